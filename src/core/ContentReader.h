@@ -1,0 +1,125 @@
+#pragma once
+// ContentReader: reads authored content (settings assets) from JSON, strictly. Every field a record
+// lists is required and must have the right type; the first problem stops reading with one message
+// naming the file and the field path ("settings/DevSettings.json: dataVersion: expected a number").
+//
+// A record is made readable by a free function in its namespace:
+//   template <class V> void VisitFields(DevSettings& s, V& v) { v("dataVersion", s.dataVersion); ... }
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/Math.h"
+
+namespace GAME {
+
+class ContentReader {
+public:
+    ContentReader(const nlohmann::json& object, std::string where) : _where(std::move(where)) {
+        _stack.push_back(&object);
+        if (!object.is_object()) Fail("", "expected an object");
+    }
+
+    bool Ok() const { return _error.empty(); }
+    const std::string& Error() const { return _error; }
+
+    template <class T>
+    void operator()(const char* key, T& value) {
+        if (!Ok()) return;
+        const nlohmann::json& obj = *_stack.back();
+        auto it = obj.find(key);
+        if (it == obj.end()) return Fail(key, "missing");
+        _path.push_back(key);
+        Read(*it, value);
+        _path.pop_back();
+    }
+
+private:
+    void Read(const nlohmann::json& j, bool& v) {
+        if (!j.is_boolean()) return Fail("", "expected true or false");
+        v = j.get<bool>();
+    }
+    void Read(const nlohmann::json& j, int& v) {
+        if (!j.is_number_integer()) return Fail("", "expected an integer");
+        const auto x = j.get<int64_t>();
+        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+            return Fail("", "integer out of range");
+        v = static_cast<int>(x);
+    }
+    void Read(const nlohmann::json& j, int64_t& v) {
+        if (!j.is_number_integer()) return Fail("", "expected an integer");
+        v = j.get<int64_t>();
+    }
+    void Read(const nlohmann::json& j, float& v) {
+        if (!j.is_number()) return Fail("", "expected a number");
+        const double x = j.get<double>();
+        if (!std::isfinite(x) || std::fabs(x) > std::numeric_limits<float>::max())
+            return Fail("", "number out of range");
+        v = static_cast<float>(x);
+    }
+    void Read(const nlohmann::json& j, std::string& v) {
+        if (!j.is_string()) return Fail("", "expected a string");
+        v = j.get<std::string>();
+    }
+    template <int N>
+    void ReadVec(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& v) {
+        if (!j.is_array() || j.size() != static_cast<std::size_t>(N))
+            return Fail("", "expected an array of " + std::to_string(N) + " numbers");
+        for (int i = 0; i < N && Ok(); ++i) {
+            _path.push_back("[" + std::to_string(i) + "]");
+            Read(j[static_cast<std::size_t>(i)], v[i]);
+            _path.pop_back();
+        }
+    }
+    void Read(const nlohmann::json& j, platform::Vec2& v) { ReadVec<2>(j, v); }
+    void Read(const nlohmann::json& j, platform::Vec3& v) { ReadVec<3>(j, v); }
+    void Read(const nlohmann::json& j, platform::Vec4& v) { ReadVec<4>(j, v); }
+    template <class T>
+    void Read(const nlohmann::json& j, std::vector<T>& v) {
+        if (!j.is_array()) return Fail("", "expected an array");
+        std::vector<T> out(j.size());
+        for (std::size_t i = 0; i < j.size() && Ok(); ++i) {
+            _path.push_back("[" + std::to_string(i) + "]");
+            Read(j[i], out[i]);
+            _path.pop_back();
+        }
+        if (Ok()) v = std::move(out);
+    }
+    template <class T>
+        requires std::is_enum_v<T>
+    void Read(const nlohmann::json& j, T& v) {
+        int x = 0;
+        Read(j, x);
+        if (Ok()) v = static_cast<T>(x);
+    }
+    // A nested record with its own VisitFields.
+    template <class T>
+        requires(std::is_class_v<T> && requires(T& t, ContentReader& r) { VisitFields(t, r); })
+    void Read(const nlohmann::json& j, T& v) {
+        if (!j.is_object()) return Fail("", "expected an object");
+        _stack.push_back(&j);
+        VisitFields(v, *this);
+        _stack.pop_back();
+    }
+
+    void Fail(const std::string& key, const std::string& what) {
+        if (!Ok()) return;
+        std::string path;
+        for (const std::string& p : _path) path += (path.empty() || p[0] == '[') ? p : "." + p;
+        if (!key.empty()) path += path.empty() ? key : "." + key;
+        _error = _where + (path.empty() ? "" : ": " + path) + ": " + what;
+    }
+
+    std::string _where;
+    std::vector<const nlohmann::json*> _stack;
+    std::vector<std::string> _path;
+    std::string _error;
+};
+
+}  // namespace GAME

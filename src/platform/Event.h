@@ -1,0 +1,178 @@
+#pragma once
+// Event<Args...>: a multicast list of delegates, the one way systems talk.
+//
+// Index
+//   Delegate       two words: instance pointer + a function pointer bound at compile time
+//   Event          Subscribe / Unsubscribe / Raise over an immutable, shared list
+//   Subscriptions  records (event, delegate) pairs so OnDisable removes exactly what OnEnable added
+//
+// Contracts
+//   - Raise reads the current list once and walks it; handlers added or removed during a raise take
+//     effect from the next raise. Raise never allocates.
+//   - Unsubscribe removes the last registration equal by (instance, method); absent: no change.
+//   - Subscribe / Unsubscribe build a new list (they allocate); they happen when systems enable or disable.
+//   - Single-threaded: main thread only, no locking.
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+template <class... Args>
+class Delegate {
+public:
+    using Fn = void (*)(void*, Args...);
+
+    Delegate() = default;
+
+    // Binds a member function of an object: Delegate<int>::Of<&Foo::Bar>(foo).
+    template <auto Method, class T>
+    static Delegate Of(T* instance) {
+        return Delegate(const_cast<void*>(static_cast<const void*>(instance)), &CallMember<T, Method>);
+    }
+    // Binds a free function (or a captureless lambda converted to a function pointer at compile time).
+    template <auto Function>
+    static Delegate Of() {
+        return Delegate(nullptr, &CallFree<Function>);
+    }
+
+    void operator()(Args... args) const { _fn(_instance, std::forward<Args>(args)...); }
+    bool operator==(const Delegate& other) const = default;
+    explicit operator bool() const { return _fn != nullptr; }
+    void* Instance() const { return _instance; }
+
+private:
+    Delegate(void* instance, Fn fn) : _instance(instance), _fn(fn) {}
+
+    template <class T, auto Method>
+    static void CallMember(void* instance, Args... args) {
+        (static_cast<T*>(instance)->*Method)(std::forward<Args>(args)...);
+    }
+    template <auto Function>
+    static void CallFree(void*, Args... args) {
+        Function(std::forward<Args>(args)...);
+    }
+
+    void* _instance = nullptr;
+    Fn _fn = nullptr;
+};
+
+template <class... Args>
+class Event {
+public:
+    using DelegateType = Delegate<Args...>;
+    using List = std::vector<DelegateType>;
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    void Subscribe(DelegateType d) {
+        auto next = std::make_shared<List>();
+        if (_list) {
+            next->reserve(_list->size() + 1);
+            *next = *_list;
+        }
+        next->push_back(d);
+        _list = std::move(next);
+    }
+
+    template <auto Method, class T>
+    void Subscribe(T* instance) {
+        Subscribe(DelegateType::template Of<Method>(instance));
+    }
+
+    void Unsubscribe(DelegateType d) {
+        if (!_list) return;
+        for (std::size_t i = _list->size(); i-- > 0;) {
+            if ((*_list)[i] == d) {
+                if (_list->size() == 1) {
+                    _list.reset();
+                    return;
+                }
+                auto next = std::make_shared<List>(*_list);
+                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+                _list = std::move(next);
+                return;
+            }
+        }
+    }
+
+    template <auto Method, class T>
+    void Unsubscribe(T* instance) {
+        Unsubscribe(DelegateType::template Of<Method>(instance));
+    }
+
+    // Arguments are passed unchanged to every handler (a reference argument reaches all of them).
+    void Raise(Args... args) const {
+        if (!_list) return;
+        // The snapshot keeps the list alive even if a handler replaces _list during the walk.
+        std::shared_ptr<const List> snapshot = _list;
+        for (const DelegateType& d : *snapshot) d(args...);
+    }
+
+    bool IsEmpty() const { return !_list; }
+    std::size_t Count() const { return _list ? _list->size() : 0; }
+
+private:
+    std::shared_ptr<const List> _list;
+};
+
+// Records each (event, delegate) a component subscribes so that one call removes exactly those.
+class Subscriptions {
+public:
+    Subscriptions() = default;
+    Subscriptions(const Subscriptions&) = delete;
+    Subscriptions& operator=(const Subscriptions&) = delete;
+    ~Subscriptions() { Clear(); }
+
+    template <auto Method, class T, class... Args>
+    void On(Event<Args...>& event, T* instance) {
+        auto d = Delegate<Args...>::template Of<Method>(instance);
+        event.Subscribe(d);
+        _entries.push_back(Entry{&event, &UnsubscribeThunk<Args...>, Erase(d)});
+    }
+
+    // Removes every recorded registration, newest first.
+    void Clear() {
+        for (std::size_t i = _entries.size(); i-- > 0;) {
+            Entry& e = _entries[i];
+            e.unsubscribe(e.event, e.delegate);
+        }
+        _entries.clear();
+    }
+
+    std::size_t Count() const { return _entries.size(); }
+
+private:
+    // A delegate of any signature stored as raw words; restored to its own type by the thunk.
+    struct RawDelegate {
+        alignas(void*) unsigned char bytes[2 * sizeof(void*)];
+    };
+    struct Entry {
+        void* event;
+        void (*unsubscribe)(void*, const RawDelegate&);
+        RawDelegate delegate;
+    };
+
+    template <class... Args>
+    static RawDelegate Erase(const Delegate<Args...>& d) {
+        static_assert(sizeof(d) <= sizeof(RawDelegate));
+        RawDelegate raw{};
+        std::memcpy(raw.bytes, &d, sizeof(d));
+        return raw;
+    }
+    template <class... Args>
+    static void UnsubscribeThunk(void* event, const RawDelegate& raw) {
+        Delegate<Args...> d;
+        std::memcpy(&d, raw.bytes, sizeof(d));
+        static_cast<Event<Args...>*>(event)->Unsubscribe(d);
+    }
+
+    std::vector<Entry> _entries;
+};
+
+}  // namespace platform

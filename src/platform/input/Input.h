@@ -1,0 +1,43 @@
+#pragma once
+// Input: the pointer (mouse or one finger) and keys as the frame sees them. A backend, the bot or a
+// test writes the raw state with the Set... calls before a frame; the engine's input phase (the
+// InputRouter) turns changes into UI presses and object pointer events.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+
+enum class Key : int { None = 0, Escape, Space, Enter, Backquote, F1, F12, Up, Down, Left, Right, A, D, H, P, R, S, W };
+
+class Input {
+public:
+    static Vec2 PointerPosition() { return _pointer; }
+    static bool IsPointerPressed() { return _pressed; }
+    static bool PointerWentDown() { return _wentDown; }
+    static bool PointerWentUp() { return _wentUp; }
+    static bool GetKeyDown(Key k);  // pressed during this frame
+
+    // Raw state, from the backend / bot / tests.
+    static void SetPointer(const Vec2& screen, bool pressed);
+    static void PressKey(Key k);
+    // Called by the input phase at the start of a frame: latches the raw state into this frame's view.
+    static void BeginFrame();
+    static void Reset();
+
+private:
+    static inline Vec2 _pointer{0.0f};
+    static inline bool _pressed = false;
+    static inline bool _wentDown = false;
+    static inline bool _wentUp = false;
+    static inline Vec2 _rawPointer{0.0f};
+    static inline bool _rawPressed = false;
+    static inline bool _rawDown = false;  // a press and release within one frame still counts
+    static inline bool _rawUp = false;
+    static inline std::vector<Key> _keys;
+    static inline std::vector<Key> _rawKeys;
+};
+
+}  // namespace platform

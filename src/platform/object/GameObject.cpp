@@ -1,0 +1,93 @@
+#include "platform/object/GameObject.h"
+
+#include "platform/engine/Engine.h"
+
+namespace platform {
+
+GameObject::GameObject(Engine& engine, Scene* scene, std::string objectName)
+    : name(std::move(objectName)), _engine(engine), _scene(scene) {}
+
+GameObject::~GameObject() = default;
+
+Transform& Component::GetTransform() const { return _object->transform; }
+
+bool GameObject::IsActiveInHierarchy() const {
+    if (!_activeSelf || _destroyed) return false;
+    const Transform* parent = transform.GetParent();
+    return parent ? parent->GetObject().IsActiveInHierarchy() : true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    RefreshLiveness();
+}
+
+void GameObject::DontDestroyOnLoad() {
+    if (_survivesLoads) return;
+    _survivesLoads = true;
+    _engine.MoveToPersistent(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->_object = this;
+    _components.push_back(std::move(component));
+    _engine.Register(c);
+    RefreshLiveness();
+}
+
+void GameObject::RefreshLiveness() {
+    const bool sceneLive = _scene == nullptr || _scene->IsActivated();
+    const bool active = sceneLive && IsActiveInHierarchy();
+    // Index loop: a hook may add components to this object.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (c->_destroyed) continue;
+        if (active && !c->_awake) {
+            c->_awake = true;
+            c->Awake();
+        }
+        const bool shouldBeLive = active && c->_enabled && !_destroyed;
+        if (shouldBeLive && !c->_live) {
+            c->_live = true;
+            c->OnEnable();
+        } else if (!shouldBeLive && c->_live) {
+            c->_live = false;
+            c->OnDisable();
+        }
+    }
+    if (!active) {
+        // A deactivated object's routines end, as its behaviour stops.
+        for (const auto& c : _components) _engine.Routines().StopAll(c.get());
+    }
+    // Copy: a hook may reparent.
+    const std::vector<Transform*> children = transform.Children();
+    for (Transform* child : children) child->GetObject().RefreshLiveness();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_object) _object->RefreshLiveness();
+}
+
+bool Component::IsActiveAndEnabled() const { return _live; }
+
+RoutineId Component::StartRoutine(Routine routine) {
+    return _object->GetEngine().Routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineId id) { _object->GetEngine().Routines().Stop(id); }
+
+void Component::StopAllRoutines() { _object->GetEngine().Routines().StopAll(this); }
+
+Scene::~Scene() = default;
+
+GameObject* Scene::Find(const std::string& objectName) const {
+    for (const auto& o : _objects)
+        if (!o->IsDestroyed() && o->name == objectName) return o.get();
+    return nullptr;
+}
+
+}  // namespace platform

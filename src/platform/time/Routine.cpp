@@ -1,0 +1,124 @@
+#include "platform/time/Routine.h"
+
+#include <algorithm>
+
+#include "platform/time/Time.h"
+
+namespace platform {
+
+void Wait::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.waitKind = Routine::promise_type::WaitKind::GameTime;
+    p.wakeAt = Time::GameTime() + static_cast<double>(seconds);
+    p.suspendedFrame = Time::FrameCount();
+}
+
+void WaitRealtime::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.waitKind = Routine::promise_type::WaitKind::RealTime;
+    p.wakeAt = Time::RealTime() + static_cast<double>(seconds);
+    p.suspendedFrame = Time::FrameCount();
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    auto& p = h.promise();
+    p.waitKind = Routine::promise_type::WaitKind::Frame;
+    p.suspendedFrame = Time::FrameCount();
+}
+
+Scheduler::Scheduler() { _entries.reserve(64); }
+
+Scheduler::~Scheduler() { StopEverything(); }
+
+RoutineId Scheduler::Start(const void* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    const uint64_t id = _nextId++;
+    _entries.push_back(Entry{owner, h, id, false, false});
+    Resume(_entries.size() - 1);
+    // The first step may have finished the routine; then nobody can stop it and its id is spent.
+    Compact();
+    return RoutineId{id};
+}
+
+void Scheduler::Resume(std::size_t index) {
+    const uint64_t id = _entries[index].id;
+    _entries[index].running = true;
+    Routine::Handle h = _entries[index].handle;
+    h.resume();
+    // Nested Starts may have moved the vector; find the entry again by position (it cannot move
+    // backwards because compaction waits until no routine is running).
+    Entry& e = _entries[index];
+    (void)id;
+    e.running = false;
+    if (e.dead || h.done()) Kill(index);
+}
+
+void Scheduler::Kill(std::size_t index) {
+    Entry& e = _entries[index];
+    e.dead = true;
+    if (e.running || !e.handle) return;  // destroyed once it suspends
+    e.handle.destroy();
+    e.handle = nullptr;
+}
+
+void Scheduler::Stop(RoutineId id) {
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        if (_entries[i].id == id.value && !_entries[i].dead) Kill(i);
+    Compact();
+}
+
+void Scheduler::StopAll(const void* owner) {
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        if (_entries[i].owner == owner && !_entries[i].dead) Kill(i);
+    Compact();
+}
+
+void Scheduler::StopEverything() {
+    for (std::size_t i = 0; i < _entries.size(); ++i)
+        if (!_entries[i].dead) Kill(i);
+    Compact();
+}
+
+void Scheduler::Update() {
+    ++_updateDepth;
+    const uint64_t frame = Time::FrameCount();
+    // Routines started during this walk already ran their first step; they wait for the next frame.
+    const std::size_t count = _entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = _entries[i];
+        if (e.dead || e.running) continue;
+        const auto& p = e.handle.promise();
+        if (p.suspendedFrame >= frame) continue;
+        bool ready = true;
+        switch (p.waitKind) {
+            case Routine::promise_type::WaitKind::Frame: break;
+            case Routine::promise_type::WaitKind::GameTime: ready = Time::GameTime() >= p.wakeAt; break;
+            case Routine::promise_type::WaitKind::RealTime: ready = Time::RealTime() >= p.wakeAt; break;
+        }
+        if (ready) Resume(i);
+    }
+    --_updateDepth;
+    Compact();
+}
+
+void Scheduler::Compact() {
+    if (_updateDepth > 0) return;
+    for (const Entry& e : _entries)
+        if (e.running) return;
+    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
+                                  [](const Entry& e) { return e.dead && !e.handle; }),
+                   _entries.end());
+}
+
+std::size_t Scheduler::Count() const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.dead; }));
+}
+
+std::size_t Scheduler::CountOf(const void* owner) const {
+    return static_cast<std::size_t>(std::count_if(
+        _entries.begin(), _entries.end(), [owner](const Entry& e) { return !e.dead && e.owner == owner; }));
+}
+
+}  // namespace platform

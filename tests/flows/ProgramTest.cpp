@@ -1,0 +1,109 @@
+// The pairdrop program as a player or a script runs it: sessions counted across runs on one data
+// directory, bad options refused with one line, a broken save survived.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/store/SqliteKeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("pairdrop-program-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    RunResult Pairdrop(const std::string& args) {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string cmd = std::string(PAIRDROP_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+        const int status = std::system(cmd.c_str());
+        return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    }
+    std::string DataDir() { return "--data-dir " + (dir / "data").string(); }
+
+    fs::path dir;
+};
+
+TEST_F(ProgramTest, TwoShortRunsLeaveASaveOfTwoSessions) {
+    ASSERT_EQ(Pairdrop("--headless --frames 5 " + DataDir()).exitCode, 0);
+    ASSERT_EQ(Pairdrop("--headless --frames 5 " + DataDir()).exitCode, 0);
+    const RunResult print = Pairdrop("--print-save " + DataDir());
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    const auto save = nlohmann::json::parse(print.out);
+    EXPECT_EQ(save.at("sessionsCount"), 2);
+    EXPECT_EQ(save.at("dataVersion"), 1.0);
+}
+
+TEST_F(ProgramTest, BadOptionValuesGetOneLineAndExitCodeTwo) {
+    for (const char* args : {"--frames abc", "--frames -3", "--platform wii", "--seed x", "--no-such-option",
+                             "--frames"}) {
+        const RunResult r = Pairdrop(std::string("--headless ") + args + " " + DataDir());
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << args;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data" / "save.db")) << "a refused command line touches no save";
+}
+
+TEST_F(ProgramTest, AGarbageSaveIsSurvivedAndKept) {
+    {
+        std::string error;
+        auto store = platform::SqliteKeyValueStore::Open(dir / "data", error);
+        ASSERT_TRUE(store) << error;
+        store->Set("LocalData", "{\"coins\": \"lots\", garbage");
+    }
+    const RunResult run = Pairdrop("--headless --frames 3 " + DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("saved game not loaded"), std::string::npos) << run.err;
+    const RunResult print = Pairdrop("--print-save " + DataDir());
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    EXPECT_EQ(nlohmann::json::parse(print.out).at("sessionsCount"), 1);
+
+    std::string error;
+    auto store = platform::SqliteKeyValueStore::Open(dir / "data", error);
+    ASSERT_TRUE(store) << error;
+    int kept = 0;
+    for (const std::string& key : store->Keys())
+        if (key != "LocalData" && store->Get(key) == "{\"coins\": \"lots\", garbage") ++kept;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(ProgramTest, PrintSaveWithoutASaveSaysSo) {
+    const RunResult r = Pairdrop("--print-save " + DataDir());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no saved game"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// GameHarness: builds the real scenes from the real content on an in-memory store and a settable
+// clock, and lets a test advance frames. Flow tests play the game through it as a person would.
+//
+//   GameHarness h;            // nothing runs yet
+//   h.Boot();                 // Preload -> Game; Levels.GameStarted has been raised
+//   h.Tick(2.5f);             // 2.5 s of frames at 60 fps
+//   h.Relaunch();             // quit (saving as the game does) and start again on the same store
+//
+// Between harness instances the static registries and the hub are left clean.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Content.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Clock.h"
+#include "platform/services/PlatformInfo.h"
+#include "platform/store/MemoryKeyValueStore.h"
+
+namespace GAME::test {
+
+class GameHarness {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit GameHarness(platform::RuntimePlatform runtime = platform::RuntimePlatform::Other);
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // Creates a fresh engine, loads "Preload" and runs frames until the game scene raised GameStarted.
+    void Boot();
+    // Advances `seconds` of real time in frames of kFrame (at least one frame).
+    void Tick(float seconds);
+    void Frames(int count);
+    // The application goes to the background / comes back.
+    void Pause(bool paused);
+    // Quits as the program does (OnApplicationQuit, then everything unloads) and drops the engine.
+    void Quit();
+    // Quit, then Boot again on the same store and clock: a closed and reopened game.
+    void Relaunch();
+
+    platform::Engine& Engine() { return *_engine; }
+    bool IsRunning() const { return static_cast<bool>(_engine); }
+
+    platform::MemoryKeyValueStore store;
+    platform::ManualClock clock;
+    Content content;
+
+private:
+    std::unique_ptr<platform::Engine> _engine;
+    platform::RuntimePlatform _runtime;
+};
+
+// Loads the build's content or fails the test with the loader's message.
+Content LoadTestContent();
+
+}  // namespace GAME::test
