@@ -85,9 +85,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    platform::RuntimePlatform runtime{};
-    platform::PlatformInfo::ParsePlatform(opt.platform, runtime);
-    platform::PlatformInfo::Set(runtime);
+    platform::RuntimePlatform runtimePlatform{};
+    platform::PlatformInfo::ParsePlatform(opt.platform, runtimePlatform);
+    platform::PlatformInfo::Set(runtimePlatform);
     if (opt.seed) platform::Random::Seed(*opt.seed);
 
     const std::filesystem::path dataDir = opt.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(opt.dataDir);
@@ -113,9 +113,11 @@ int main(int argc, char** argv) {
 
     int result = 0;
     {
+        // The runtime (physics, input) goes after the scenes unload and before the engine.
+        std::unique_ptr<GAME::GameRuntime> runtime;
         platform::Engine engine;
         platform::HeadlessBackend backend(engine);
-        GAME::BootGame(engine, content);
+        runtime = GAME::BootGame(engine, content);
         if (!opt.headless) platform::Log::Info("no window backend in this build yet: running headless");
         if (opt.frames) {
             backend.RunFrames(*opt.frames, 1.0f / 60.0f);
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
             backend.RunRealtime(g_stop);
         }
         engine.Quit();
+        runtime.reset();
     }
     GAME::GameServices::Reset();
     return result;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -91,9 +92,16 @@ private:
         }
         if (Ok()) v = std::move(out);
     }
+    // Enums by member name where the enum offers ParseEnum(name, value), else by integer.
     template <class T>
         requires std::is_enum_v<T>
     void Read(const nlohmann::json& j, T& v) {
+        if constexpr (requires(std::string_view n, T& t) { ParseEnum(n, t); }) {
+            if (j.is_string()) {
+                if (!ParseEnum(j.get<std::string>(), v)) Fail("", "unknown name '" + j.get<std::string>() + "'");
+                return;
+            }
+        }
         int x = 0;
         Read(j, x);
         if (Ok()) v = static_cast<T>(x);

@@ -12,10 +12,12 @@
 
 #include <fmt/format.h>
 
+#include "platform/json/Json.h"
+
 namespace GAME {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = platform::Json;  // nlohmann::ordered_json: keys stay in the order written
 
 // ---------------------------------------------------------------------------------------------------
 // Field lists: one per record, each field once. The writer and the reader both walk these, so the two
@@ -194,43 +196,34 @@ bool FailType(const Path& path, std::string_view expected, const Json& json, std
     return Fail(path, fmt::format("expected {}, got {}", expected, json.type_name()), error);
 }
 
-bool ReadInt64(const Json& json, int64_t& out, const Path& path, std::string& error) {
-    if (!json.is_number_integer()) return FailType(path, "an integer", json, error);
-    if (json.is_number_unsigned()) {
-        const uint64_t value = json.get<uint64_t>();
-        if (value > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            return Fail(path, fmt::format("{} is out of range for a 64-bit integer", value), error);
-        out = static_cast<int64_t>(value);
-    } else {
-        out = json.get<int64_t>();
-    }
-    return true;
-}
-
-bool Read(const Json& json, int64_t& out, const Path& path, std::string& error) {
-    return ReadInt64(json, out, path, error);
+// Integers and booleans come from the shared strict readers, which report only the problem; the path
+// is added here.
+bool WithPath(bool ok, const Path& path, const std::string& problem, std::string& error) {
+    return ok || Fail(path, problem, error);
 }
 
 bool Read(const Json& json, int& out, const Path& path, std::string& error) {
-    int64_t value = 0;
-    if (!ReadInt64(json, value, path, error)) return false;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return Fail(path, fmt::format("{} is out of range for a 32-bit integer", value), error);
-    out = static_cast<int>(value);
-    return true;
+    std::string problem;
+    return WithPath(platform::ReadInt(json, out, problem), path, problem, error);
 }
 
+bool Read(const Json& json, int64_t& out, const Path& path, std::string& error) {
+    std::string problem;
+    return WithPath(platform::ReadInt64(json, out, problem), path, problem, error);
+}
+
+bool Read(const Json& json, bool& out, const Path& path, std::string& error) {
+    std::string problem;
+    return WithPath(platform::ReadBool(json, out, problem), path, problem, error);
+}
+
+// Floats are read here rather than by the shared reader: the shortest text of the largest float reads
+// back as a double slightly above it, which must round to that float and not be refused.
 bool Read(const Json& json, float& out, const Path& path, std::string& error) {
     if (!json.is_number()) return FailType(path, "a number", json, error);
     const double value = json.get<double>();
     if (!std::isfinite(value)) return Fail(path, "expected a finite number", error);
-    if (!ToFloat(value, out)) return Fail(path, fmt::format("{} is out of range for a float", value), error);
-    return true;
-}
-
-bool Read(const Json& json, bool& out, const Path& path, std::string& error) {
-    if (!json.is_boolean()) return FailType(path, "a boolean", json, error);
-    out = json.get<bool>();
+    if (!ToFloat(value, out)) return Fail(path, fmt::format("{} is out of the range of a float", value), error);
     return true;
 }
 
@@ -296,32 +289,6 @@ bool Read(const Json& json, T& out, const Path& path, std::string& error) {
     return reader.Ok();
 }
 
-// Used only after a failed parse, to say where and why the text is not JSON.
-class ParseErrorCatcher : public nlohmann::json_sax<Json> {
-public:
-    std::string message = "not valid JSON";
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        // what() reads "[json.exception.parse_error.101] parse error at line 1, column 5: ..."
-        std::string_view text = ex.what();
-        if (const auto close = text.find("] "); close != std::string_view::npos) text.remove_prefix(close + 2);
-        message = fmt::format("not valid JSON: {}", text);
-        return false;
-    }
-};
-
 }  // namespace
 
 nlohmann::ordered_json ToJson(const LocalData& data) { return Write(data); }
@@ -338,11 +305,10 @@ bool FromJson(const nlohmann::ordered_json& json, LocalData& out, std::string& e
 }
 
 bool ParseLocalData(std::string_view text, LocalData& out, std::string& error) {
-    const Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
-        ParseErrorCatcher catcher;
-        Json::sax_parse(text.begin(), text.end(), &catcher);
-        error = fmt::format("LocalData: {}", catcher.message);
+    Json json;
+    std::string problem;
+    if (!platform::ParseJson(text, json, problem)) {
+        error = fmt::format("LocalData: not valid JSON: {}", problem);
         return false;
     }
     return FromJson(json, out, error);

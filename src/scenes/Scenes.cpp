@@ -2,20 +2,33 @@
 
 #include "core/Content.h"
 #include "platform/engine/Engine.h"
+// Until the physics and input pieces are built, the game runs without them.
+#if __has_include("platform/physics/PhysicsWorld.cpp") && __has_include("platform/input/InputRouter.cpp")
+#define PAIRDROP_HAS_PHYSICS 1
+#endif
+#include "platform/input/PointerEvents.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace GAME {
-
-void BuildPreloadScene(platform::Engine& engine, Content& content);
-void BuildGameScene(platform::Engine& engine, Content& content);
 
 void RegisterScenes(platform::Engine& engine, Content& content) {
     engine.RegisterScene("Preload", [&content](platform::Engine& e) { BuildPreloadScene(e, content); });
     engine.RegisterScene("Game", [&content](platform::Engine& e) { BuildGameScene(e, content); });
 }
 
-void BootGame(platform::Engine& engine, Content& content) {
+GameRuntime::GameRuntime() = default;
+GameRuntime::GameRuntime(GameRuntime&&) noexcept = default;
+GameRuntime::~GameRuntime() = default;
+
+std::unique_ptr<GameRuntime> BootGame(platform::Engine& engine, Content& content) {
+    auto runtime = std::make_unique<GameRuntime>();
+#ifdef PAIRDROP_HAS_PHYSICS
+    runtime->physics = std::make_unique<platform::PhysicsWorld>(engine, content.collisionMatrix);
+    runtime->input = std::make_unique<platform::InputRouter>(engine);
+#endif
     RegisterScenes(engine, content);
     engine.LoadScene("Preload");
+    return runtime;
 }
 
 }  // namespace GAME

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,18 +37,30 @@ struct StartupRecorder {
     }
 };
 
-TEST(StartupFlow, FirstLaunchRunsTheSequenceAndEndsInTheLobbyState) {
+TEST(StartupFlow, FirstLaunchRunsTheSequenceAndGoesStraightIntoTheTutorial) {
     GameHarness h;
     StartupRecorder rec;
     h.Boot();
     EXPECT_EQ(rec.log, (std::vector<std::string>{"TryLoadLocalData", "Audio.Init", "LoadScene Game",
                                                  "GameStarted sessions=1 loaded=yes"}));
     EXPECT_EQ(h.Engine().ActiveSceneName(), "Game");
-    EXPECT_EQ(Datas::Temp().gameStates, (std::vector<EnumGameState>{EnumGameState::Lobby}));
+    // Lobby from the game start, then the tutorial level replaces it.
+    EXPECT_EQ(Datas::Temp().gameStates,
+              (std::vector<EnumGameState>{EnumGameState::Tutorial, EnumGameState::Running}));
     // The long-lived start-up objects survived the load.
     EXPECT_NE(h.Engine().Find("Datas"), nullptr);
     EXPECT_NE(h.Engine().Find("SaveLoadLocalData"), nullptr);
     EXPECT_EQ(h.Engine().Find("PreloadSceneInit"), nullptr);
+}
+
+TEST(StartupFlow, ALaterLaunchEndsInTheLobby) {
+    GameHarness h;
+    h.Boot();
+    Datas::Local().completeLevelsCount = 3;
+    h.Relaunch();
+    EXPECT_EQ(Datas::Temp().gameStates, (std::vector<EnumGameState>{EnumGameState::Lobby}));
+    const auto& views = Datas::Temp().activeViews;
+    EXPECT_NE(std::find(views.begin(), views.end(), GAME::EnumView::Lobby), views.end());
 }
 
 TEST(StartupFlow, EachLaunchCountsOneSessionWhileLoadingAndSavingAreOn) {

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/GameServices.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiInput.h"
 #include "scenes/Scenes.h"
 
 namespace GAME::test {
@@ -22,6 +27,9 @@ GameHarness::GameHarness(platform::RuntimePlatform runtime) : content(LoadTestCo
 }
 
 GameHarness::~GameHarness() {
+    // Objects leave the physics and input services before those go, and they before the engine.
+    if (_engine) _engine->UnloadAll();
+    _services.reset();
     _engine.reset();
     GameServices::Reset();
     Settings::Reset();
@@ -29,6 +37,8 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::Boot() {
+    if (_engine) _engine->UnloadAll();
+    _services.reset();
     _engine.reset();
     Settings::Reset();
     Refs::Reset();
@@ -36,7 +46,7 @@ void GameHarness::Boot() {
     GameServices::store = &store;
     GameServices::clock = &clock;
     _engine = std::make_unique<platform::Engine>();
-    BootGame(*_engine, content);
+    _services = BootGame(*_engine, content);
     // Frame 1 runs Preload's first frame (load, audio, request Game); Game loads at its end;
     // frame 2 runs the game scene's first frame (sessionsCount + 1, GameStarted).
     Frames(2);
@@ -53,9 +63,34 @@ void GameHarness::Tick(float seconds) {
 
 void GameHarness::Pause(bool paused) { _engine->Pause(paused); }
 
+bool GameHarness::Click(platform::Button& button) {
+    platform::UiInput::LayoutAll();  // where the input phase will find it
+    const platform::Vec2 at = button.ScreenCenter();
+    if (platform::UiInput::ButtonUnder(at) != &button) return false;
+    platform::Input::SetPointer(at, true);
+    Frames(1);
+    platform::Input::SetPointer(at, false);
+    Frames(1);
+    return true;
+}
+
+void GameHarness::Drag(const platform::Vec2& from, const platform::Vec2& to, float seconds) {
+    const int steps = std::max(1, static_cast<int>(seconds / kFrame + 0.5f));
+    platform::Input::SetPointer(from, true);
+    Frames(1);
+    for (int i = 1; i <= steps; ++i) {
+        platform::Input::SetPointer(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)), true);
+        Frames(1);
+    }
+    Frames(6);  // the held item catches up with the finger
+    platform::Input::SetPointer(to, false);
+    Frames(1);
+}
+
 void GameHarness::Quit() {
     if (!_engine) return;
     _engine->Quit();
+    _services.reset();
     _engine.reset();
 }
 

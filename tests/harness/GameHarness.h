@@ -18,6 +18,11 @@
 #include "platform/services/Clock.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "scenes/Scenes.h"
+
+namespace platform {
+class Button;
+}
 
 namespace GAME::test {
 
@@ -41,6 +46,13 @@ public:
     void Quit();
     // Quit, then Boot again on the same store and clock: a closed and reopened game.
     void Relaunch();
+    // Taps the button as a finger would, through platform::Input at its screen centre: pressed for one
+    // frame, released the next. Returns false (and taps nothing) when something else would take that
+    // tap: another element on top, or the button hidden or not interactable.
+    bool Click(platform::Button& button);
+    // Drags a finger across the screen: pressed at `from`, moved evenly to `to` over `seconds`, held
+    // there for a few frames, then lifted (screen pixels, origin at the bottom-left).
+    void Drag(const platform::Vec2& from, const platform::Vec2& to, float seconds = 0.5f);
 
     platform::Engine& Engine() { return *_engine; }
     bool IsRunning() const { return static_cast<bool>(_engine); }
@@ -50,6 +62,8 @@ public:
     Content content;
 
 private:
+    // Torn down between unloading the scenes and destroying the engine (see the destructor).
+    std::unique_ptr<GameRuntime> _services;
     std::unique_ptr<platform::Engine> _engine;
     platform::RuntimePlatform _runtime;
 };

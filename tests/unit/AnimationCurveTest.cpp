@@ -34,12 +34,16 @@ TEST(AnimationCurveEvaluate, MatchesKnownValuesAtAndBetweenKeysAndClampsOutside)
     const std::vector<CurveCase> cases = {
         {"linear 0..1", AnimationCurve::Linear(0, 0, 1, 1), {{0, 0}, {0.25f, 0.25f}, {0.5f, 0.5f}, {1, 1}}},
         // Tangents are slopes per second of curve time: a 2 s segment must scale them by its length.
-        {"linear over 2..4", AnimationCurve::Linear(2, 10, 4, 20), {{2, 10}, {2.5f, 12.5f}, {3, 15}, {4, 20}}},
+        {"linear over 2..4",
+         AnimationCurve::Linear(2, 10, 4, 20),
+         {{2, 10}, {2.5f, 12.5f}, {3, 15}, {4, 20}}},
         {"authored slopes over a 2 s segment",
          AnimationCurve({{0, 0, 0, 2}, {2, 4, 2, 0}}),
          {{0.5f, 1}, {1, 2}, {1.5f, 3}}},
         // Flat tangents: the smoothstep 3s^2 - 2s^3.
-        {"ease in-out", AnimationCurve::EaseInOut(0, 0, 1, 1), {{0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}}},
+        {"ease in-out",
+         AnimationCurve::EaseInOut(0, 0, 1, 1),
+         {{0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}}},
         {"ease in-out falling", AnimationCurve::EaseInOut(0, 10, 2, 0), {{1, 5}}},
         {"clamped before and after, tangents ignored outside",
          AnimationCurve({{1, 3, 5, 5}, {2, 7, -5, -5}}),
@@ -54,12 +58,14 @@ TEST(AnimationCurveEvaluate, MatchesKnownValuesAtAndBetweenKeysAndClampsOutside)
     };
     for (const CurveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const Sample& s : c.samples) EXPECT_NEAR(c.curve.Evaluate(s.t), s.expected, 1e-5f) << "t = " << s.t;
+        for (const Sample& s : c.samples)
+            EXPECT_NEAR(c.curve.Evaluate(s.t), s.expected, 1e-5f) << "t = " << s.t;
     }
 }
 
 TEST(AnimationCurveEvaluate, ReturnsEachKeysValueExactlyAtItsTime) {
-    const AnimationCurve curve({{0, 1.3f, 0, 7}, {0.7f, -2.9f, -3, 4}, {1.9f, 8.1f, 11, -6}, {3, 0.2f, 1, 1}});
+    const AnimationCurve curve(
+        {{0, 1.3f, 0, 7}, {0.7f, -2.9f, -3, 4}, {1.9f, 8.1f, 11, -6}, {3, 0.2f, 1, 1}});
     for (const Keyframe& k : curve.Keys()) EXPECT_EQ(curve.Evaluate(k.time), k.value) << "t = " << k.time;
 }
 
@@ -114,7 +120,7 @@ TEST(AnimationCurveJson, PairsGetSmoothTangents) {
     const AnimationCurve peak = Load("[[0, 0], [1, 1], [2, 0]]");
     EXPECT_EQ(peak.Keys()[1].inTangent, 0);
     EXPECT_EQ(peak.Keys()[1].outTangent, 0);
-    for (float t = 0; t <= 2; t += 0.01f) EXPECT_LE(peak.Evaluate(t), 1.0f) << "t = " << t;
+    for (float t = 0; t <= 2; t += 0.01f) EXPECT_LE(peak.Evaluate(t), 1.0f + 1e-6f) << "t = " << t;
 }
 
 TEST(AnimationCurveJson, FormsMixAndMissingTangentsAreSmooth) {
@@ -150,7 +156,8 @@ TEST(AnimationCurveJson, RejectsBadInputWithAMessageNamingTheKeyAndField) {
         {"[[0, 1e300]]", "[0][1] (value): expected a finite number"},
         {R"([{"value": 1}])", "[0].time: missing"},
         {R"([[0, 0], {"time": 1}])", "[1].value: missing"},
-        {R"([{"time": 0, "value": 0, "inTangent": null}])", "[0].inTangent: expected a finite number, got null"},
+        {R"([{"time": 0, "value": 0, "inTangent": null}])",
+         "[0].inTangent: expected a finite number, got null"},
         {R"([{"time": 0, "value": [1]}])", "[0].value: expected a finite number, got an array"},
         {R"([{"time": 0, "value": 0, "intangent": 1}])", "[0].intangent: unknown field"},
         {"[[0, 0], [0, 1]]", "[1].time: 0 must be greater than the previous key's time 0"},

@@ -61,11 +61,12 @@ TEST(JsonReadTest, WrongTypeFailsNamingTheKeyAndKeepsOut) {
         const char* value;
     };
     const Row rows[] = {
-        {&kInt, R"("7")"},     {&kInt, "1.5"},       {&kInt, "3.0"},     {&kInt, "1e3"},   {&kInt, "true"},
-        {&kInt, "null"},       {&kInt, "[1]"},       {&kInt, "{}"},      {&kInt64, "1.0"}, {&kInt64, R"("1")"},
-        {&kInt64, "null"},     {&kFloat, R"("1")"},  {&kFloat, "null"},  {&kFloat, "true"}, {&kFloat, "[1.0]"},
-        {&kBool, "1"},         {&kBool, "0"},        {&kBool, R"("true")"}, {&kBool, "null"},
-        {&kString, "1"},       {&kString, "null"},   {&kString, "[]"},   {&kString, "false"},
+        {&kInt, R"("7")"},  {&kInt, "1.5"},        {&kInt, "3.0"},      {&kInt, "1e3"},
+        {&kInt, "true"},    {&kInt, "null"},       {&kInt, "[1]"},      {&kInt, "{}"},
+        {&kInt64, "1.0"},   {&kInt64, R"("1")"},   {&kInt64, "null"},   {&kFloat, R"("1")"},
+        {&kFloat, "null"},  {&kFloat, "true"},     {&kFloat, "[1.0]"},  {&kBool, "1"},
+        {&kBool, "0"},      {&kBool, R"("true")"}, {&kBool, "null"},    {&kString, "1"},
+        {&kString, "null"}, {&kString, "[]"},      {&kString, "false"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.reader->name << " from " << r.value);
@@ -86,9 +87,15 @@ TEST(JsonReadTest, IntOutsideItsRangeFails) {
         int value;
     };
     const Row rows[] = {
-        {"2147483647", true, INT32_MAX},  {"-2147483648", true, INT32_MIN}, {"0", true, 0},
-        {"-0", true, 0},                  {"2147483648", false, 0},        {"-2147483649", false, 0},
-        {"4294967296", false, 0},         {"9223372036854775807", false, 0}, {"18446744073709551615", false, 0},
+        {"2147483647", true, INT32_MAX},
+        {"-2147483648", true, INT32_MIN},
+        {"0", true, 0},
+        {"-0", true, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"4294967296", false, 0},
+        {"9223372036854775807", false, 0},
+        {"18446744073709551615", false, 0},
         {"-9223372036854775808", false, 0},
     };
     for (const Row& r : rows) {
@@ -111,10 +118,10 @@ TEST(JsonReadTest, Int64IsExactToTheLastBit) {
         int64_t value;
     };
     const Row rows[] = {
-        {"2147483648", true, int64_t{2147483648}},                      // above 2^31
+        {"2147483648", true, int64_t{2147483648}},  // above 2^31
         {"-2147483649", true, int64_t{-2147483649}},
-        {"9007199254740993", true, int64_t{9007199254740993}},          // 2^53 + 1: not a double
-        {"638712000000000001", true, int64_t{638712000000000001}},      // a tick count
+        {"9007199254740993", true, int64_t{9007199254740993}},      // 2^53 + 1: not a double
+        {"638712000000000001", true, int64_t{638712000000000001}},  // a tick count
         {"9223372036854775806", true, INT64_MAX - 1},
         {"9223372036854775807", true, INT64_MAX},
         {"-9223372036854775808", true, INT64_MIN},
@@ -135,7 +142,8 @@ TEST(JsonReadTest, Int64IsExactToTheLastBit) {
 }
 
 TEST(JsonReadTest, Int64SurvivesWriteAndReadBack) {
-    for (int64_t v : {INT64_MAX, INT64_MAX - 1, INT64_MIN, INT64_MIN + 1, int64_t{1} << 62, (int64_t{1} << 53) + 1}) {
+    for (int64_t v :
+         {INT64_MAX, INT64_MAX - 1, INT64_MIN, INT64_MIN + 1, int64_t{1} << 62, (int64_t{1} << 53) + 1}) {
         Json obj;
         obj["t"] = v;
         const Json back = Parsed(obj.dump());
@@ -178,7 +186,8 @@ TEST(JsonReadTest, FloatTakesAnyFiniteNumberInRange) {
 
 // NaN and infinity have no JSON text, but a value built in code can hold them.
 TEST(JsonReadTest, FloatRejectsNonFiniteValues) {
-    for (double v : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    for (double v :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         Json obj;
         obj["speed"] = v;
         float out = 7.0f;
@@ -261,7 +270,7 @@ TEST(JsonParseTest, MalformedTextFailsWithAMessageAndNeverThrows) {
         "NaN",
         "[Infinity]",
         "1e400",
-        "\"\xff\xfe\"",                // not UTF-8
+        "\"\xff\xfe\"",                        // not UTF-8
         std::string("{\"a\": \"x\0y\"}", 12),  // raw control character inside a string
         "{'a': 1}",
         deepOpen,
@@ -287,7 +296,8 @@ TEST(JsonParseTest, ValidTextParsesKeepingKeyOrder) {
     const std::string deep = std::string(5000, '[') + std::string(5000, ']');
     Json out;
     std::string error;
-    ASSERT_TRUE(platform::ParseJson(R"({"zeta": 1, "alpha": [true, null], "mid": {"b": 2, "a": 1}})", out, error))
+    ASSERT_TRUE(
+        platform::ParseJson(R"({"zeta": 1, "alpha": [true, null], "mid": {"b": 2, "a": 1}})", out, error))
         << error;
     EXPECT_EQ(out.dump(), R"({"zeta":1,"alpha":[true,null],"mid":{"b":2,"a":1}})");
     EXPECT_TRUE(platform::ParseJson(deep, out, error)) << error;

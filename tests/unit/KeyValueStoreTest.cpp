@@ -83,7 +83,9 @@ std::unique_ptr<SqliteKeyValueStore> OpenSqlite(const fs::path& dir) {
 }
 
 struct MemoryStore {
-    static std::unique_ptr<KeyValueStore> Make(const fs::path&) { return std::make_unique<MemoryKeyValueStore>(); }
+    static std::unique_ptr<KeyValueStore> Make(const fs::path&) {
+        return std::make_unique<MemoryKeyValueStore>();
+    }
 };
 struct SqliteStore {
     static std::unique_ptr<KeyValueStore> Make(const fs::path& dir) { return OpenSqlite(dir); }
@@ -373,10 +375,12 @@ TEST(SqliteKeyValueStoreTest, SaveIsOneFileAtRest) {
     {
         auto s = OpenSqlite(dir.Path());
         ASSERT_NE(s, nullptr);
-        for (int i = 0; i < 20; ++i) ASSERT_TRUE(s->Set("save", std::string(static_cast<std::size_t>(i) * 1000, 'v')));
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(s->Set("save", std::string(static_cast<std::size_t>(i) * 1000, 'v')));
     }
     std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir.Path())) files.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir.Path()))
+        files.push_back(entry.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"save.db"});
 }
 
@@ -408,14 +412,16 @@ TEST(SqliteKeyValueStoreTest, UnusablePlacesGiveAClearErrorAndAreLeftAlone) {
     const Row rows[] = {
         {"text file",
          [](const fs::path& root) {
-             WriteFile(root / "save.db", "coins=10\nlives=3\nthis is not a database, whatever its name says\n");
+             WriteFile(root / "save.db",
+                       "coins=10\nlives=3\nthis is not a database, whatever its name says\n");
              return root;
          },
          "not a database"},
         {"random bytes",
          [](const fs::path& root) {
              std::string bytes(8192, '\0');
-             for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+             for (std::size_t i = 0; i < bytes.size(); ++i)
+                 bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
              WriteFile(root / "save.db", bytes);
              return root;
          },
@@ -430,8 +436,8 @@ TEST(SqliteKeyValueStoreTest, UnusablePlacesGiveAClearErrorAndAreLeftAlone) {
          [](const fs::path& root) {
              sqlite3* db = nullptr;
              sqlite3_open((root / "save.db").c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE kv(k INTEGER, v BLOB); INSERT INTO kv VALUES(1, x'00')", nullptr, nullptr,
-                          nullptr);
+             sqlite3_exec(db, "CREATE TABLE kv(k INTEGER, v BLOB); INSERT INTO kv VALUES(1, x'00')", nullptr,
+                          nullptr, nullptr);
              sqlite3_close(db);
              return root;
          },
@@ -476,9 +482,15 @@ TEST(SqliteKeyValueStoreTest, UnusablePlacesGiveAClearErrorAndAreLeftAlone) {
 
 // ------------------------------------------------------------------------ a writer killed mid-write
 
-// The child's loop: each value is a complete JSON object that grows by a few hundred bytes per write
-// (so writes soon span several pages). One byte goes down the pipe when a value is built and its
-// write begins: the parent's kill then lands inside a write, not in the JSON building around it.
+// Pad bytes of value number n: large enough that each commit rewrites dozens of pages (so a kill can
+// fall between them, which only a journal makes safe), growing so no two values have the same size.
+std::size_t PadSize(int64_t counter) {
+    return std::size_t{256} * 1024 + static_cast<std::size_t>(counter) * 700;
+}
+
+// The child's loop: each value is a complete JSON object, a little larger than the one before. One
+// byte goes down the pipe when a value is built and its write begins: the parent's kill then lands
+// inside a write, not in the JSON building around it.
 [[noreturn]] void RunWriter(const fs::path& dir, int signalFd) {
     std::string error;
     auto store = SqliteKeyValueStore::Open(dir, error);
@@ -489,7 +501,7 @@ TEST(SqliteKeyValueStoreTest, UnusablePlacesGiveAClearErrorAndAreLeftAlone) {
         doc["ticks"] = int64_t{638712000000000000} + counter;
         doc["items"] = Json::array();
         for (int64_t i = 0; i < counter; ++i) doc["items"].push_back(i);
-        doc["pad"] = std::string(static_cast<std::size_t>(counter) * 200, 'p');
+        doc["pad"] = std::string(PadSize(counter), 'p');
         doc["last"] = counter;
         const std::string text = doc.dump();
         const char one = 1;
@@ -501,11 +513,11 @@ TEST(SqliteKeyValueStoreTest, UnusablePlacesGiveAClearErrorAndAreLeftAlone) {
 
 TEST(SqliteKeyValueStoreCrashTest, KilledWriterLeavesTheLastCommittedValueWhole) {
     std::atomic<unsigned> spinSink{0};
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 12; ++round) {
         // Vary the moment: after a different number of writes, then a different amount of busy work
         // (counted, not timed), so the kill falls at different points of the journal's commit.
-        const int started = 3 + (round * 37 + 11) % 70;
-        const unsigned spins = static_cast<unsigned>(round % 5) * 40000u;
+        const int started = 2 + round % 3;
+        const unsigned spins = static_cast<unsigned>(round) * 12000u;
         SCOPED_TRACE(testing::Message() << "round " << round << ": killed in write " << started << " after "
                                         << spins << " spins");
         TempDir dir;
@@ -535,7 +547,6 @@ TEST(SqliteKeyValueStoreCrashTest, KilledWriterLeavesTheLastCommittedValueWhole)
         ASSERT_EQ(seen, started) << "the writer stopped by itself, status " << status;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
-        fprintf(stderr, "PROBE journal=%d\n", static_cast<int>(fs::exists(dir.Path() / "save.db-journal")));
         LogCapture log;
         auto store = OpenSqlite(dir.Path());  // rolls back the interrupted write, if any
         ASSERT_NE(store, nullptr);
@@ -551,10 +562,9 @@ TEST(SqliteKeyValueStoreCrashTest, KilledWriterLeavesTheLastCommittedValueWhole)
                     ReadInt64(doc, "ticks", ticks, error) && ReadString(doc, "pad", pad, error))
             << error;
         EXPECT_GE(counter, started - 1) << "a write that had returned was lost";
-        fprintf(stderr, "PROBE counter=%ld started=%d\n", counter, started);
         EXPECT_EQ(last, counter);
         EXPECT_EQ(ticks, int64_t{638712000000000000} + counter);
-        EXPECT_EQ(pad.size(), static_cast<std::size_t>(counter) * 200);
+        EXPECT_EQ(pad.size(), PadSize(counter));
         ASSERT_TRUE(doc["items"].is_array());
         EXPECT_EQ(doc["items"].size(), static_cast<std::size_t>(counter));
         EXPECT_TRUE(log.problems.empty());

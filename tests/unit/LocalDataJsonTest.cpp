@@ -307,7 +307,7 @@ TEST(LocalDataJsonRead, ErrorsSayWhatWasExpected) {
     const Case cases[] = {
         {R"({"lives":{"lastUseTicks":"1"}})", "lives.lastUseTicks: expected an integer, got string"},
         {R"({"audio":null})", "audio: expected an object, got null"},
-        {R"({"coins":2147483648})", "coins: 2147483648 is out of range for a 32-bit integer"},
+        {R"({"coins":2147483648})", "coins: 2147483648 is out of the range of an int"},
         {R"({"chests":[{"chest":7}]})", "chests[0].chest: 7 is not a member of EnumChest"},
         {"[]", "LocalData: expected an object, got array"},
     };

@@ -152,13 +152,17 @@ TEST(SaveLoad, APauseBeforeTheLoadStepCannotOverwriteTheSave) {
     h.store.Set("LocalData", saved);
     platform::PlatformInfo::Set(RuntimePlatform::Android);
     GAME::GameServices::store = &h.store;
+    GAME::GameServices::clock = &h.clock;
+    std::unique_ptr<GAME::GameRuntime> runtime;
     platform::Engine engine;
-    GAME::BootGame(engine, h.content);  // Preload is built, its first frame has not run
+    runtime = GAME::BootGame(engine, h.content);  // Preload is built, its first frame has not run
     engine.Pause(true);
     EXPECT_EQ(h.store.Get("LocalData"), saved);
     engine.Tick(GameHarness::kFrame);
     engine.Tick(GameHarness::kFrame);
     EXPECT_EQ(Datas::Local().coins, 321);
+    engine.UnloadAll();
+    runtime.reset();
 }
 
 }  // namespace

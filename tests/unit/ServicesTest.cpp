@@ -84,7 +84,8 @@ TEST(ClockTest, SystemClockIsUtcPlusTheLocalOffset) {
         const char* tz;  // POSIX TZ strings need no zone files: "XYZ-3" is three hours east of UTC
         int64_t offsetSeconds;
     };
-    const Row rows[] = {{"UTC0", 0}, {"XYZ-3", 3 * 3600}, {"ABC+5:30", -(5 * 3600 + 1800)}, {"EEE-14", 14 * 3600}};
+    const Row rows[] = {
+        {"UTC0", 0}, {"XYZ-3", 3 * 3600}, {"ABC+5:30", -(5 * 3600 + 1800)}, {"EEE-14", 14 * 3600}};
     auto utcTicks = [] {
         const auto since = std::chrono::system_clock::now().time_since_epoch();
         return kUnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
@@ -167,9 +168,15 @@ TEST(RandomTest, IntRangeStaysInsideAndReachesBothEnds) {
         bool smallSpan;  // small spans must show every value, both ends included
     };
     const Row rows[] = {
-        {0, 1, true},           {0, 2, true},          {-1, 0, true},
-        {-5, 5, true},          {0, 10, true},         {INT_MIN, INT_MIN + 3, true},
-        {INT_MAX - 3, INT_MAX, true}, {INT_MIN, INT_MAX, false}, {-1000000, 1000000, false},
+        {0, 1, true},
+        {0, 2, true},
+        {-1, 0, true},
+        {-5, 5, true},
+        {0, 10, true},
+        {INT_MIN, INT_MIN + 3, true},
+        {INT_MAX - 3, INT_MAX, true},
+        {INT_MIN, INT_MAX, false},
+        {-1000000, 1000000, false},
     };
     Random::Seed(99);
     for (const Row& r : rows) {
@@ -231,7 +238,8 @@ TEST(RandomTest, FloatRangeStaysInsideInclusiveBounds) {
 TEST(RandomTest, FloatRangeWithNoRoomOrBadBoundsReturnsMin) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::pair<float, float> rows[] = {{3.0f, 3.0f}, {3.0f, 2.0f}, {0.0f, nan}, {0.0f, inf}, {-inf, 0.0f}};
+    const std::pair<float, float> rows[] = {
+        {3.0f, 3.0f}, {3.0f, 2.0f}, {0.0f, nan}, {0.0f, inf}, {-inf, 0.0f}};
     for (const auto& [min, max] : rows) EXPECT_EQ(Random::Range(min, max), min) << min << ", " << max;
 }
 
@@ -267,22 +275,34 @@ private:
 
 TEST_F(PlatformInfoTest, ParseAcceptsTheFourNamesInAnyCase) {
     const std::pair<const char*, RuntimePlatform> rows[] = {
-        {"editor", RuntimePlatform::Editor}, {"android", RuntimePlatform::Android},
-        {"ios", RuntimePlatform::IPhone},    {"other", RuntimePlatform::Other},
+        {"editor", RuntimePlatform::Editor},   {"android", RuntimePlatform::Android},
+        {"ios", RuntimePlatform::IPhone},      {"other", RuntimePlatform::Other},
         {"Android", RuntimePlatform::Android}, {"IOS", RuntimePlatform::IPhone},
-        {"iOS", RuntimePlatform::IPhone},    {"EDITOR", RuntimePlatform::Editor},
+        {"iOS", RuntimePlatform::IPhone},      {"EDITOR", RuntimePlatform::Editor},
     };
     for (const auto& [text, expected] : rows) {
-        RuntimePlatform out = expected == RuntimePlatform::Other ? RuntimePlatform::Editor : RuntimePlatform::Other;
+        RuntimePlatform out =
+            expected == RuntimePlatform::Other ? RuntimePlatform::Editor : RuntimePlatform::Other;
         EXPECT_TRUE(PlatformInfo::ParsePlatform(text, out)) << text;
         EXPECT_EQ(out, expected) << text;
     }
 }
 
 TEST_F(PlatformInfoTest, ParseRejectsEverythingElseAndKeepsOut) {
-    const std::string_view rows[] = {"",        "iphone",  "web",     " android", "android ", "androidx",
-                                     "andro",   "i0s",     "editör",  "other\n",  std::string_view("ios\0", 4),
-                                     "desktop", "Windows", "0"};
+    const std::string_view rows[] = {"",
+                                     "iphone",
+                                     "web",
+                                     " android",
+                                     "android ",
+                                     "androidx",
+                                     "andro",
+                                     "i0s",
+                                     "editör",
+                                     "other\n",
+                                     std::string_view("ios\0", 4),
+                                     "desktop",
+                                     "Windows",
+                                     "0"};
     for (std::string_view text : rows) {
         RuntimePlatform out = RuntimePlatform::Android;
         EXPECT_FALSE(PlatformInfo::ParsePlatform(text, out)) << "'" << text << "'";

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,22 +38,23 @@ struct FakeImage {  // stands in for the UI's Image / Text
 
 ::testing::AssertionResult Same(const Vec3& actual, const Vec3& expected) {
     if (actual == expected) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
 }
 
 ::testing::AssertionResult Near(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
     if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << ") is not near (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not near (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ")";
 }
 
 ::testing::AssertionResult SameRotation(const Quat& actual, const Quat& expected) {
     if (actual == expected) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.w << ", " << actual.x << ", " << actual.y << ", "
-                                         << actual.z << ") is not (" << expected.w << ", " << expected.x << ", "
-                                         << expected.y << ", " << expected.z << ")";
+    return ::testing::AssertionFailure()
+           << "(" << actual.w << ", " << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+           << expected.w << ", " << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // Same orientation (q and -q are one rotation).
@@ -100,35 +102,48 @@ TEST_F(TweenValues, EveryKindEndsExactlyOnItsEndValue) {
     const std::vector<EndCase> cases = {
         {"Move", [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.Move(t, to, 0.3f); },
          [&](const Transform& t, const FakeImage&, float) { return Same(t.GetPosition(), to); }},
-        {"LocalMove", [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.LocalMove(t, to, 0.3f); },
+        {"LocalMove",
+         [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.LocalMove(t, to, 0.3f); },
          [&](const Transform& t, const FakeImage&, float) { return Same(t.localPosition, to); }},
         {"MoveBy", [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.MoveBy(t, to, 0.3f); },
          [&](const Transform& t, const FakeImage&, float) { return Same(t.localPosition, start + to); }},
         {"Scale", [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.Scale(t, to, 0.3f); },
          [&](const Transform& t, const FakeImage&, float) { return Same(t.localScale, to); }},
-        {"Rotate", [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.Rotate(t, {10, 200, 30}, 0.3f); },
+        {"Rotate",
+         [&](TweenEngine& e, Transform& t, FakeImage&, float&) {
+             return e.Rotate(t, {10, 200, 30}, 0.3f);
+         },
          [&](const Transform& t, const FakeImage&, float) {
              return SameRotation(t.GetRotation(), QuatFromEuler({10, 200, 30}));
          }},
         {"LocalRotate",
-         [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.LocalRotate(t, {-80, 5, 170}, 0.3f); },
+         [&](TweenEngine& e, Transform& t, FakeImage&, float&) {
+             return e.LocalRotate(t, {-80, 5, 170}, 0.3f);
+         },
          [&](const Transform& t, const FakeImage&, float) {
              return SameRotation(t.localRotation, QuatFromEuler({-80, 5, 170}));
          }},
         {"PunchScale",
-         [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.PunchScale(t, {0.3f, 0.3f, 0.3f}, 0.3f); },
+         [&](TweenEngine& e, Transform& t, FakeImage&, float&) {
+             return e.PunchScale(t, {0.3f, 0.3f, 0.3f}, 0.3f);
+         },
          [&](const Transform& t, const FakeImage&, float) { return Same(t.localScale, start); }},
         {"PunchPosition",
-         [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.PunchPosition(t, {0, 2, 0}, 0.3f, 3); },
+         [&](TweenEngine& e, Transform& t, FakeImage&, float&) {
+             return e.PunchPosition(t, {0, 2, 0}, 0.3f, 3);
+         },
          [&](const Transform& t, const FakeImage&, float) { return Same(t.localPosition, start); }},
         {"ShakePosition",
          [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.ShakePosition(t, 0.5f, 0.3f); },
          [&](const Transform& t, const FakeImage&, float) { return Same(t.localPosition, start); }},
-        {"ShakeScale", [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.ShakeScale(t, 0.5f, 0.3f); },
+        {"ShakeScale",
+         [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.ShakeScale(t, 0.5f, 0.3f); },
          [&](const Transform& t, const FakeImage&, float) { return Same(t.localScale, start); }},
         {"ShakeRotation",
          [&](TweenEngine& e, Transform& t, FakeImage&, float&) { return e.ShakeRotation(t, 40.0f, 0.3f); },
-         [&](const Transform& t, const FakeImage&, float) { return SameRotation(t.localRotation, startRotation); }},
+         [&](const Transform& t, const FakeImage&, float) {
+             return SameRotation(t.localRotation, startRotation);
+         }},
         {"Path",
          [&](TweenEngine& e, Transform& t, FakeImage&, float&) {
              return e.Path(t, {{0, 5, 0}, {3, 1, -2}, to}, 0.3f);
@@ -180,7 +195,9 @@ TEST_F(TweenValues, DefaultEaseIsOutQuadAndSetEaseOrCurveReplacesIt) {
         // The curve is copied: this one is gone before the tween runs. Its value may overshoot 1.
         const AnimationCurve overshoot({{0, 0, 0, 0}, {0.5f, 2, 0, 0}, {1, 1, 0, 0}});
         tweens.LocalMove(c, {1, 0, 0}, 1.0f).SetCurve(overshoot);
-        tweens.LocalMove(d, {1, 0, 0}, 1.0f).SetCurve(overshoot).SetEase(Ease::Linear);  // the last one set wins
+        tweens.LocalMove(d, {1, 0, 0}, 1.0f)
+            .SetCurve(overshoot)
+            .SetEase(Ease::Linear);  // the last one set wins
     }
     Run(0.5f);
     EXPECT_EQ(c.localPosition.x, 2.0f);
@@ -251,7 +268,9 @@ TEST_F(TweenTime, TweensChainedByDelaysCompose) {
 
 TEST_F(TweenTime, DurationZeroCompletesOnTheNextUpdateEvenAtTimeScaleZero) {
     tweens.LocalMove(a, {3, 2, 1}, 0.0f).OnComplete([this] { ++completed; });
-    tweens.Scale(b, {2, 2, 2}, -1.0f).SetLoops(3).OnComplete([this] { ++completed; });  // negative counts as 0
+    tweens.Scale(b, {2, 2, 2}, -1.0f).SetLoops(3).OnComplete([this] {
+        ++completed;
+    });  // negative counts as 0
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(Same(a.localPosition, {0, 0, 0}));
     tweens.Update(0.0f, 0.0f);
@@ -307,13 +326,13 @@ class TweenLoops : public TweenFixture, public ::testing::WithParamInterface<flo
 TEST_P(TweenLoops, LoopTypesAndCountsInSmallOrBigFrames) {
     const float step = GetParam();
     const std::vector<LoopCase> cases = {
-        {3, LoopType::Restart, 0.25f, 0.25f, false},     {3, LoopType::Restart, 1.25f, 0.25f, false},
-        {3, LoopType::Restart, 2.5f, 0.5f, false},       {3, LoopType::Restart, 3.0f, 1.0f, true},
-        {3, LoopType::Restart, 50.0f, 1.0f, true},       {2, LoopType::Yoyo, 1.25f, 0.75f, false},
-        {2, LoopType::Yoyo, 2.0f, 0.0f, true},           {3, LoopType::Yoyo, 2.25f, 0.25f, false},
-        {3, LoopType::Yoyo, 3.5f, 1.0f, true},           {3, LoopType::Incremental, 1.5f, 1.5f, false},
-        {3, LoopType::Incremental, 3.0f, 3.0f, true},    {-1, LoopType::Restart, 10.25f, 0.25f, false},
-        {-1, LoopType::Yoyo, 11.25f, 0.75f, false},      {-1, LoopType::Incremental, 20.5f, 20.5f, false},
+        {3, LoopType::Restart, 0.25f, 0.25f, false},  {3, LoopType::Restart, 1.25f, 0.25f, false},
+        {3, LoopType::Restart, 2.5f, 0.5f, false},    {3, LoopType::Restart, 3.0f, 1.0f, true},
+        {3, LoopType::Restart, 50.0f, 1.0f, true},    {2, LoopType::Yoyo, 1.25f, 0.75f, false},
+        {2, LoopType::Yoyo, 2.0f, 0.0f, true},        {3, LoopType::Yoyo, 2.25f, 0.25f, false},
+        {3, LoopType::Yoyo, 3.5f, 1.0f, true},        {3, LoopType::Incremental, 1.5f, 1.5f, false},
+        {3, LoopType::Incremental, 3.0f, 3.0f, true}, {-1, LoopType::Restart, 10.25f, 0.25f, false},
+        {-1, LoopType::Yoyo, 11.25f, 0.75f, false},   {-1, LoopType::Incremental, 20.5f, 20.5f, false},
         {0, LoopType::Restart, 1.0f, 1.0f, true},  // 0 loops plays once
     };
     for (const LoopCase& c : cases) {
@@ -333,9 +352,11 @@ TEST_P(TweenLoops, LoopTypesAndCountsInSmallOrBigFrames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, TweenLoops, ::testing::Values(0.25f, 1000.0f));
+INSTANTIATE_TEST_SUITE_P(TweenFrames, TweenLoops, ::testing::Values(0.25f, 1000.0f));
 
-TEST_F(TweenFixture, IncrementalRotationKeepsTurning) {
+using TweenIncremental = TweenFixture;
+
+TEST_F(TweenIncremental, RotationKeepsTurning) {
     tweens.LocalRotate(a, {0, 30, 0}, 1.0f).SetLoops(3, LoopType::Incremental);
     Run(3.0f);
     EXPECT_TRUE(SameOrientation(a.localRotation, QuatFromEuler({0, 90, 0})));
@@ -372,7 +393,9 @@ TEST_F(TweenKill, KillsEveryTweenOfATargetWithoutCompleting) {
 TEST_F(TweenKill, KillWithCompleteWritesEndValuesAndFiresCallbacksInCreationOrder) {
     std::vector<int> order;
     tweens.LocalMove(a, {1, 2, 3}, 1.0f).OnComplete([&] { order.push_back(1); });
-    tweens.Scale(a, {2, 2, 2}, 1.0f).SetDelay(5.0f).OnComplete([&] { order.push_back(2); });  // not started yet
+    tweens.Scale(a, {2, 2, 2}, 1.0f).SetDelay(5.0f).OnComplete([&] {
+        order.push_back(2);
+    });  // not started yet
     tweens.PunchScale(b, {1, 1, 1}, 1.0f).SetLoops(-1).SetTarget(&a).OnComplete([&] { order.push_back(3); });
     tweens.LocalMove(b, {9, 9, 9}, 1.0f);
     Run(0.5f);
@@ -431,21 +454,42 @@ TEST_F(TweenCallbacks, ATweenKilledMidUpdateIsNotTouchedAgain) {
 TEST_F(TweenCallbacks, ASetterMayKillItsOwnTween) {
     int calls = 0;
     Tween self;
-    self = tweens.Float(nullptr, 0, 1, 1.0f, [&calls, &self](float) {
-                     ++calls;
-                     self.Kill();
-                 }).OnComplete([this] { ++completed; });
+    self = tweens
+               .Float(nullptr, 0, 1, 1.0f,
+                      [&calls, &self](float) {
+                          ++calls;
+                          self.Kill();
+                      })
+               .OnComplete([this] { ++completed; });
     Run(2.0f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(tweens.ActiveCount(), 0);
 
+    // Killed by its setter, which then starts a tween that takes over the freed slot: the new one lives on
+    // and the old one's OnComplete stays silent.
+    Tween successor;
+    self = tweens
+               .Float(nullptr, 0, 1, 0.0f,
+                      [this, &self, &successor](float) {
+                          self.Kill();
+                          successor = tweens.LocalMove(a, {1, 0, 0}, 1.0f);
+                      })
+               .OnComplete([this] { ++completed; });
+    Run(0.25f);
+    EXPECT_EQ(completed, 0);
+    EXPECT_TRUE(successor.IsActive());
+    successor.Kill();
+
     // Completing from inside its own setter, while it writes its end value, neither recurses nor repeats.
     calls = 0;
-    self = tweens.Float(nullptr, 0, 1, 0.0f, [&calls, &self](float) {
-                     ++calls;
-                     self.Complete();
-                 }).OnComplete([this] { ++completed; });
+    self = tweens
+               .Float(nullptr, 0, 1, 0.0f,
+                      [&calls, &self](float) {
+                          ++calls;
+                          self.Complete();
+                      })
+               .OnComplete([this] { ++completed; });
     Run(0.25f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(completed, 1);
@@ -483,8 +527,11 @@ TEST_F(TweenCallbacks, KillWithCompleteFromACompletionCallbackFiresEachCallbackO
 }
 
 TEST_F(TweenCallbacks, KillWithCompleteDoesNotCompleteTweensStartedByTheCallbacks) {
+    tweens.LocalMove(a, {1, 0, 0}, 1.0f).Kill();  // leaves a freed slot for the restarts to reuse
     std::function<void()> restart = [&] {
-        tweens.PunchScale(a, {1, 1, 1}, 0.5f).SetLoops(-1).OnComplete(restart);  // restarts itself when completed
+        tweens.PunchScale(a, {1, 1, 1}, 0.5f)
+            .SetLoops(-1)
+            .OnComplete(restart);  // restarts itself when completed
     };
     restart();
     EXPECT_EQ(tweens.Kill(&a, true), 1);
@@ -512,10 +559,14 @@ TEST_F(TweenCallbacks, KillAllAndNestedUpdateFromACallbackAreSafe) {
 
 TEST_F(TweenCallbacks, DelayedCallRunsOnceThenOnComplete) {
     std::vector<int> order;
-    tweens.DelayedCall(0.5f, [&] {
-        order.push_back(1);
-        tweens.DelayedCall(0.0f, [&] { order.push_back(3); });
-    }).OnComplete([&] { order.push_back(2); }).SetLoops(5);  // loops mean nothing to a call
+    tweens
+        .DelayedCall(0.5f,
+                     [&] {
+                         order.push_back(1);
+                         tweens.DelayedCall(0.0f, [&] { order.push_back(3); });
+                     })
+        .OnComplete([&] { order.push_back(2); })
+        .SetLoops(5);  // loops mean nothing to a call
     Run(0.25f);
     EXPECT_TRUE(order.empty());
     Run(0.25f);
@@ -577,6 +628,7 @@ TEST_F(TweenPunchShake, OneVibrationPunchSwingsOutToThePunchAndBack) {
         lowest = std::min(lowest, a.localScale.x);
     }
     EXPECT_GE(lowest, 1.0f);  // one swing: never past the start
+    Run(0.25f);
     EXPECT_TRUE(Same(a.localScale, {1, 1, 1}));
 }
 
@@ -593,6 +645,7 @@ TEST_F(TweenPunchShake, ElasticityDecidesHowFarAPunchSwingsPastTheStart) {
             lowest = std::min(lowest, t.localPosition.y);
             highest = std::max(highest, t.localPosition.y);
         }
+        engine.Update(0.1f, 0.1f);
         EXPECT_NEAR(highest, 1.0f, 0.01f);
         if (elasticity == 0.0f)
             EXPECT_EQ(lowest, 0.0f);
@@ -675,6 +728,7 @@ TEST_F(TweenPath, PassesThroughEveryPointFromTheStartPosition) {
             closest[p] = std::min(closest[p], glm::length(a.GetPosition() - points[p]));
     }
     for (std::size_t p = 0; p < points.size(); ++p) EXPECT_LT(closest[p], 0.05f) << "point " << p;
+    Run(0.25f);
     EXPECT_TRUE(Same(a.GetPosition(), points.back()));
 }
 
@@ -693,20 +747,23 @@ TEST_F(TweenPath, StartsFromWhereTheTransformIsAfterTheDelayAndCopesWithFewPoint
     Run(0.25f);
     Run(0.5f);
     EXPECT_TRUE(Near(a.localPosition, {0, 1.5f, 0}, 1e-3f));
+    Run(0.5f);
+    EXPECT_TRUE(Same(a.localPosition, {0, 2, 0}));
 
     b.localPosition = {7, 7, 7};
     tweens.Path(b, {}, 0.5f).OnComplete([this] { ++completed; });
-    tweens.Path(a, {{0, 1.5f, 0}, {0, 1.5f, 0}}, 0.5f);  // every point where it already is
+    tweens.Path(a, {{0, 2, 0}, {0, 2, 0}}, 0.5f);  // every point where it already is
     Run(0.5f);
     EXPECT_TRUE(Same(b.localPosition, {7, 7, 7}));
-    EXPECT_TRUE(Same(a.localPosition, {0, 1.5f, 0}));
+    EXPECT_TRUE(Same(a.localPosition, {0, 2, 0}));
     EXPECT_EQ(completed, 1);
 }
 
 // ------------------------------------------------------------------------------------------- allocation
 
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            std::size_t),
                                                          void (*freeHook)(const volatile void*));
 std::atomic<bool> g_counting{false};
 std::atomic<int> g_allocations{0};
@@ -733,15 +790,24 @@ TEST(TweenAllocation, UpdateAllocatesNothingInTheSteadyState) {
     engine.PunchScale(*objects[3], {1, 1, 1}, 0.3f, 4).SetLoops(-1);
     engine.ShakePosition(*objects[4], 1.0f, 0.7f).SetLoops(-1);
     engine.ShakeRotation(*objects[5], 20.0f, 0.6f).SetLoops(-1, LoopType::Yoyo);
-    engine.Path(*objects[6], {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}}, 0.9f).SetLoops(-1, LoopType::Yoyo).SetDelay(0.1f);
+    engine.Path(*objects[6], {{1, 0, 0}, {1, 1, 0}, {0, 1, 1}}, 0.9f)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetDelay(0.1f);
     engine.Fade(img, 0.0f, 0.35f).SetLoops(-1, LoopType::Yoyo).SetUnscaled();
     engine.FillAmount(img, 1.0f, 0.45f).SetLoops(-1);
     engine.Float(&sink, 0, 1, 0.25f, [&sink](float x) { sink = x; }).SetLoops(-1);
-    // Churn: finished tweens whose small callbacks start new ones in the freed slots.
-    std::function<void()> again = [&] { engine.MoveBy(*objects[7], {0.1f, 0, 0}, 0.2f).OnComplete(again); };
-    again();
-    std::function<void()> tick = [&] { engine.DelayedCall(0.15f, tick); };
-    tick();
+    // Churn: finished tweens whose callbacks start new ones in the freed slots. The callbacks capture one
+    // pointer, so copying them into the new tweens stays within std::function's own storage.
+    struct Churn {
+        TweenEngine* engine;
+        Transform* transform;
+        std::function<void()> again;
+        std::function<void()> tick;
+    } churn{&engine, objects[7].get(), {}, {}};
+    churn.again = [c = &churn] { c->engine->MoveBy(*c->transform, {0.1f, 0, 0}, 0.2f).OnComplete(c->again); };
+    churn.tick = [c = &churn] { c->engine->DelayedCall(0.15f, c->tick); };
+    churn.again();
+    churn.tick();
 
     for (int i = 0; i < 30; ++i) engine.Update(1.0f / 60.0f, 1.0f / 60.0f);  // warm up
     g_allocations = 0;
@@ -751,7 +817,8 @@ TEST(TweenAllocation, UpdateAllocatesNothingInTheSteadyState) {
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_EQ(engine.ActiveCount(), 12);
 #else
-    GTEST_SKIP() << "counting allocations needs AddressSanitizer's hooks (configure with PAIRDROP_SANITIZE=ON)";
+    GTEST_SKIP()
+        << "counting allocations needs AddressSanitizer's hooks (configure with PAIRDROP_SANITIZE=ON)";
 #endif
 }
 

@@ -276,15 +276,18 @@ void Engine::Pause(bool paused) {
     ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
+void Engine::UnloadAll() {
+    UnloadScene(_active);
+    UnloadScene(_persistent);
+    _persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    _persistent->_activated = true;
+}
+
 void Engine::Quit() {
     if (_quit) return;
     ForEachLive([](Component& c) { c.OnApplicationQuit(); });
     _quit = true;
-    UnloadScene(_active);
-    UnloadScene(_persistent);
-    // Keep a persistent scene so late calls (a test's teardown) still have somewhere to put objects.
-    _persistent = std::make_unique<Scene>("DontDestroyOnLoad");
-    _persistent->_activated = true;
+    UnloadAll();
 }
 
 }  // namespace platform

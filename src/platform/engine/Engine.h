@@ -70,6 +70,9 @@ public:
     // --- application
     void Pause(bool paused);
     void Quit();
+    // Disables and destroys every object of every scene without the quit notification (teardown of
+    // services that objects still use, in tests and at exit).
+    void UnloadAll();
     bool HasQuit() const { return _quit; }
     void RequestQuit() { _quitRequested = true; }
     bool IsQuitRequested() const { return _quitRequested; }

@@ -2,6 +2,18 @@
 // Camera: a perspective camera on its object's Transform (looking along the Transform's forward, +z).
 // Screen coordinates are pixels with the origin at the bottom-left; viewport coordinates are 0..1
 // from the bottom-left. The backend sets the screen size; aspect = width / height.
+//
+// Convention (as level designers read a scene: x right, y up, z away from the viewer):
+//   forward = rotation * (0, 0, 1), up = rotation * (0, 1, 0), right = rotation * (1, 0, 0): a camera
+//   looking along +z sees +x on its right. The view matrix is glm::lookAtLH(position,
+//   position + forward, up) and the projection glm::perspectiveLH_NO with the vertical fieldOfView,
+//   Screen::Aspect(), nearClip and farClip (OpenGL clip depth -1..1). Renderers must draw with
+//   exactly these matrices so that what is seen is what the pointer picks.
+//   ScreenPointToRay starts on the near plane; "z" of the viewport / screen points is the depth
+//   along forward (not the straight distance), so WorldToViewportPoint and ViewportToWorldPoint
+//   invert each other.
+//   Main() is the most recently awoken camera that is active and enabled, of the current engine;
+//   null if there is none. A camera leaves that list when its object is destroyed.
 
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"

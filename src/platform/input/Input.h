@@ -2,6 +2,14 @@
 // Input: the pointer (mouse or one finger) and keys as the frame sees them. A backend, the bot or a
 // test writes the raw state with the Set... calls before a frame; the engine's input phase (the
 // InputRouter) turns changes into UI presses and object pointer events.
+//
+// Contracts
+//   - SetPointer records edges: a press and a release between two BeginFrame calls both show in that
+//     frame (PointerWentDown and PointerWentUp true, IsPointerPressed false); so does a release
+//     followed by a new press. PointerWasPressed tells the state before this frame's edges, so the
+//     router can order them.
+//   - Keys pressed with PressKey show in GetKeyDown for the next frame only.
+//   - Main thread only; BeginFrame keeps the capacity of its key lists (no allocation per frame).
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +26,7 @@ public:
     static bool IsPointerPressed() { return _pressed; }
     static bool PointerWentDown() { return _wentDown; }
     static bool PointerWentUp() { return _wentUp; }
+    static bool PointerWasPressed() { return _prevPressed; }  // at the end of the previous frame
     static bool GetKeyDown(Key k);  // pressed during this frame
 
     // Raw state, from the backend / bot / tests.
@@ -32,6 +41,7 @@ private:
     static inline bool _pressed = false;
     static inline bool _wentDown = false;
     static inline bool _wentUp = false;
+    static inline bool _prevPressed = false;
     static inline Vec2 _rawPointer{0.0f};
     static inline bool _rawPressed = false;
     static inline bool _rawDown = false;  // a press and release within one frame still counts

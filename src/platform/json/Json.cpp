@@ -158,42 +158,44 @@ bool Keyed(const J& obj, const char* key, T& out, std::string& error) {
 
 }  // namespace
 
-bool ParseJson(std::string_view text, Json& out, std::string& error) { return ParseImpl(text, out, error); }
+bool ParseJson(std::string_view text, Json& out, std::string& error) {
+    return ParseImpl(text, out, error);
+}
 bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error) {
     return ParseImpl(text, out, error);
 }
 
 // One set of definitions per JSON flavour; both forward to the same templates.
-#define PAIRDROP_JSON_READERS(J)                                                              \
-    bool ReadInt(const J& value, int& out, std::string& error) {                              \
-        return IntValue(value, out, error);                                                   \
-    }                                                                                         \
-    bool ReadInt64(const J& value, int64_t& out, std::string& error) {                        \
-        return Int64Value(value, out, error);                                                 \
-    }                                                                                         \
-    bool ReadFloat(const J& value, float& out, std::string& error) {                          \
-        return FloatValue(value, out, error);                                                 \
-    }                                                                                         \
-    bool ReadBool(const J& value, bool& out, std::string& error) {                            \
-        return BoolValue(value, out, error);                                                  \
-    }                                                                                         \
-    bool ReadString(const J& value, std::string& out, std::string& error) {                   \
-        return StringValue(value, out, error);                                                \
-    }                                                                                         \
-    bool ReadInt(const J& obj, const char* key, int& out, std::string& error) {               \
-        return Keyed<J, int, &IntValue<J>>(obj, key, out, error);                             \
-    }                                                                                         \
-    bool ReadInt64(const J& obj, const char* key, int64_t& out, std::string& error) {         \
-        return Keyed<J, int64_t, &Int64Value<J>>(obj, key, out, error);                       \
-    }                                                                                         \
-    bool ReadFloat(const J& obj, const char* key, float& out, std::string& error) {           \
-        return Keyed<J, float, &FloatValue<J>>(obj, key, out, error);                         \
-    }                                                                                         \
-    bool ReadBool(const J& obj, const char* key, bool& out, std::string& error) {             \
-        return Keyed<J, bool, &BoolValue<J>>(obj, key, out, error);                           \
-    }                                                                                         \
-    bool ReadString(const J& obj, const char* key, std::string& out, std::string& error) {    \
-        return Keyed<J, std::string, &StringValue<J>>(obj, key, out, error);                  \
+#define PAIRDROP_JSON_READERS(J)                                                           \
+    bool ReadInt(const J& value, int& out, std::string& error) {                           \
+        return IntValue(value, out, error);                                                \
+    }                                                                                      \
+    bool ReadInt64(const J& value, int64_t& out, std::string& error) {                     \
+        return Int64Value(value, out, error);                                              \
+    }                                                                                      \
+    bool ReadFloat(const J& value, float& out, std::string& error) {                       \
+        return FloatValue(value, out, error);                                              \
+    }                                                                                      \
+    bool ReadBool(const J& value, bool& out, std::string& error) {                         \
+        return BoolValue(value, out, error);                                               \
+    }                                                                                      \
+    bool ReadString(const J& value, std::string& out, std::string& error) {                \
+        return StringValue(value, out, error);                                             \
+    }                                                                                      \
+    bool ReadInt(const J& obj, const char* key, int& out, std::string& error) {            \
+        return Keyed<J, int, &IntValue<J>>(obj, key, out, error);                          \
+    }                                                                                      \
+    bool ReadInt64(const J& obj, const char* key, int64_t& out, std::string& error) {      \
+        return Keyed<J, int64_t, &Int64Value<J>>(obj, key, out, error);                    \
+    }                                                                                      \
+    bool ReadFloat(const J& obj, const char* key, float& out, std::string& error) {        \
+        return Keyed<J, float, &FloatValue<J>>(obj, key, out, error);                      \
+    }                                                                                      \
+    bool ReadBool(const J& obj, const char* key, bool& out, std::string& error) {          \
+        return Keyed<J, bool, &BoolValue<J>>(obj, key, out, error);                        \
+    }                                                                                      \
+    bool ReadString(const J& obj, const char* key, std::string& out, std::string& error) { \
+        return Keyed<J, std::string, &StringValue<J>>(obj, key, out, error);               \
     }
 
 PAIRDROP_JSON_READERS(Json)

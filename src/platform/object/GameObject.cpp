@@ -38,17 +38,17 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::RefreshLiveness() {
-    const bool sceneLive = _scene == nullptr || _scene->IsActivated();
-    const bool active = sceneLive && IsActiveInHierarchy();
-    // Index loop: a hook may add components to this object.
+    // Index loop, and activity read afresh for every component: a hook may add components to this
+    // object or deactivate it.
+    auto isActive = [this] { return (_scene == nullptr || _scene->IsActivated()) && IsActiveInHierarchy(); };
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
         if (c->_destroyed) continue;
-        if (active && !c->_awake) {
+        if (isActive() && !c->_awake) {
             c->_awake = true;
             c->Awake();
         }
-        const bool shouldBeLive = active && c->_enabled && !_destroyed;
+        const bool shouldBeLive = isActive() && c->_enabled && !_destroyed;
         if (shouldBeLive && !c->_live) {
             c->_live = true;
             c->OnEnable();
@@ -57,9 +57,16 @@ void GameObject::RefreshLiveness() {
             c->OnDisable();
         }
     }
-    if (!active) {
-        // A deactivated object's routines end, as its behaviour stops.
-        for (const auto& c : _components) _engine.Routines().StopAll(c.get());
+    if (!isActive()) {
+        // A deactivated object's routines end, as its behaviour stops; one that a hook deactivated
+        // also disables what the loop above had already enabled.
+        for (const auto& c : _components) {
+            if (c->_live) {
+                c->_live = false;
+                c->OnDisable();
+            }
+            _engine.Routines().StopAll(c.get());
+        }
     }
     // Copy: a hook may reparent.
     const std::vector<Transform*> children = transform.Children();

@@ -11,8 +11,18 @@
 //     written back to its Transform. Nothing is reported from inside Bullet's callbacks.
 //   - Bodies and static colliders register themselves when their component is enabled and leave when
 //     it is disabled; layer changes of a collider's object are picked up at the next step or ray cast.
-//   - Layers 0-31; two layers collide when the collision matrix says so (symmetric).
-//   - Step allocates nothing once the bodies exist.
+//   - Layers 0-31; two layers collide when the collision matrix says so (symmetric). An object layer
+//     outside 0-31 counts as layer 0.
+//   - Raycast: the direction is normalised for you; RaycastHit::collider is the Collider whose shape
+//     was hit, `body` its RigidBody (null for a static collider); pointers valid until the next
+//     change of the scene (use them at once).
+//   - Step and Raycast allocate nothing once the bodies exist (changes of layer, kinematic flag or
+//     membership re-add a body, which may).
+//   - A body's collision group is 1 << the layer of its first collider's object; a static collider's
+//     is its own object's layer.
+//   - One world per Engine; destroy the world before its engine (its destructor removes the hook).
+//     Components enabled before the world was created are picked up by its constructor.
+//   - Gravity (0, -9.81, 0) by default; one Bullet step of dt per Step, no substeps.
 
 #include <array>
 #include <cstdint>
@@ -64,13 +74,17 @@ public:
 
     // The world of the current engine, or null when none exists.
     static PhysicsWorld* Current();
+    // The world of the given engine, or null.
+    static PhysicsWorld* Of(const Engine& engine);
 
     void Step(float dt);
     // The nearest hit within maxDistance on a layer in layerMask (bit n = layer n); false if none.
     bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit);
     void SetGravity(const Vec3& g);
     const CollisionMatrix& Matrix() const { return _matrix; }
-    std::size_t BodyCount() const;
+    std::size_t BodyCount() const;          // registered RigidBody components (dynamic or kinematic)
+    std::size_t StaticColliderCount() const;  // colliders living as static bodies (resolved ones)
+    Engine& GetEngine() const { return _engine; }
 
     struct Impl;
     Impl& GetImpl() { return *_impl; }

@@ -11,7 +11,8 @@ int64_t SystemClock::NowTicks() {
     // The offset of this very moment, so a daylight-saving change is seen at once.
     std::tm local{};
     const time_t seconds = now.tv_sec;
-    const int64_t offset = localtime_r(&seconds, &local) != nullptr ? static_cast<int64_t>(local.tm_gmtoff) : 0;
+    const int64_t offset =
+        localtime_r(&seconds, &local) != nullptr ? static_cast<int64_t>(local.tm_gmtoff) : 0;
     return kUnixEpochTicks + (static_cast<int64_t>(now.tv_sec) + offset) * kTicksPerSecond +
            static_cast<int64_t>(now.tv_nsec) / 100;
 }

@@ -9,7 +9,8 @@ std::filesystem::path DataDirectoryFrom(const char* xdgDataHome, const char* hom
         std::filesystem::path xdg(xdgDataHome);
         if (xdg.is_absolute()) return xdg / "pairdrop";
     }
-    if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".local" / "share" / "pairdrop";
+    if (home != nullptr && home[0] != '\0')
+        return std::filesystem::path(home) / ".local" / "share" / "pairdrop";
     return std::filesystem::path(".") / "pairdrop-data";
 }
 

@@ -51,10 +51,18 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
-void Log::ResetSink() { State().sink = nullptr; }
-void Log::SetMinLevel(LogLevel level) { State().minLevel = level; }
-LogLevel Log::MinLevel() { return State().minLevel; }
+void Log::SetSink(Sink sink) {
+    State().sink = std::move(sink);
+}
+void Log::ResetSink() {
+    State().sink = nullptr;
+}
+void Log::SetMinLevel(LogLevel level) {
+    State().minLevel = level;
+}
+LogLevel Log::MinLevel() {
+    return State().minLevel;
+}
 
 std::string_view Log::LevelName(LogLevel level) {
     switch (level) {

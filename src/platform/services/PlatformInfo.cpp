@@ -43,17 +43,27 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-RuntimePlatform PlatformInfo::Get() { return g_platform; }
-void PlatformInfo::Set(RuntimePlatform platform) { g_platform = platform; }
+RuntimePlatform PlatformInfo::Get() {
+    return g_platform;
+}
+void PlatformInfo::Set(RuntimePlatform platform) {
+    g_platform = platform;
+}
 
 bool PlatformInfo::IsMobile() {
     return g_platform == RuntimePlatform::Android || g_platform == RuntimePlatform::IPhone;
 }
 
-std::string_view PlatformInfo::ApplicationId() { return "com.pairdrop.game"; }
+std::string_view PlatformInfo::ApplicationId() {
+    return "com.pairdrop.game";
+}
 
-bool PlatformInfo::IsInternetReachable() { return g_internetReachable; }
-void PlatformInfo::SetInternetReachable(bool reachable) { g_internetReachable = reachable; }
+bool PlatformInfo::IsInternetReachable() {
+    return g_internetReachable;
+}
+void PlatformInfo::SetInternetReachable(bool reachable) {
+    g_internetReachable = reachable;
+}
 
 bool PlatformInfo::ParsePlatform(std::string_view text, RuntimePlatform& out) {
     for (const auto& [name, platform] : kNames) {

@@ -15,9 +15,13 @@ std::mt19937& Generator() {
 
 }  // namespace
 
-void Random::Seed(uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(uint32_t seed) {
+    Generator().seed(seed);
+}
 
-uint32_t Random::NextUInt() { return static_cast<uint32_t>(Generator()()); }
+uint32_t Random::NextUInt() {
+    return static_cast<uint32_t>(Generator()());
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;

@@ -3,7 +3,7 @@
 //
 // Contracts
 //   - After Seed(s) the sequence of results is the same on every platform and compiler: the generator
-//     is std::mt19937 (fully specified by the standard) and the mapping to ranges is our own, not
+//     is std::mt19937 (defined bit for bit by the C++ standard) and the mapping to ranges is our own, not
 //     std::uniform_*_distribution (whose output differs between standard libraries).
 //   - Until Seed is called the generator starts from a non-deterministic seed, so plays differ.
 //   - Range(int min, int maxExclusive): uniform in [min, maxExclusive), no modulo bias; min when

@@ -82,7 +82,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     }
     // The journal is created beside the file, so the directory itself must be writable.
     if (access(dataDir.c_str(), W_OK | X_OK) != 0) {
-        error = fmt::format("the data directory '{}' is not writable: {}", dataDir.string(), std::strerror(errno));
+        error = fmt::format("the data directory '{}' is not writable: {}", dataDir.string(),
+                            std::strerror(errno));
         return nullptr;
     }
     const fs::path path = dataDir / kFileName;
@@ -134,12 +135,14 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     }
 
     std::string schema;
-    if ((rc = Run(db, "SELECT sql FROM sqlite_master WHERE type='table' AND name='kv'", &schema)) != SQLITE_OK)
+    if ((rc = Run(db, "SELECT sql FROM sqlite_master WHERE type='table' AND name='kv'", &schema)) !=
+        SQLITE_OK)
         return fail("cannot be read");
     if (schema.empty()) {
         if ((rc = Run(db, kCreateTable)) != SQLITE_OK) return fail("cannot be set up");
     } else if (schema != kCreateTable) {
-        error = fmt::format("the save file '{}' holds a table 'kv' of another shape: {}", path.string(), schema);
+        error =
+            fmt::format("the save file '{}' holds a table 'kv' of another shape: {}", path.string(), schema);
         sqlite3_close_v2(db);
         return nullptr;
     }
@@ -163,7 +166,8 @@ bool SqliteKeyValueStore::Prepare(std::string& error) {
         const char* sql;
     } statements[] = {
         {&_get, "SELECT value FROM kv WHERE key = ?1"},
-        {&_set, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
+        {&_set,
+         "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&_has, "SELECT 1 FROM kv WHERE key = ?1"},
         {&_delete, "DELETE FROM kv WHERE key = ?1"},
         // One statement, so the copy is one transaction and the value never leaves SQLite. The WHERE
@@ -174,7 +178,8 @@ bool SqliteKeyValueStore::Prepare(std::string& error) {
         {&_keys, "SELECT key FROM kv ORDER BY key"},
     };
     for (const auto& s : statements) {
-        if (sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.statement, nullptr) !=
+            SQLITE_OK) {
             error = fmt::format("the save file '{}' cannot be used: {}", _path.string(), sqlite3_errmsg(_db));
             return false;
         }

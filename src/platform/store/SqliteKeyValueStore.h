@@ -32,7 +32,8 @@ public:
     static constexpr const char* kFileName = "save.db";
     static constexpr int kBusyTimeoutMs = 2000;
 
-    static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& dataDir, std::string& error);
+    static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& dataDir,
+                                                     std::string& error);
     ~SqliteKeyValueStore() override;
 
     std::optional<std::string> Get(std::string_view key) override;

@@ -12,7 +12,9 @@ namespace platform {
 
 namespace {
 
-bool TimeLess(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool TimeLess(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 // Slope of a key without authored tangents; see the header for the rule.
 float SmoothSlope(const std::vector<Keyframe>& keys, std::size_t i) {
@@ -35,7 +37,8 @@ template <class J>
 bool ReadNumber(const J& j, float& out) {
     if (!j.is_number()) return false;
     const double d = j.template get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
     out = static_cast<float>(d);
     return true;
 }
@@ -62,7 +65,8 @@ template <class J>
 bool ParseKey(const J& j, std::size_t index, ParsedKey& out, std::string& error) {
     if (j.is_array()) {
         if (j.size() != 2) {
-            error = fmt::format("[{}]: expected [time, value], got an array of {} element(s)", index, j.size());
+            error =
+                fmt::format("[{}]: expected [time, value], got an array of {} element(s)", index, j.size());
             return false;
         }
         if (!ReadNumber(j[0], out.key.time)) {
@@ -76,8 +80,9 @@ bool ParseKey(const J& j, std::size_t index, ParsedKey& out, std::string& error)
         return true;
     }
     if (!j.is_object()) {
-        error = fmt::format("[{}]: expected a key {{\"time\": t, \"value\": v, ...}} or [time, value], got {}",
-                            index, Describe(j));
+        error =
+            fmt::format("[{}]: expected a key {{\"time\": t, \"value\": v, ...}} or [time, value], got {}",
+                        index, Describe(j));
         return false;
     }
     bool hasTime = false;
@@ -99,12 +104,13 @@ bool ParseKey(const J& j, std::size_t index, ParsedKey& out, std::string& error)
             out.hasOut = true;
         } else {
             // A misspelt tangent would otherwise silently become a smooth one.
-            error = fmt::format("[{}].{}: unknown field (a key has time, value, inTangent, outTangent)", index,
-                                name);
+            error = fmt::format("[{}].{}: unknown field (a key has time, value, inTangent, outTangent)",
+                                index, name);
             return false;
         }
         if (!ReadNumber(it.value(), *field)) {
-            error = fmt::format("[{}].{}: expected a finite number, got {}", index, name, Describe(it.value()));
+            error =
+                fmt::format("[{}].{}: expected a finite number, got {}", index, name, Describe(it.value()));
             return false;
         }
     }
@@ -172,7 +178,9 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
     return AnimationCurve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});
 }
 
-AnimationCurve AnimationCurve::Constant(float value) { return AnimationCurve({{0.0f, value, 0.0f, 0.0f}}); }
+AnimationCurve AnimationCurve::Constant(float value) {
+    return AnimationCurve({{0.0f, value, 0.0f, 0.0f}});
+}
 
 void AnimationCurve::AddKey(const Keyframe& key) {
     _keys.insert(std::upper_bound(_keys.begin(), _keys.end(), key, TimeLess), key);

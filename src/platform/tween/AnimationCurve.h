@@ -39,7 +39,7 @@ public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);  // sorted by time here
 
-    static AnimationCurve Linear(float t0, float v0, float t1, float v1);     // straight line between two keys
+    static AnimationCurve Linear(float t0, float v0, float t1, float v1);  // straight line between two keys
     static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);  // flat tangents at both keys
     static AnimationCurve Constant(float value);                              // one key: value everywhere
 

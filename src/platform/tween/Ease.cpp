@@ -8,12 +8,12 @@ namespace platform {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kBack = 1.70158f;           // the usual overshoot of Back eases (about 10 %)
+constexpr float kBack = 1.70158f;             // the usual overshoot of Back eases (about 10 %)
 constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot when each half is squeezed in time
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "Linear",  "InQuad",  "OutQuad",   "InOutQuad", "InCubic",    "OutCubic",  "InOutCubic", "InSine",
-    "OutSine", "InOutSine", "InBack", "OutBack",   "InOutBack", "OutElastic", "OutBounce",
+    "Linear",  "InQuad",    "OutQuad", "InOutQuad", "InCubic",   "OutCubic",   "InOutCubic", "InSine",
+    "OutSine", "InOutSine", "InBack",  "OutBack",   "InOutBack", "OutElastic", "OutBounce",
 };
 
 float OutBounce(float t) {
@@ -32,7 +32,9 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -48,15 +50,19 @@ float ApplyEase(Ease ease, float t) {
     if (!(t > 0.0f)) return 0.0f;  // also catches NaN
     if (t >= 1.0f) return 1.0f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
         case Ease::InOutQuad: {
             if (t < 0.5f) return 2.0f * t * t;
             const float u = 2.0f - 2.0f * t;
             return 1.0f - u * u * 0.5f;
         }
-        case Ease::InCubic: return t * t * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = 1.0f - t;
             return 1.0f - u * u * u;
@@ -66,10 +72,14 @@ float ApplyEase(Ease ease, float t) {
             const float u = 2.0f - 2.0f * t;
             return 1.0f - u * u * u * 0.5f;
         }
-        case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return 0.5f * (1.0f - std::cos(kPi * t));
-        case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kPi * 0.5f);
+        case Ease::OutSine:
+            return std::sin(t * kPi * 0.5f);
+        case Ease::InOutSine:
+            return 0.5f * (1.0f - std::cos(kPi * t));
+        case Ease::InBack:
+            return t * t * ((kBack + 1.0f) * t - kBack);
         case Ease::OutBack: {
             const float u = t - 1.0f;
             return 1.0f + u * u * ((kBack + 1.0f) * u + kBack);
@@ -84,7 +94,8 @@ float ApplyEase(Ease ease, float t) {
         }
         case Ease::OutElastic:
             return std::pow(2.0f, -10.0f * t) * std::sin((10.0f * t - 0.75f) * (2.0f * kPi / 3.0f)) + 1.0f;
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
     }
     return t;
 }

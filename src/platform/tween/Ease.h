@@ -34,8 +34,8 @@ enum class Ease {
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 inline constexpr int kEaseCount = static_cast<int>(Ease::OutBounce) + 1;
 
-float ApplyEase(Ease ease, float t);                      // progress at normalised time t
-std::string_view EaseName(Ease ease);                     // "OutQuad"
-bool TryParseEase(std::string_view name, Ease& out);      // false (out untouched) for an unknown name
+float ApplyEase(Ease ease, float t);                  // progress at normalised time t
+std::string_view EaseName(Ease ease);                 // "OutQuad"
+bool TryParseEase(std::string_view name, Ease& out);  // false (out untouched) for an unknown name
 
 }  // namespace platform

@@ -12,11 +12,17 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-float Sanitize(float seconds) { return (seconds > 0.0f && std::isfinite(seconds)) ? seconds : 0.0f; }
+float Sanitize(float seconds) {
+    return (seconds > 0.0f && std::isfinite(seconds)) ? seconds : 0.0f;
+}
 
 // a*(1-k) + b*k rather than a + (b-a)*k: exact at both ends.
-float Lerp(float a, float b, float k) { return a * (1.0f - k) + b * k; }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float k) { return a * (1.0f - k) + b * k; }
+float Lerp(float a, float b, float k) {
+    return a * (1.0f - k) + b * k;
+}
+Vec3 Lerp(const Vec3& a, const Vec3& b, float k) {
+    return a * (1.0f - k) + b * k;
+}
 Quat Slerp(const Quat& a, const Quat& b, float k) {
     if (k == 0.0f) return a;
     if (k == 1.0f) return b;
@@ -62,10 +68,12 @@ Vec3 ShakePoint(uint32_t seed, int j, int points, const Vec3& strength, float ra
     Vec3 side = UnitVector(seed, static_cast<uint32_t>(j), 2);
     side -= base * glm::dot(side, base);
     const float len = glm::length(side);
-    side = len > 1e-4f ? side / len : glm::normalize(glm::cross(base, std::fabs(base.x) < 0.9f ? Vec3(1, 0, 0)
-                                                                                             : Vec3(0, 1, 0)));
+    side = len > 1e-4f
+               ? side / len
+               : glm::normalize(glm::cross(base, std::fabs(base.x) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0)));
     // Alternate sides of `base`, each turned away from it by up to `randomness` degrees.
-    const float angle = glm::radians(std::clamp(randomness, 0.0f, 180.0f)) * Unit(seed, static_cast<uint32_t>(j), 1);
+    const float angle =
+        glm::radians(std::clamp(randomness, 0.0f, 180.0f)) * Unit(seed, static_cast<uint32_t>(j), 1);
     const float sign = (j % 2 == 1) ? 1.0f : -1.0f;
     const Vec3 dir = base * (sign * std::cos(angle)) + side * std::sin(angle);
     const float fade = fadeOut ? static_cast<float>(points - j) / static_cast<float>(points) : 1.0f;
@@ -103,8 +111,10 @@ void MeasurePath(const std::vector<Vec3>& points, int resolution, std::vector<fl
     Vec3 prev = points[0];
     for (std::size_t span = 0; span + 1 < points.size(); ++span) {
         for (int s = 1; s <= resolution; ++s) {
-            const Vec3 q = s == resolution ? points[span + 1]
-                                           : CatmullRom(points, span, static_cast<float>(s) / static_cast<float>(resolution));
+            const Vec3 q =
+                s == resolution
+                    ? points[span + 1]
+                    : CatmullRom(points, span, static_cast<float>(s) / static_cast<float>(resolution));
             total += glm::length(q - prev);
             lengths.push_back(total);
             prev = q;
@@ -119,8 +129,8 @@ Vec3 PathPoint(const std::vector<Vec3>& points, const std::vector<float>& length
     if (!(total > 0.0f)) return points.front();  // every point in one place
     const float d = k * total;
     const auto it = std::upper_bound(lengths.begin(), lengths.end(), d);
-    const std::size_t sample = std::min<std::size_t>(static_cast<std::size_t>(it - lengths.begin()) - 1,
-                                                     lengths.size() - 2);
+    const std::size_t sample =
+        std::min<std::size_t>(static_cast<std::size_t>(it - lengths.begin()) - 1, lengths.size() - 2);
     const float l0 = lengths[sample];
     const float l1 = lengths[sample + 1];
     const float frac = l1 > l0 ? (d - l0) / (l1 - l0) : 0.0f;
@@ -184,7 +194,9 @@ void Tween::Kill(bool complete) const {
     if (_engine && _engine->Resolve(*this)) _engine->KillSlot(_index, complete);
 }
 
-bool Tween::IsActive() const { return _engine && _engine->Resolve(*this) != nullptr; }
+bool Tween::IsActive() const {
+    return _engine && _engine->Resolve(*this) != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------- TweenEngine
 
@@ -265,7 +277,8 @@ Tween TweenEngine::Scale(Transform& t, const Vec3& localTo, float duration) {
     return h;
 }
 
-Tween TweenEngine::PunchScale(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
+Tween TweenEngine::PunchScale(Transform& t, const Vec3& punch, float duration, int vibrato,
+                              float elasticity) {
     Tween h = Create(Kind::PunchScale, &t, &t, duration);
     Params& p = _slots[h._index].p;
     p.amount = punch;
@@ -274,7 +287,8 @@ Tween TweenEngine::PunchScale(Transform& t, const Vec3& punch, float duration, i
     return h;
 }
 
-Tween TweenEngine::PunchPosition(Transform& t, const Vec3& punch, float duration, int vibrato, float elasticity) {
+Tween TweenEngine::PunchPosition(Transform& t, const Vec3& punch, float duration, int vibrato,
+                                 float elasticity) {
     Tween h = PunchScale(t, punch, duration, vibrato, elasticity);
     _slots[h._index].p.kind = Kind::PunchPosition;
     return h;
@@ -311,8 +325,8 @@ Tween TweenEngine::ShakeScale(Transform& t, float strength, float duration, int 
                               bool fadeOut) {
     return CreateShake(Kind::ShakeScale, t, Vec3(strength), duration, vibrato, randomness, fadeOut);
 }
-Tween TweenEngine::ShakeScale(Transform& t, const Vec3& strength, float duration, int vibrato, float randomness,
-                              bool fadeOut) {
+Tween TweenEngine::ShakeScale(Transform& t, const Vec3& strength, float duration, int vibrato,
+                              float randomness, bool fadeOut) {
     return CreateShake(Kind::ShakeScale, t, strength, duration, vibrato, randomness, fadeOut);
 }
 
@@ -389,7 +403,9 @@ bool TweenEngine::IsTweening(const void* target) const {
     return false;
 }
 
-void TweenEngine::SetSeed(uint32_t seed) { _rng = seed ? seed : 0x9E3779B9u; }
+void TweenEngine::SetSeed(uint32_t seed) {
+    _rng = seed ? seed : 0x9E3779B9u;
+}
 
 uint32_t TweenEngine::NextRandom() {  // xorshift32: small, seedable, good enough for shakes
     _rng ^= _rng << 13;
@@ -443,25 +459,35 @@ void TweenEngine::Start(Slot& s) {
     p.started = true;
     Transform* t = p.transform;
     switch (p.kind) {
-        case Kind::Move: p.from = t->GetPosition(); break;
+        case Kind::Move:
+            p.from = t->GetPosition();
+            break;
         case Kind::MoveBy:
             p.from = t->GetPosition();
             p.to = p.from + p.amount;
             break;
         case Kind::LocalMove:
-        case Kind::PunchPosition: p.from = t->localPosition; break;
+        case Kind::PunchPosition:
+            p.from = t->localPosition;
+            break;
         case Kind::ShakePosition:
             p.from = t->localPosition;
             p.seed = NextRandom();
             break;
-        case Kind::Rotate: p.qFrom = t->GetRotation(); break;
-        case Kind::LocalRotate: p.qFrom = t->localRotation; break;
+        case Kind::Rotate:
+            p.qFrom = t->GetRotation();
+            break;
+        case Kind::LocalRotate:
+            p.qFrom = t->localRotation;
+            break;
         case Kind::ShakeRotation:
             p.qFrom = t->localRotation;
             p.seed = NextRandom();
             break;
         case Kind::Scale:
-        case Kind::PunchScale: p.from = t->localScale; break;
+        case Kind::PunchScale:
+            p.from = t->localScale;
+            break;
         case Kind::ShakeScale:
             p.from = t->localScale;
             p.seed = NextRandom();
@@ -471,9 +497,12 @@ void TweenEngine::Start(Slot& s) {
             s.pathPoints[0] = p.from;
             MeasurePath(s.pathPoints, p.resolution, s.pathLengths);
             break;
-        case Kind::Property: p.from = Vec3(p.getter(p.object), 0.0f, 0.0f); break;
+        case Kind::Property:
+            p.from = Vec3(p.getter(p.object), 0.0f, 0.0f);
+            break;
         case Kind::Float:
-        case Kind::Call: break;
+        case Kind::Call:
+            break;
     }
 }
 
@@ -501,7 +530,8 @@ void TweenEngine::ShiftIncremental(Slot& s, int64_t loops) {
             }
             break;
         }
-        default: break;  // punches, shakes, paths and calls restart
+        default:
+            break;  // punches, shakes, paths and calls restart
     }
 }
 
@@ -559,15 +589,27 @@ void TweenEngine::Apply(uint32_t index, float k) {
     Transform* t = p.transform;
     switch (p.kind) {
         case Kind::Move:
-        case Kind::MoveBy: t->SetPosition(Lerp(p.from, p.to, k)); break;
-        case Kind::LocalMove: t->localPosition = Lerp(p.from, p.to, k); break;
-        case Kind::Scale: t->localScale = Lerp(p.from, p.to, k); break;
-        case Kind::Rotate: t->SetRotation(Slerp(p.qFrom, p.qTo, k)); break;
-        case Kind::LocalRotate: t->localRotation = Slerp(p.qFrom, p.qTo, k); break;
+        case Kind::MoveBy:
+            t->SetPosition(Lerp(p.from, p.to, k));
+            break;
+        case Kind::LocalMove:
+            t->localPosition = Lerp(p.from, p.to, k);
+            break;
+        case Kind::Scale:
+            t->localScale = Lerp(p.from, p.to, k);
+            break;
+        case Kind::Rotate:
+            t->SetRotation(Slerp(p.qFrom, p.qTo, k));
+            break;
+        case Kind::LocalRotate:
+            t->localRotation = Slerp(p.qFrom, p.qTo, k);
+            break;
         case Kind::PunchPosition:
             t->localPosition = p.from + p.amount * PunchShape(k, p.vibrato, p.elasticity);
             break;
-        case Kind::PunchScale: t->localScale = p.from + p.amount * PunchShape(k, p.vibrato, p.elasticity); break;
+        case Kind::PunchScale:
+            t->localScale = p.from + p.amount * PunchShape(k, p.vibrato, p.elasticity);
+            break;
         case Kind::ShakePosition:
             t->localPosition = p.from + ShakeOffset(k, p.seed, p.vibrato, p.amount, p.randomness, p.fadeOut);
             break;
@@ -579,7 +621,9 @@ void TweenEngine::Apply(uint32_t index, float k) {
             t->localRotation = euler == Vec3(0.0f) ? p.qFrom : glm::normalize(p.qFrom * QuatFromEuler(euler));
             break;
         }
-        case Kind::Path: t->SetPosition(PathPoint(s.pathPoints, s.pathLengths, p.resolution, k)); break;
+        case Kind::Path:
+            t->SetPosition(PathPoint(s.pathPoints, s.pathLengths, p.resolution, k));
+            break;
         case Kind::Property:
         case Kind::Float: {
             // Called through a copy: the setter may start tweens, which can move the slots.
@@ -587,7 +631,8 @@ void TweenEngine::Apply(uint32_t index, float k) {
             setter(Lerp(p.from.x, p.to.x, k));
             break;
         }
-        case Kind::Call: break;
+        case Kind::Call:
+            break;
     }
 }
 

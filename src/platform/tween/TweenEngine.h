@@ -4,9 +4,9 @@
 //
 // Index
 //   LoopType       Restart | Yoyo | Incremental
-//   FloatSetter    how a generic Float tween writes its value: function pointer + context, or a small callable
-//   Tween          the value handle returned by every operation; fluent options; Kill / Complete / IsActive
-//   TweenEngine    the operations, Kill by target, Update
+//   FloatSetter    how a generic Float tween writes its value: function pointer + context, or a small
+//   callable Tween          the value handle returned by every operation; fluent options; Kill / Complete /
+//   IsActive TweenEngine    the operations, Kill by target, Update
 //
 // Contracts
 //   - Time: a tween runs on scaled (game) time unless SetUnscaled(true); with a scaled delta of 0 (time
@@ -62,6 +62,13 @@ class TweenEngine;
 
 enum class LoopType { Restart, Yoyo, Incremental };
 
+class FloatSetter;
+
+// A callable a FloatSetter can hold: called with the value, through a const reference.
+template <class F>
+concept FloatSetterCallable = !std::is_same_v<std::remove_cvref_t<F>, FloatSetter> &&
+                              std::is_invocable_v<const std::remove_cvref_t<F>&, float>;
+
 // FloatSetter: a function pointer with a context, or a callable that fits in four pointers and is
 // trivially copyable (a lambda capturing a few pointers or numbers by value). No heap, no std::function.
 // A callable must be const-invocable: it is called through a copy.
@@ -75,10 +82,8 @@ public:
         ::new (static_cast<void*>(_storage)) Bound{fn, context};
         _invoke = fn ? &InvokeBound : nullptr;
     }
-    template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, FloatSetter> &&
-                 std::is_invocable_v<const std::remove_cvref_t<F>&, float>)
-    FloatSetter(F&& callable) {  // NOLINT: implicit on purpose, so lambdas pass straight in
+    template <FloatSetterCallable F>
+    FloatSetter(F&& callable) {  // implicit on purpose, so lambdas pass straight in
         using C = std::remove_cvref_t<F>;
         static_assert(sizeof(C) <= kInlineSize && alignof(C) <= alignof(std::max_align_t),
                       "FloatSetter: the callable is too big; capture a pointer to a context instead");
@@ -116,16 +121,16 @@ class Tween {
 public:
     Tween() = default;
 
-    Tween SetDelay(float seconds) const;                 // before it starts; no effect once started
-    Tween SetEase(Ease ease) const;                      // replaces a curve set before
-    Tween SetCurve(const AnimationCurve& curve) const;   // copied; replaces the ease
+    Tween SetDelay(float seconds) const;                // before it starts; no effect once started
+    Tween SetEase(Ease ease) const;                     // replaces a curve set before
+    Tween SetCurve(const AnimationCurve& curve) const;  // copied; replaces the ease
     Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;  // -1: endless; 0 counts as 1
-    Tween OnComplete(std::function<void()> callback) const;  // replaces an earlier one
-    Tween SetUnscaled(bool unscaled = true) const;       // run on unscaled time
-    Tween SetTarget(const void* target) const;           // an extra key for TweenEngine::Kill(target)
-    void Kill(bool complete = false) const;              // complete: write the end value, fire OnComplete
+    Tween OnComplete(std::function<void()> callback) const;              // replaces an earlier one
+    Tween SetUnscaled(bool unscaled = true) const;                       // run on unscaled time
+    Tween SetTarget(const void* target) const;  // an extra key for TweenEngine::Kill(target)
+    void Kill(bool complete = false) const;     // complete: write the end value, fire OnComplete
     void Complete() const { Kill(true); }
-    bool IsActive() const;                               // false once completed or killed
+    bool IsActive() const;  // false once completed or killed
 
     bool operator==(const Tween&) const = default;
 
@@ -149,24 +154,25 @@ public:
     ~TweenEngine();
 
     // --- transforms (world: Move, MoveBy, Rotate, Path; the others work on local values)
-    Tween Move(Transform& t, const Vec3& worldTo, float duration);            // world position
-    Tween LocalMove(Transform& t, const Vec3& localTo, float duration);       // local position
-    Tween MoveBy(Transform& t, const Vec3& worldDelta, float duration);       // world position + delta
-    Tween Rotate(Transform& t, const Vec3& eulerDegreesTo, float duration);   // world, the shortest way
+    Tween Move(Transform& t, const Vec3& worldTo, float duration);                // world position
+    Tween LocalMove(Transform& t, const Vec3& localTo, float duration);           // local position
+    Tween MoveBy(Transform& t, const Vec3& worldDelta, float duration);           // world position + delta
+    Tween Rotate(Transform& t, const Vec3& eulerDegreesTo, float duration);       // world, the shortest way
     Tween LocalRotate(Transform& t, const Vec3& eulerDegreesTo, float duration);  // local, the shortest way
-    Tween Scale(Transform& t, const Vec3& localTo, float duration);           // local scale
+    Tween Scale(Transform& t, const Vec3& localTo, float duration);               // local scale
     // Punch: swings out to start + punch and back, `vibrato` swings in all (1: out and back once), each
     // smaller than the one before; swings past the start are scaled by `elasticity` (0: never past it).
     // Ends exactly on the start value.
-    Tween PunchScale(Transform& t, const Vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+    Tween PunchScale(Transform& t, const Vec3& punch, float duration, int vibrato = 10,
+                     float elasticity = 1.0f);
     Tween PunchPosition(Transform& t, const Vec3& punch, float duration, int vibrato = 10,
                         float elasticity = 1.0f);  // local position
     // Shake: jumps between `vibrato` random offsets of up to `strength` (per axis with a Vec3), each
     // turned away from the previous side by at most `randomness` degrees, shrinking towards the end with
     // fadeOut; ends exactly on the start value. Position and scale are local; rotation offsets are Euler
     // degrees applied in the local frame.
-    Tween ShakePosition(Transform& t, float strength, float duration, int vibrato = 10, float randomness = 90.0f,
-                        bool fadeOut = true);
+    Tween ShakePosition(Transform& t, float strength, float duration, int vibrato = 10,
+                        float randomness = 90.0f, bool fadeOut = true);
     Tween ShakePosition(Transform& t, const Vec3& strength, float duration, int vibrato = 10,
                         float randomness = 90.0f, bool fadeOut = true);
     Tween ShakeRotation(Transform& t, float strengthDegrees, float duration, int vibrato = 10,
@@ -196,10 +202,10 @@ public:
     // each first writes its end value and fires OnComplete (in creation order). Tweens started by those
     // callbacks survive. A null target matches nothing.
     int Kill(const void* target, bool complete = false);
-    void KillAll();  // no callbacks
-    bool IsTweening(const void* target) const;
-    int ActiveCount() const { return _active; }
-    void SetSeed(uint32_t seed);
+    void KillAll();                              // no callbacks
+    bool IsTweening(const void* target) const;   // would Kill(target) find anything?
+    int ActiveCount() const { return _active; }  // live tweens, delayed ones included
+    void SetSeed(uint32_t seed);                 // for the shakes started from now on
 
     // Advances every tween: scaled ones by scaledDelta, unscaled ones by unscaledDelta. Negative or
     // non-finite deltas count as 0.
@@ -209,9 +215,21 @@ private:
     friend class Tween;
 
     enum class Kind : uint8_t {
-        Move, LocalMove, MoveBy, Rotate, LocalRotate, Scale,
-        PunchPosition, PunchScale, ShakePosition, ShakeRotation, ShakeScale,
-        Path, Property, Float, Call,
+        Move,
+        LocalMove,
+        MoveBy,
+        Rotate,
+        LocalRotate,
+        Scale,
+        PunchPosition,
+        PunchScale,
+        ShakePosition,
+        ShakeRotation,
+        ShakeScale,
+        Path,
+        Property,
+        Float,
+        Call,
     };
     using Getter = float (*)(const void* object);
 
@@ -250,7 +268,7 @@ private:
         Params p;
         FloatSetter setter;
         AnimationCurve curve;
-        std::vector<Vec3> pathPoints;   // [start, points...]; start is filled in when the tween starts
+        std::vector<Vec3> pathPoints;    // [start, points...]; start is filled in when the tween starts
         std::vector<float> pathLengths;  // cumulative length at every sample
         std::function<void()> onComplete;
         std::function<void()> call;

@@ -1,13 +1,26 @@
 #pragma once
 // Image and Text: the drawable UI elements (drawn by the renderer; headless they keep their state).
 // Both have a public `color` (alpha fades) so tweens can fade them; Image has `fillAmount`.
+//
+// Contracts
+//   - A Graphic needs a RectTransform: Awake adds one if its object has none.
+//   - EffectiveAlpha = color.a * the alpha of every enabled CanvasGroup on its object and above.
+//     A graphic of colour alpha 0 still takes touches (an invisible hit area); a CanvasGroup at
+//     alpha 0 stops them (see UiInput).
+//   - Rich text: `<size=N>`..`</size>`, N in reference pixels (like fontSize), "N%" of the size
+//     around it, "+N"/"-N" relative to it; tags nest. Anything else, a malformed tag included, is
+//     text as it stands. An unmatched `</size>` is dropped.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
 
 namespace platform {
+
+class RectTransform;
 
 // Procedural sprites: every picture of the game is drawn from these, no image files.
 enum class SpriteShape { Rect, RoundedRect, Circle, Ring, Heart, Coin, Star, Clock, Hand, Lock, Plus, Pointer, Chest, Bolt };
@@ -19,6 +32,13 @@ public:
     bool raycastTarget = true;  // takes touches (and hides them from what lies behind)
     // Alpha after every CanvasGroup above it.
     float EffectiveAlpha() const;
+
+    void Awake() override;
+    // The element's rectangle (added in Awake if missing; null only before Awake on a bare object).
+    RectTransform* GetRect() const;
+
+private:
+    mutable RectTransform* _rect = nullptr;  // components are never removed, so the cache stays valid
 };
 
 class Image : public Graphic {
@@ -34,6 +54,12 @@ public:
 enum class TextAlign { Left, Center, Right };
 enum class FontFace { Title, Body };  // Quicksand Bold / DejaVu Sans
 
+// A stretch of text drawn at one size; `text` points into the Text's string.
+struct TextRun {
+    std::string_view text;
+    float size = 0.0f;
+};
+
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
@@ -44,6 +70,10 @@ public:
     bool wrap = false;
     // The text without rich-text tags, as a reader sees it.
     std::string PlainText() const;
+    // The text split at its size tags (empty runs left out). out is cleared, its capacity kept; the
+    // views stay valid until `text` changes.
+    void GetRuns(std::vector<TextRun>& out) const;
+    static void ParseRuns(std::string_view rich, float baseSize, std::vector<TextRun>& out);
 };
 
 }  // namespace platform

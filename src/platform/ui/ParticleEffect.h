@@ -2,6 +2,23 @@
 // ParticleEffect: a burst of CPU particles (confetti, coins, sparks) in UI or world space. Play()
 // emits `count` particles from the object's position; they fly, fall and fade over `lifetime`.
 // The particles live in a pool sized at creation: playing allocates nothing.
+//
+// Contracts
+//   - Awake reserves count * maxBursts particles; Play and Update never allocate. Play emits
+//     min(count, pool) particles; when the pool is full the oldest ones make room. Set count and
+//     maxBursts before the object comes alive (in the scene builder, or on an inactive object): a
+//     component added to a live object wakes at once, with the defaults.
+//   - Particles() holds exactly the live particles, oldest first; positions are world coordinates
+//     (screen pixels for a UI effect under a screen canvas).
+//   - Emission: in a cone of spreadDegrees around `direction` (in the screen plane for UI effects, a
+//     3D cone in world space), speed * (1 - speedRandomness * random), a random colour of the palette,
+//     a random rotation and spin. Random numbers come from platform::Random.
+//   - UI effects (worldSpace false) are authored in reference pixels: speed, gravity and size are
+//     multiplied by the Transform's lossy scale (the canvas scale) at Play, so a burst looks the same
+//     on every screen.
+//   - Update advances on unscaled time (bursts on pop-ups that stop game time still play): velocity
+//     += gravity * dt, position += velocity * dt; alpha fades out over the second half of the life; a
+//     particle dies when its age reaches lifetime.
 
 #include <vector>
 
@@ -18,6 +35,7 @@ struct Particle {
     float age = 0.0f;
     float rotation = 0.0f;
     float spin = 0.0f;
+    float startAlpha = 1.0f;  // the palette colour's alpha, which the fade scales
 };
 
 class ParticleEffect : public Component {
@@ -31,6 +49,9 @@ public:
     float size = 24.0f;
     std::vector<Color> palette{Color(1.0f)};
     bool worldSpace = false;  // false: UI space
+    float speedRandomness = 0.4f;  // 0: every particle at `speed`
+    float maxSpinDegrees = 360.0f;  // per second, either way
+    int maxBursts = 2;              // overlapping bursts the pool holds
 
     void Awake() override;
     void Update() override;
@@ -39,11 +60,16 @@ public:
     bool IsPlaying() const { return _playing; }
     const std::vector<Particle>& Particles() const { return _particles; }
     int AliveCount() const { return _alive; }
+    int PoolSize() const { return static_cast<int>(_particles.capacity()); }
 
 private:
+    void Reserve();
+
     std::vector<Particle> _particles;
     int _alive = 0;
     bool _playing = false;
+    bool _reserved = false;
+    float _gravityScale = 1.0f;
 };
 
 }  // namespace platform

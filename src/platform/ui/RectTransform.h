@@ -9,6 +9,19 @@
 //     position from it. Changing anchoredPosition moves the Transform at the next layout (or at once
 //     through SetAnchoredPosition).
 //   - GetWorldCorners: bottom-left, top-left, top-right, bottom-right, in screen pixels.
+//   - Layout model: size = parent size * (anchorMax - anchorMin) + sizeDelta; the pivot sits at
+//     anchoredPosition from the anchor reference point (the point between the anchors chosen by the
+//     pivot, in the parent's rectangle). Sizes are computed on demand from the fields and the Screen,
+//     so they are right even before a layout pass; only the Transform's position waits for the pass.
+//   - "Moved" means: the Transform's local x/y differ from what the last layout (or SetAnchoredPosition)
+//     wrote, or the element changed parents. A moved element keeps its pose at the next layout and its
+//     anchored position follows; an unmoved one follows its anchors (a resized parent, a window resize).
+//     An element never laid out takes its anchored position, unless its Transform was already placed
+//     away from the local origin (code that creates an element and sets its Transform position).
+//   - A root canvas's RectTransform (a Canvas with no parent rectangle) covers the screen: pivot and
+//     anchors at (0, 0), position (0, 0), scale = the canvas scale factor, size = screen / scale.
+//     A RectTransform with no parent rectangle and no Canvas is free: Layout leaves its Transform alone.
+//   - Only the Transform's x and y are laid out; z, rotation and scale stay the caller's.
 
 #include <array>
 
@@ -16,6 +29,8 @@
 #include "platform/object/Component.h"
 
 namespace platform {
+
+class Canvas;
 
 struct Rect {
     Vec2 min{0.0f};
@@ -39,17 +54,27 @@ public:
     // Local rectangle relative to the pivot.
     Rect GetLocalRect() const;
     std::array<Vec3, 4> GetWorldCorners() const;
-    Rect GetScreenRect() const;
+    Rect GetScreenRect() const;  // the screen-aligned bounds of the world corners
+    Vec2 GetScreenCenter() const;  // the rectangle's centre on screen
+    // True when the point lies inside the (possibly rotated) rectangle, edges included; a rectangle
+    // squashed to no area contains nothing.
     bool ContainsScreenPoint(const Vec2& screen) const;
     // Positions the Transform from the anchors (called top-down by the UI layout pass).
     void Layout();
 
     RectTransform* ParentRect() const;
+    // The Canvas on this object when it is a root canvas (no parent rectangle), else null.
+    const Canvas* RootCanvas() const;
 
 private:
+    Vec2 AnchorReference(const RectTransform& parent) const;
+    void Record(const RectTransform* parent, const Vec2& reference);
+
     Vec2 _anchored{0.0f};
     Vec3 _appliedLocal{0.0f};
     bool _laidOut = false;
+    Vec2 _appliedRef{0.0f};                    // anchor reference point used by the last layout
+    const RectTransform* _appliedParent = nullptr;  // compared only, never dereferenced
 };
 
 }  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// LivesViewSystem: the lives counter beside the top menu (EnumView::Lives). It has no panel of its
+// own: it sits on the top menu's panel and is entered in and removed from the active views with it.
+//
+// Handles
+//   Views.Show / Views.Hide of TopMenu   raises Views.Show(Lives) / Views.Hide(Lives)
+//   Lives.VisibleAmountChanged           raises Views.Refresh(Lives)
+//   Lives.TimeForNextLifeUpdated         raises Views.Refresh(Lives)
+//   Views.Refresh(Lives)                 redraws: livesVisible, and "mm:ss" to the next life while the
+//                                        real count is below maxLives, otherwise "Full"
+// Contracts
+//   - Redrawing (once a second) allocates nothing once the labels have held texts of those lengths.
+//   - Refs::LivesView and Settings::Lives are filled before the system is enabled.
+
+#include "core/Views.h"
+
+namespace GAME {
+
+class LivesViewSystem : public ViewSystem {
+public:
+    static constexpr const char* kFullText = "Full";
+
+protected:
+    void OnShow(EnumView view) override;
+    void OnHide(EnumView view) override;
+    void OnRefresh(EnumView view) override;
+    void SubscribeMore(platform::Subscriptions& s) override;
+
+private:
+    void AmountChanged(int /*delta*/) { Views::Refresh(EnumView::Lives); }
+    void TimeUpdated() { Views::Refresh(EnumView::Lives); }
+};
+
+}  // namespace GAME

@@ -1,0 +1,41 @@
+#include "items/BoxEnlargeSystem.h"
+
+#include <algorithm>
+
+#include "core/Events.h"
+#include "core/Refs.h"
+#include "core/Settings.h"
+#include "items/BoxRefs.h"
+#include "items/ItemsSettings.h"
+#include "platform/input/Camera.h"
+#include "platform/object/Transform.h"
+
+namespace GAME {
+
+namespace {
+constexpr float kAspect18x39 = 0.46153846f;
+constexpr float kAspectRange = 0.28846154f;  // 3/4 - 18/39
+}  // namespace
+
+float ScreenShapeFactor(float aspect) { return std::clamp((aspect - kAspect18x39) / kAspectRange, 0.0f, 1.0f); }
+
+float CurrentScreenShapeFactor() { return Refs::Camera ? ScreenShapeFactor(Refs::Camera->Aspect()) : 0.0f; }
+
+void BoxEnlargeSystem::Subscribe(platform::Subscriptions& s) {
+    s.On<&BoxEnlargeSystem::EnlargeBox>(Events::Levels.StartLevel, this);
+}
+
+void BoxEnlargeSystem::EnlargeBox() {
+    const ItemsSettings& settings = *Settings::Items;
+    const float t = CurrentScreenShapeFactor();
+    const float left = InterpolateByScreenShape(settings.boxLeftWallOffsetFor18x39And3x4, t);
+    const float right = InterpolateByScreenShape(settings.boxRigthWallOffsetFor18x39And3x4, t);
+    platform::Transform& leftWall = *Refs::Box->leftWall;
+    platform::Transform& rightWall = *Refs::Box->rightWall;
+    platform::Vec3 p = leftWall.GetPosition();
+    leftWall.SetPosition({-left, p.y, p.z});
+    p = rightWall.GetPosition();
+    rightWall.SetPosition({right, p.y, p.z});
+}
+
+}  // namespace GAME

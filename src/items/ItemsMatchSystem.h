@@ -1,0 +1,86 @@
+#pragma once
+// ItemsMatchSystem: the hole. Polls for items coming to rest over it, moves them onto its two places,
+// kicks off an item of another group, matches pairs with their effect (pull together, sink, shrink,
+// doors open and close) and makes hint items jump onto it. It owns the item states the rest of the
+// game tests (OverHole, AtHole, Matched, Kicked).
+//
+// Handles
+//   Levels.LevelGenerated    Init: stops every routine of the previous level, starts the hole polling
+//   Items.Release            TryPlaceItemAtHoleOnRelease: TryPlaceItemAtHole(lastCatchedItemId)
+//   Items.Match              MatchItems
+//   Items.JumpToHole(id)     JumpToHole (a hint)
+// Raises Items.StartedMovingToHolePoint (each move onto a place), Items.Match (a pair lies on the hole),
+// Items.KickedOff (each kick), Items.Matched (once per match, also when nothing was at the hole).
+//
+// Contracts
+//   - Every wait is a routine of this system in game time; every move, turn and scale is a tween with
+//     the default ease. A routine that outlives its item (a new level destroyed it) does nothing: items
+//     are remembered by id and object instance and looked up again after each wait.
+//   - A match takes exactly the pair that was placed (the left-place item and the item that joined
+//     it), not every item lying at the hole: a third item there (a player's drop while a hint's match
+//     was pending) would otherwise sink with them and break its group for good. Items.Match raised by
+//     someone else matches the first item at the hole with the next one of its group, if any.
+//   - The match after a hint's second jump is the two items of that jump, checked again when the delay
+//     ends: both still AtHole, neither Matched, same group; otherwise nothing is matched.
+//   - Nothing is placed while held (Catched). A kick's impulse and its layer restore skip an item that
+//     has been caught, placed or matched meanwhile, and the bounce's punch skips a left-place item that
+//     is held or sinking. The match effect's shrink ends the item's punch. (A punch running past the
+//     shrink ends on the scale it began with: a full-size ghost in the hole.)
+//   - The doors move between their closed positions (taken when a level is generated, while they are
+//     still) and those positions shifted by doorMoveX, so effects that overlap always leave them closed.
+//   - Registered after ItemsMovementSystem on Items.Release (the held item is released first).
+
+#include <array>
+#include <cstdint>
+
+#include "platform/math/Math.h"
+#include "platform/object/Component.h"
+#include "platform/time/Routine.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace GAME {
+
+class ItemRefs;
+struct ItemTempData;
+
+class ItemsMatchSystem : public platform::System {
+public:
+    void Init();
+    void TryPlaceItemAtHoleOnRelease();
+    void TryPlaceItemAtHole(int itemId);
+    void MatchItems();
+    void JumpToHole(int itemId);
+
+protected:
+    void Subscribe(platform::Subscriptions& s) override;
+
+private:
+    // An item as a routine remembers it across waits: its id and its wrapper object's instance.
+    struct ItemHandle {
+        int id = -1;
+        uint64_t instance = 0;
+    };
+    static ItemHandle HandleOf(const ItemRefs* item);
+    static ItemRefs* Resolve(const ItemHandle& handle);
+
+    platform::Routine WaitAndCheckIfItemOverHole();
+    void MoveItemToHolePoint(ItemRefs& item, const ItemTempData& data, bool toLeftPoint);
+    platform::Routine WaitAndCanKickOffItemAgain(ItemHandle item);
+    platform::Routine WaitAndKickOffItem(ItemHandle itemToKick, ItemHandle itemToBounce);
+    platform::Routine WaitAndSwitchLayer(ItemHandle item);
+    platform::Routine WaitAndShowMatchEffects(std::array<ItemHandle, 2> items);
+    platform::Routine WaitAndMatchAfterJump(ItemHandle leftItem, ItemHandle jumpedItem);
+    void RaiseMatch(int firstId, int secondId);
+    platform::Tween PunchScale(ItemRefs& item);
+    void CaptureDoors();
+    void MoveDoors();
+
+    // The pair named by the Items.Match this system is raising; consumed by MatchItems.
+    int _pairFirst = -1;
+    int _pairSecond = -1;
+    bool _doorsCaptured = false;
+    platform::Vec3 _leftDoorClosed{0.0f};
+    platform::Vec3 _rightDoorClosed{0.0f};
+};
+
+}  // namespace GAME

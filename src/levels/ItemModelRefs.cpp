@@ -1,0 +1,98 @@
+#include "levels/ItemModelRefs.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+
+namespace GAME {
+
+namespace {
+
+// Below this ratio of smallest to largest diameter a sphere part (an ellipsoid) is closer to a box
+// than to a ball: a leaf, a coin, a flat cap. A ball there would stick far out of the drawn shape.
+constexpr float kFlatSphereRatio = 0.7f;
+
+platform::ColliderShape ShapeOf(const ItemPart& part) {
+    platform::ColliderShape shape;
+    shape.position = part.position;
+    shape.rotation = platform::QuatFromEuler(part.rotation);
+    const platform::Vec3& s = part.size;
+    const float widest = std::max(s.x, s.z);
+    switch (part.shape) {
+        case PartShape::Box:
+            shape.type = platform::ShapeType::Box;
+            shape.size = s;
+            break;
+        case PartShape::Sphere: {
+            const float largest = std::max({s.x, s.y, s.z});
+            const float smallest = std::min({s.x, s.y, s.z});
+            if (smallest < kFlatSphereRatio * largest) {
+                shape.type = platform::ShapeType::Box;
+                shape.size = s;
+            } else {
+                shape.type = platform::ShapeType::Sphere;
+                shape.size = platform::Vec3(largest * 0.5f, 0.0f, 0.0f);
+            }
+            break;
+        }
+        case PartShape::Cylinder:
+            shape.type = platform::ShapeType::Cylinder;
+            shape.size = platform::Vec3(widest * 0.5f, s.y, 0.0f);
+            break;
+        case PartShape::Cone:
+            shape.type = platform::ShapeType::Cone;
+            shape.size = platform::Vec3(widest * 0.5f, s.y, 0.0f);
+            break;
+        case PartShape::Capsule:
+            // A capsule shorter than its diameter is a ball; the recipe loader rejects it, this keeps
+            // a recipe built in code from giving the physics a negative cylinder.
+            shape.type = platform::ShapeType::Capsule;
+            shape.size = platform::Vec3(widest * 0.5f, std::max(s.y, widest), 0.0f);
+            break;
+        case PartShape::Torus:
+            // The ring's outline; its hole is too small to matter for items tumbling in a box.
+            shape.type = platform::ShapeType::Cylinder;
+            shape.size = platform::Vec3(s.x * 0.5f, s.y, 0.0f);
+            break;
+    }
+    return shape;
+}
+
+}  // namespace
+
+platform::Vec3 ItemModelRefs::TemplateEulerAngles() const {
+    return recipe ? recipe->rotation : platform::Vec3(0.0f);
+}
+
+void ItemModelRefs::BuildColliderShapes(const ItemRecipe& r, std::vector<platform::ColliderShape>& out) {
+    out.reserve(out.size() + r.parts.size());
+    for (const ItemPart& part : r.parts) out.push_back(ShapeOf(part));
+}
+
+ItemModelRefs& ItemModelRefs::Instantiate(platform::Engine& engine, const platform::Vec3& position) const {
+    return Instantiate(engine, position, nullptr);
+}
+
+ItemModelRefs& ItemModelRefs::Instantiate(platform::Engine& engine, const platform::Vec3& position,
+                                          platform::Transform* parent) const {
+    platform::GameObject& object = engine.CreateObject(recipe ? recipe->name : std::string("ItemModel"), parent);
+    // Inactive while it is assembled: the collider must have its shapes when it comes alive.
+    object.SetActive(false);
+    object.transform.SetPosition(position);
+    object.transform.SetRotation(platform::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (recipe) {
+        auto& collider = object.AddComponent<platform::Collider>();
+        BuildColliderShapes(*recipe, collider.shapes);
+        object.AddComponent<ItemMesh>().recipe = recipe;
+    }
+    auto& refs = object.AddComponent<ItemModelRefs>();
+    refs.tag = tag;
+    refs.dontUse = dontUse;
+    refs.sizeInPercent = sizeInPercent;
+    refs.recipe = recipe;
+    object.SetActive(true);
+    return refs;
+}
+
+}  // namespace GAME

@@ -1,0 +1,365 @@
+#include "scenes/GameUi.h"
+
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Content.h"
+#include "core/ContentReader.h"
+#include "core/GameSceneInitSystem.h"
+#include "economy/LivesViewRefs.h"
+#include "levels/BottomMenuViewRefs.h"
+#include "levels/LevelsRefs.h"
+#include "levels/LobbyRefs.h"
+#include "levels/TimerViewRefs.h"
+#include "levels/TopMenuViewRefs.h"
+#include "levels/TutorialViewRefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Camera.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/ViewPanel.h"
+#include "scenes/Scenes.h"
+
+namespace GAME {
+
+namespace {
+
+using platform::Color;
+using platform::UiBuilder;
+using platform::UiRect;
+using platform::Vec2;
+using platform::Vec3;
+
+constexpr const char* kLayoutFile = "content/ui/Layout.json";
+
+// Owns the lobby's plain reference record for as long as the scene lives.
+class LobbyRefsHolder : public platform::Component {
+public:
+    LobbyRefs refs;
+};
+
+// Keeps its object over the hole's place on screen: the camera may move and the screen may be resized
+// after the scene is built. Allocates nothing.
+class ScreenPointOfWorld : public platform::Component {
+public:
+    const platform::Camera* camera = nullptr;
+    const platform::Transform* target = nullptr;
+
+    void Place() {
+        if (!camera || !target) return;
+        const Vec3 screen = camera->WorldToScreenPoint(target->GetPosition());
+        platform::Transform& t = GetTransform();
+        t.SetPosition(Vec3(screen.x, screen.y, t.GetPosition().z));
+    }
+    void Update() override { Place(); }
+};
+
+// Range checks of what the reader cannot know: the first failure is kept.
+struct LayoutChecks {
+    std::string error;
+    void Positive(const char* field, float value) {
+        if (error.empty() && !(value > 0.0f)) error = std::string(kLayoutFile) + ": " + field + ": must be above 0";
+    }
+    void Positive(const char* field, const Vec2& value) {
+        if (error.empty() && !(value.x > 0.0f && value.y > 0.0f))
+            error = std::string(kLayoutFile) + ": " + field + ": both sides must be above 0";
+    }
+    void NotNegative(const char* field, float value) {
+        if (error.empty() && value < 0.0f) error = std::string(kLayoutFile) + ": " + field + ": must not be below 0";
+    }
+    void Unit(const char* field, float value) {
+        if (error.empty() && (value < 0.0f || value > 1.0f))
+            error = std::string(kLayoutFile) + ": " + field + ": must lie within 0..1";
+    }
+    void Colour(const char* field, const Color& c) {
+        for (int i = 0; i < 4; ++i) Unit(field, c[i]);
+    }
+};
+
+std::string Check(const UiLayout& l) {
+    LayoutChecks c;
+    c.Unit("matchWidthOrHeight", l.matchWidthOrHeight);
+    c.NotNegative("safeTop", l.safeTop);
+    c.NotNegative("safeBottom", l.safeBottom);
+    c.NotNegative("outlineWidth", l.outlineWidth);
+    const UiPalette& p = l.palette;
+    c.Colour("palette.lobbyBackdrop", p.lobbyBackdrop);
+    c.Colour("palette.panel", p.panel);
+    c.Colour("palette.panelShadow", p.panelShadow);
+    c.Colour("palette.accent", p.accent);
+    c.Colour("palette.accentText", p.accentText);
+    c.Colour("palette.text", p.text);
+    c.Colour("palette.mutedText", p.mutedText);
+    c.Colour("palette.heart", p.heart);
+    c.Colour("palette.clock", p.clock);
+    c.Colour("palette.icon", p.icon);
+    c.Colour("palette.iconBold", p.iconBold);
+    c.Colour("palette.hand", p.hand);
+    c.Colour("palette.pointer", p.pointer);
+    c.Positive("lobby.playBtnSize", l.lobby.playBtnSize);
+    c.NotNegative("lobby.playBtnCornerRadius", l.lobby.playBtnCornerRadius);
+    c.Positive("lobby.playFontSize", l.lobby.playFontSize);
+    c.Positive("topMenu.height", l.topMenu.height);
+    c.NotNegative("topMenu.sideMargin", l.topMenu.sideMargin);
+    c.Positive("topMenu.settingsBtnSize", l.topMenu.settingsBtnSize);
+    c.Positive("topMenu.livesSize", l.topMenu.livesSize);
+    c.Positive("topMenu.livesHeartSize", l.topMenu.livesHeartSize);
+    c.Positive("topMenu.livesFontSize", l.topMenu.livesFontSize);
+    c.Positive("topMenu.livesTimeFontSize", l.topMenu.livesTimeFontSize);
+    c.Positive("bottomMenu.height", l.bottomMenu.height);
+    c.NotNegative("bottomMenu.sideMargin", l.bottomMenu.sideMargin);
+    c.NotNegative("bottomMenu.cornerRadius", l.bottomMenu.cornerRadius);
+    c.Positive("bottomMenu.iconSize", l.bottomMenu.iconSize);
+    c.Positive("bottomMenu.boldIconSize", l.bottomMenu.boldIconSize);
+    c.Positive("bottomMenu.labelFontSize", l.bottomMenu.labelFontSize);
+    c.Positive("timer.size", l.timer.size);
+    c.NotNegative("timer.topOffset", l.timer.topOffset);
+    c.Positive("timer.iconSize", l.timer.iconSize);
+    c.Positive("timer.fontSize", l.timer.fontSize);
+    c.Positive("tutorial.handSize", l.tutorial.handSize);
+    c.Positive("tutorial.pointerSize", l.tutorial.pointerSize);
+    return c.error;
+}
+
+// The layout the content brings, or the file read now when the content does not carry one.
+template <class C>
+bool ResolveLayout(C& content, UiLayout& out, std::string& error) {
+    if constexpr (requires { content.ui; }) {
+        out = content.ui;
+        return true;
+    } else {
+        return LoadUiLayout(content.directory, out, error);
+    }
+}
+
+platform::Image& Icon(platform::RectTransform& parent, std::string name, const UiRect& rect, const Color& color,
+                      platform::SpriteShape sprite) {
+    platform::Image& image = UiBuilder::CreateImage(parent, std::move(name), rect, color, sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
+platform::RectTransform& RectOf(platform::Component& c) { return *c.GetObject().GetComponent<platform::RectTransform>(); }
+
+void BuildLobby(platform::RectTransform& root, const UiLayout& l, GameSceneInitSystem& init) {
+    const UiPalette& p = l.palette;
+    platform::ViewPanel& view = UiBuilder::CreateViewPanel(root, "LobbyView", UiRect::Fill(), p.lobbyBackdrop);
+    platform::RectTransform& rect = RectOf(view);
+    const UiLobbyLayout& lobby = l.lobby;
+    platform::UiButtonParts play = UiBuilder::CreateButton(
+        rect, "PlayButton", UiRect::At(Vec2(0.5f), Vec2(0.0f, lobby.playBtnY), lobby.playBtnSize), p.accent, "Play",
+        lobby.playFontSize, p.accentText, platform::SpriteShape::RoundedRect, lobby.playBtnCornerRadius);
+    play.image.outlineColor = p.panelShadow;
+    play.image.outlineWidth = l.outlineWidth;
+    auto& holder = view.GetObject().AddComponent<LobbyRefsHolder>();
+    holder.refs.view = &view;
+    holder.refs.startLevelBtn = &play.button;
+    init.lobby = &holder.refs;
+}
+
+void BuildLivesCounter(platform::RectTransform& parent, const UiLayout& l, GameSceneInitSystem& init) {
+    const UiPalette& p = l.palette;
+    const UiTopMenuLayout& m = l.topMenu;
+    platform::Image& background = UiBuilder::CreateImage(parent, "LivesCounter", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), m.livesSize),
+                                                         p.panel, platform::SpriteShape::RoundedRect, m.livesSize.y * 0.5f);
+    background.outlineColor = p.panelShadow;
+    background.outlineWidth = l.outlineWidth;
+    platform::Button& button = background.GetObject().AddComponent<platform::Button>();
+    platform::RectTransform& rect = RectOf(background);
+    const float inset = (m.livesSize.y - m.livesHeartSize) * 0.5f;
+    platform::Image& heart = Icon(rect, "Heart", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(m.livesHeartSize)),
+                                  p.heart, platform::SpriteShape::Heart);
+    platform::Text& lives =
+        UiBuilder::CreateText(RectOf(heart), "LivesLeft", UiRect::Fill(), "0", m.livesFontSize, p.accentText);
+    platform::Text& time = UiBuilder::CreateText(rect, "TimeLeft", UiRect::Fill(inset * 2.0f + m.livesHeartSize, 0.0f, inset, 0.0f),
+                                                 "Full", m.livesTimeFontSize, p.text);
+    auto& refs = background.GetObject().AddComponent<LivesViewRefs>();
+    refs.btn = &button;
+    refs.livesLeftText = &lives;
+    refs.timeLeftText = &time;
+    init.livesViewRefs = &refs;
+}
+
+void BuildTopMenu(platform::RectTransform& safe, const UiLayout& l, GameSceneInitSystem& init) {
+    const UiPalette& p = l.palette;
+    const UiTopMenuLayout& m = l.topMenu;
+    UiRect band;
+    band.anchorMin = Vec2(0.0f, 1.0f);
+    band.anchorMax = Vec2(1.0f, 1.0f);
+    band.pivot = Vec2(0.5f, 1.0f);
+    band.size = Vec2(-2.0f * m.sideMargin, m.height);
+    // No background: touches pass between the settings button and the lives counter.
+    platform::ViewPanel& view = UiBuilder::CreateViewPanel(safe, "TopMenuView", band);
+    platform::RectTransform& rect = RectOf(view);
+    platform::UiButtonParts settings =
+        UiBuilder::CreateButton(rect, "SettingsButton", UiRect::At(Vec2(1.0f, 0.5f), Vec2(0.0f), m.settingsBtnSize),
+                                p.panel, "", m.livesFontSize, p.text, platform::SpriteShape::Circle);
+    settings.image.outlineColor = p.panelShadow;
+    settings.image.outlineWidth = l.outlineWidth;
+    Icon(RectOf(settings.image), "SettingsIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f), m.settingsBtnSize * 0.5f), p.icon,
+         platform::SpriteShape::Ring);
+    BuildLivesCounter(rect, l, init);
+    auto& refs = view.GetObject().AddComponent<TopMenuViewRefs>();
+    refs.view = &view;
+    refs.openSettingsBtn = &settings.button;
+    init.topMenuViewRefs = &refs;
+}
+
+BottomMenuBtnRefs& BuildBottomButton(platform::RectTransform& bar, int index, const char* name, const char* label,
+                                     platform::SpriteShape sprite, bool highlighted, const UiLayout& l) {
+    const UiPalette& p = l.palette;
+    const UiBottomMenuLayout& m = l.bottomMenu;
+    const float x0 = static_cast<float>(index) / 3.0f;
+    // A clear image as the hit area: the button takes touches over its third of the bar.
+    platform::Image& hit = UiBuilder::CreateImage(bar, name, UiRect::Stretch(Vec2(x0, 0.0f), Vec2(x0 + 1.0f / 3.0f, 1.0f)),
+                                                  Color(1.0f, 1.0f, 1.0f, 0.0f));
+    platform::Button& button = hit.GetObject().AddComponent<platform::Button>();
+    platform::RectTransform& rect = RectOf(hit);
+    const float labelHeight = m.labelFontSize * 1.4f;
+    platform::Image& normal =
+        Icon(rect, "NormalIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f, labelHeight * 0.5f), Vec2(m.iconSize)), p.icon, sprite);
+    platform::Image& bold = Icon(rect, "BoldIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f, labelHeight * 0.5f), Vec2(m.boldIconSize)),
+                                 p.iconBold, sprite);
+    normal.GetObject().SetActive(!highlighted);
+    bold.GetObject().SetActive(highlighted);
+    UiRect labelRect = UiRect::Stretch(Vec2(0.0f), Vec2(1.0f, 0.0f));
+    labelRect.pivot = Vec2(0.5f, 0.0f);
+    labelRect.position = Vec2(0.0f, m.height * 0.08f);
+    labelRect.size = Vec2(0.0f, labelHeight);
+    platform::Text& text =
+        UiBuilder::CreateText(rect, std::string(name) + "Label", labelRect, label, m.labelFontSize, highlighted ? p.text : p.mutedText);
+    auto& refs = hit.GetObject().AddComponent<BottomMenuBtnRefs>();
+    refs.normalIcon = &normal.GetObject();
+    refs.boldIcon = &bold.GetObject();
+    refs.text = &text;
+    refs.btn = &button;
+    return refs;
+}
+
+void BuildBottomMenu(platform::RectTransform& safe, const UiLayout& l, GameSceneInitSystem& init) {
+    const UiBottomMenuLayout& m = l.bottomMenu;
+    UiRect band;
+    band.anchorMin = Vec2(0.0f, 0.0f);
+    band.anchorMax = Vec2(1.0f, 0.0f);
+    band.pivot = Vec2(0.5f, 0.0f);
+    band.size = Vec2(-2.0f * m.sideMargin, m.height);
+    platform::ViewPanel& view = UiBuilder::CreateViewPanel(safe, "BottomMenuView", band, l.palette.panel,
+                                                           platform::SpriteShape::RoundedRect, m.cornerRadius);
+    platform::RectTransform& rect = RectOf(view);
+    auto& refs = view.GetObject().AddComponent<BottomMenuViewRefs>();
+    refs.view = &view;
+    refs.shopBtn = &BuildBottomButton(rect, 0, "ShopButton", "Shop", platform::SpriteShape::Coin, false, l);
+    refs.mainMenuBtn = &BuildBottomButton(rect, 1, "MainMenuButton", "Home", platform::SpriteShape::Star, true, l);
+    refs.leaderboardBtn =
+        &BuildBottomButton(rect, 2, "LeaderboardButton", "Leaderboard", platform::SpriteShape::Chest, false, l);
+    init.bottomMenuViewRefs = &refs;
+}
+
+void BuildTimer(platform::RectTransform& safe, const UiLayout& l, GameSceneInitSystem& init) {
+    const UiPalette& p = l.palette;
+    const UiTimerLayout& m = l.timer;
+    platform::ViewPanel& view =
+        UiBuilder::CreateViewPanel(safe, "TimerView", UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -m.topOffset), m.size), p.panel,
+                                   platform::SpriteShape::RoundedRect, m.size.y * 0.5f);
+    platform::RectTransform& rect = RectOf(view);
+    const float inset = (m.size.y - m.iconSize) * 0.5f;
+    Icon(rect, "Clock", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(m.iconSize)), p.clock, platform::SpriteShape::Clock);
+    platform::Text& text =
+        UiBuilder::CreateText(rect, "TimerText", UiRect::Fill(inset * 2.0f + m.iconSize, 0.0f, inset, 0.0f), "00:00", m.fontSize, p.text);
+    auto& refs = view.GetObject().AddComponent<TimerViewRefs>();
+    refs.view = &view;
+    refs.timerText = &text;
+    init.timerViewRefs = &refs;
+}
+
+void BuildTutorial(platform::RectTransform& root, const UiLayout& l, GameSceneInitSystem& init) {
+    const UiPalette& p = l.palette;
+    const UiTutorialLayout& m = l.tutorial;
+    // No background and no touches: the player drags the items under the overlay.
+    platform::ViewPanel& view = UiBuilder::CreateViewPanel(root, "TutorialView", UiRect::Fill());
+    view.animateScale = false;  // the overlay maps screen points; it must not shrink while they are mapped
+    view.Group().blocksRaycasts = false;
+    platform::RectTransform& rect = RectOf(view);
+
+    platform::RectTransform& holeCenter = UiBuilder::CreateRect(rect, "HoleCenter", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(8.0f)));
+    auto& follow = holeCenter.GetObject().AddComponent<ScreenPointOfWorld>();
+    follow.camera = init.mainCamera;
+    follow.target = init.levelsRefs ? init.levelsRefs->holeCenter : nullptr;
+    follow.Place();
+
+    platform::Image& pointer =
+        Icon(holeCenter, "Pointer", UiRect::At(Vec2(0.5f), m.pointerOffset, m.pointerSize), p.pointer, platform::SpriteShape::Pointer);
+    // The fingertip (top centre of the sprite) is the point the hand is moved to.
+    UiRect handRect = UiRect::At(Vec2(0.5f), Vec2(0.0f), m.handSize);
+    handRect.pivot = Vec2(0.5f, 1.0f);
+    platform::Image& hand = Icon(rect, "Hand", handRect, p.hand, platform::SpriteShape::Hand);
+
+    auto& refs = view.GetObject().AddComponent<TutorialViewRefs>();
+    refs.view = &view;
+    refs.viewRect = &rect;
+    refs.handImage = &hand;
+    refs.pointerImage = &pointer;
+    refs.holeCenter = &holeCenter.GetTransform();
+    init.tutorialViewRefs = &refs;
+}
+
+}  // namespace
+
+bool LoadUiLayout(const std::filesystem::path& contentDirectory, UiLayout& out, std::string& error) {
+    const std::filesystem::path file = contentDirectory / "ui" / "Layout.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = std::string(kLayoutFile) + ": cannot open " + file.string();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded()) {
+        error = std::string(kLayoutFile) + ": not valid JSON";
+        return false;
+    }
+    UiLayout layout;
+    ContentReader reader(j, kLayoutFile);
+    VisitFields(layout, reader);
+    if (!reader.Ok()) {
+        error = reader.Error();
+        return false;
+    }
+    if (std::string bad = Check(layout); !bad.empty()) {
+        error = std::move(bad);
+        return false;
+    }
+    out = layout;
+    return true;
+}
+
+void BuildGameUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
+    UiLayout layout;
+    std::string error;
+    if (!ResolveLayout(content, layout, error)) {
+        platform::Log::Error(error);
+        engine.RequestQuit();
+        return;
+    }
+    platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "GameUi", layout.sortingOrder, layout.matchWidthOrHeight);
+    platform::RectTransform& root = RectOf(canvas);
+    // Drawing order is creation order: the full-screen lobby first, the menus on it, the timer, the
+    // overlay on top.
+    BuildLobby(root, layout, init);
+    // Phones from 9:16 to 9:21: the notch and the home indicator keep their bands free.
+    platform::RectTransform& safe = UiBuilder::CreateRect(root, "SafeArea", UiRect::Fill(0.0f, layout.safeBottom, 0.0f, layout.safeTop));
+    BuildTopMenu(safe, layout, init);
+    BuildBottomMenu(safe, layout, init);
+    BuildTimer(safe, layout, init);
+    BuildTutorial(root, layout, init);
+}
+
+}  // namespace GAME

@@ -1,0 +1,347 @@
+#include "scenes/GameUiResults.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Content.h"
+#include "core/ContentReader.h"
+#include "core/GameSceneInitSystem.h"
+#include "economy/GetMoreBtnRefs.h"
+#include "levels/LevelCompleteViewRefs.h"
+#include "levels/LevelCompleteViewSettings.h"
+#include "levels/LevelFailedViewRefs.h"
+#include "levels/TimeIsUpViewRefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ParticleEffect.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/ViewPanel.h"
+
+namespace GAME {
+
+namespace {
+
+using platform::Color;
+using platform::RectTransform;
+using platform::SpriteShape;
+using platform::UiBuilder;
+using platform::UiRect;
+using platform::Vec2;
+using platform::Vec3;
+
+constexpr const char* kResultsFile = "content/ui/Results.json";
+
+// Range checks of what the reader cannot know: the first failure is kept.
+struct ResultsChecks {
+    std::string error;
+    void Fail(const std::string& field, const char* what) {
+        if (error.empty()) error = std::string(kResultsFile) + ": " + field + ": " + what;
+    }
+    void Positive(const std::string& field, float value) {
+        if (!(value > 0.0f)) Fail(field, "must be above 0");
+    }
+    void Positive(const std::string& field, const Vec2& value) {
+        if (!(value.x > 0.0f && value.y > 0.0f)) Fail(field, "both sides must be above 0");
+    }
+    void NotNegative(const std::string& field, float value) {
+        if (!(value >= 0.0f)) Fail(field, "must not be below 0");
+    }
+    void Unit(const std::string& field, float value) {
+        if (!(value >= 0.0f && value <= 1.0f)) Fail(field, "must lie within 0..1");
+    }
+    void Colour(const std::string& field, const Color& c) {
+        for (int i = 0; i < 4; ++i) Unit(field, c[i]);
+    }
+    void PanelLayout(const std::string& field, const ResultsPanelLayout& p) {
+        Positive(field + ".size", p.size);
+        NotNegative(field + ".cornerRadius", p.cornerRadius);
+        Positive(field + ".titleFontSize", p.titleFontSize);
+    }
+    void ButtonLayout(const std::string& field, const ResultsButtonLayout& b) {
+        Positive(field + ".size", b.size);
+        NotNegative(field + ".cornerRadius", b.cornerRadius);
+        Positive(field + ".fontSize", b.fontSize);
+    }
+};
+
+std::string Check(const ResultsLayout& l) {
+    ResultsChecks c;
+    c.Unit("matchWidthOrHeight", l.matchWidthOrHeight);
+    c.NotNegative("outlineWidth", l.outlineWidth);
+    const ResultsPalette& p = l.palette;
+    const std::pair<const char*, const Color*> colours[] = {
+        {"palette.shade", &p.shade},         {"palette.panel", &p.panel},
+        {"palette.panelOutline", &p.panelOutline}, {"palette.title", &p.title},
+        {"palette.primary", &p.primary},     {"palette.primaryText", &p.primaryText},
+        {"palette.secondary", &p.secondary}, {"palette.secondaryText", &p.secondaryText},
+        {"palette.adOffer", &p.adOffer},     {"palette.coinOffer", &p.coinOffer},
+        {"palette.offerText", &p.offerText}, {"palette.star", &p.star},
+        {"palette.coin", &p.coin},           {"palette.clock", &p.clock},
+        {"palette.close", &p.close},         {"palette.closeIcon", &p.closeIcon},
+    };
+    for (const auto& [name, colour] : colours) c.Colour(name, *colour);
+
+    const ResultsLevelCompleteLayout& lc = l.levelComplete;
+    c.PanelLayout("levelComplete.panel", lc.panel);
+    c.Positive("levelComplete.starSize", lc.starSize);
+    c.NotNegative("levelComplete.starSpacing", lc.starSpacing);
+    c.ButtonLayout("levelComplete.nextLevelBtn", lc.nextLevelBtn);
+    c.ButtonLayout("levelComplete.lobbyBtn", lc.lobbyBtn);
+    if (lc.confettiColors.empty()) c.Fail("levelComplete.confettiColors", "needs at least one colour");
+    for (std::size_t i = 0; i < lc.confettiColors.size(); ++i)
+        c.Colour("levelComplete.confettiColors[" + std::to_string(i) + "]", lc.confettiColors[i]);
+    if (lc.confetti.empty()) c.Fail("levelComplete.confetti", "needs at least one burst");
+    for (std::size_t i = 0; i < lc.confetti.size(); ++i) {
+        const ResultsConfettiLayout& b = lc.confetti[i];
+        const std::string f = "levelComplete.confetti[" + std::to_string(i) + "]";
+        c.Unit(f + ".anchor", b.anchor.x);
+        c.Unit(f + ".anchor", b.anchor.y);
+        if (!(glm::length(b.direction) > 0.0f)) c.Fail(f + ".direction", "must not be zero");
+        if (!(b.spreadDegrees >= 0.0f && b.spreadDegrees <= 180.0f)) c.Fail(f + ".spreadDegrees", "must lie within 0..180");
+        if (b.count < 1) c.Fail(f + ".count", "must be at least 1");
+        c.NotNegative(f + ".speed", b.speed);
+        c.Unit(f + ".speedRandomness", b.speedRandomness);
+        c.Positive(f + ".lifetime", b.lifetime);
+        c.Positive(f + ".size", b.size);
+    }
+
+    const ResultsLevelFailedLayout& lf = l.levelFailed;
+    c.PanelLayout("levelFailed.panel", lf.panel);
+    c.Positive("levelFailed.iconSize", lf.iconSize);
+    c.ButtonLayout("levelFailed.restartBtn", lf.restartBtn);
+    c.ButtonLayout("levelFailed.homeBtn", lf.homeBtn);
+
+    const ResultsTimeIsUpLayout& tu = l.timeIsUp;
+    c.PanelLayout("timeIsUp.panel", tu.panel);
+    c.Positive("timeIsUp.iconSize", tu.iconSize);
+    c.Positive("timeIsUp.closeBtnSize", tu.closeBtnSize);
+    c.NotNegative("timeIsUp.closeBtnInset", tu.closeBtnInset);
+    c.Positive("timeIsUp.closeIconSize", tu.closeIconSize);
+    c.Positive("timeIsUp.offerBtn.size", tu.offerBtn.size);
+    c.NotNegative("timeIsUp.offerBtn.cornerRadius", tu.offerBtn.cornerRadius);
+    if (!(tu.offerBtn.split > 0.0f && tu.offerBtn.split < 1.0f)) c.Fail("timeIsUp.offerBtn.split", "must lie between 0 and 1");
+    c.Positive("timeIsUp.offerBtn.rewardFontSize", tu.offerBtn.rewardFontSize);
+    c.Positive("timeIsUp.offerBtn.costFontSize", tu.offerBtn.costFontSize);
+    c.Positive("timeIsUp.offerBtn.iconSize", tu.offerBtn.iconSize);
+    return c.error;
+}
+
+// The layout the content brings, or the file read now when the content does not carry one.
+template <class C>
+bool ResolveLayout(C& content, ResultsLayout& out, std::string& error) {
+    if constexpr (requires { content.results; }) {
+        out = content.results;
+        return true;
+    } else {
+        return LoadResultsLayout(content.directory, out, error);
+    }
+}
+
+RectTransform& RectOf(platform::Component& c) { return *c.GetObject().GetComponent<RectTransform>(); }
+
+UiRect Centred(float y, const Vec2& size) { return UiRect::At(Vec2(0.5f), Vec2(0.0f, y), size); }
+
+platform::Image& Icon(RectTransform& parent, std::string name, const UiRect& rect, const Color& color, SpriteShape sprite) {
+    platform::Image& image = UiBuilder::CreateImage(parent, std::move(name), rect, color, sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
+// A centred, rounded, outlined pop-up panel with its title; returns the panel.
+platform::ViewPanel& PopupPanel(RectTransform& root, std::string name, const ResultsPanelLayout& l, const ResultsLayout& layout,
+                           std::string title, platform::Text** titleOut = nullptr) {
+    const ResultsPalette& p = layout.palette;
+    platform::ViewPanel& view =
+        UiBuilder::CreateViewPanel(root, name, Centred(l.y, l.size), p.panel, SpriteShape::RoundedRect, l.cornerRadius);
+    if (auto* image = view.GetObject().GetComponent<platform::Image>()) {
+        image->outlineColor = p.panelOutline;
+        image->outlineWidth = layout.outlineWidth;
+    }
+    platform::Text& text = UiBuilder::CreateText(RectOf(view), name + "Title", Centred(l.titleY, Vec2(l.size.x, l.titleFontSize * 1.4f)),
+                                                 std::move(title), l.titleFontSize, p.title);
+    if (titleOut) *titleOut = &text;
+    return view;
+}
+
+platform::Button& LabelledButton(RectTransform& panel, std::string name, const ResultsButtonLayout& l, const Color& color,
+                         const char* label, const Color& labelColor, const ResultsLayout& layout) {
+    platform::UiButtonParts parts = UiBuilder::CreateButton(panel, std::move(name), Centred(l.y, l.size), color, label, l.fontSize,
+                                                            labelColor, SpriteShape::RoundedRect, l.cornerRadius);
+    parts.image.outlineColor = layout.palette.panelOutline;
+    parts.image.outlineWidth = layout.outlineWidth;
+    return parts.button;
+}
+
+void BuildLevelComplete(RectTransform& root, const ResultsLayout& layout, GameSceneInitSystem& init) {
+    const ResultsPalette& p = layout.palette;
+    const ResultsLevelCompleteLayout& l = layout.levelComplete;
+    platform::Text* title = nullptr;
+    // The title is written by the view system on every refresh.
+    platform::ViewPanel& view = PopupPanel(root, "LevelCompleteView", l.panel, layout, "", &title);
+    RectTransform& rect = RectOf(view);
+    for (int i = -1; i <= 1; ++i) {
+        // The middle star stands a little higher and larger.
+        const float scale = i == 0 ? 1.2f : 1.0f;
+        const float lift = i == 0 ? l.starSize * 0.15f : 0.0f;
+        const Vec2 at(static_cast<float>(i) * l.starSpacing, l.starsY + lift);
+        Icon(rect, "Star" + std::to_string(i + 2), UiRect::At(Vec2(0.5f), at, Vec2(l.starSize * scale)), p.star, SpriteShape::Star);
+    }
+    platform::Button& next = LabelledButton(rect, "NextLevelButton", l.nextLevelBtn, p.primary, ResultsTexts::kNext, p.primaryText, layout);
+    platform::Button& lobby = LabelledButton(rect, "LobbyButton", l.lobbyBtn, p.secondary, ResultsTexts::kHome, p.secondaryText, layout);
+    auto& refs = view.GetObject().AddComponent<LevelCompleteViewRefs>();
+    refs.view = &view;
+    refs.levelCompleteText = title;
+    refs.nextLevelBtn = &next;
+    refs.lobbyBtn = &lobby;
+    init.levelCompleteViewRefs = &refs;
+
+    // The bursts sit on the canvas, not in the panel: they must not shrink with its animation.
+    int index = 0;
+    for (const ResultsConfettiLayout& b : l.confetti) {
+        RectTransform& at = UiBuilder::CreateRect(root, "Confetti" + std::to_string(++index), UiRect::At(b.anchor, b.position, Vec2(1.0f)));
+        auto& effect = at.GetObject().AddComponent<platform::ParticleEffect>();
+        effect.count = b.count;
+        effect.lifetime = b.lifetime;
+        effect.speed = b.speed;
+        effect.speedRandomness = b.speedRandomness;
+        effect.spreadDegrees = b.spreadDegrees;
+        effect.direction = Vec3(glm::normalize(b.direction), 0.0f);
+        effect.gravity = Vec3(0.0f, -b.gravity, 0.0f);
+        effect.size = b.size;
+        effect.palette = l.confettiColors;
+        effect.worldSpace = false;
+        init.confetti.push_back(&effect);
+    }
+}
+
+void BuildLevelFailed(RectTransform& root, const ResultsLayout& layout, GameSceneInitSystem& init) {
+    const ResultsPalette& p = layout.palette;
+    const ResultsLevelFailedLayout& l = layout.levelFailed;
+    platform::ViewPanel& view = PopupPanel(root, "LevelFailedView", l.panel, layout, ResultsTexts::kLevelFailed);
+    RectTransform& rect = RectOf(view);
+    Icon(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
+    platform::Button& restart = LabelledButton(rect, "RestartButton", l.restartBtn, p.primary, ResultsTexts::kRestart, p.primaryText, layout);
+    platform::Button& home = LabelledButton(rect, "HomeButton", l.homeBtn, p.secondary, ResultsTexts::kHome, p.secondaryText, layout);
+    auto& refs = view.GetObject().AddComponent<LevelFailedViewRefs>();
+    refs.view = &view;
+    refs.restartBtn = &restart;
+    refs.lobbyBtn = &home;
+    init.levelFailedViewRefs = &refs;
+}
+
+// One offer button: the reward on the left; on the right the price after a coin, or the video's label.
+GetMoreBtnRefs& OfferButton(RectTransform& panel, std::string name, float y, const Color& color, bool purchase,
+                            const ResultsLayout& layout) {
+    const ResultsPalette& p = layout.palette;
+    const ResultsOfferButtonLayout& l = layout.timeIsUp.offerBtn;
+    platform::Image& background = UiBuilder::CreateImage(panel, name, Centred(y, l.size), color, SpriteShape::RoundedRect, l.cornerRadius);
+    background.outlineColor = p.panelOutline;
+    background.outlineWidth = layout.outlineWidth;
+    platform::Button& button = background.GetObject().AddComponent<platform::Button>();
+    RectTransform& rect = RectOf(background);
+    platform::Text& reward = UiBuilder::CreateText(rect, name + "Reward", UiRect::Stretch(Vec2(0.0f), Vec2(l.split, 1.0f)), "",
+                                                   l.rewardFontSize, p.offerText);
+    RectTransform& right = UiBuilder::CreateRect(rect, name + "Price", UiRect::Stretch(Vec2(l.split, 0.0f), Vec2(1.0f)));
+    auto& refs = background.GetObject().AddComponent<GetMoreBtnRefs>();
+    refs.btn = &button;
+    refs.rewardText = &reward;
+    if (purchase) {
+        Icon(right, "Coin", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(l.iconSize)), p.coin, SpriteShape::Coin);
+        refs.costText = &UiBuilder::CreateText(right, name + "Cost", UiRect::Fill(l.iconSize, 0.0f, 0.0f, 0.0f), "", l.costFontSize,
+                                               p.offerText);
+    } else {
+        UiBuilder::CreateText(right, name + "Label", UiRect::Fill(), ResultsTexts::kWatch, l.costFontSize, p.offerText);
+    }
+    return refs;
+}
+
+void BuildTimeIsUp(RectTransform& root, const ResultsLayout& layout, GameSceneInitSystem& init) {
+    const ResultsPalette& p = layout.palette;
+    const ResultsTimeIsUpLayout& l = layout.timeIsUp;
+    platform::ViewPanel& view = PopupPanel(root, "TimeIsUpView", l.panel, layout, ResultsTexts::kTimeIsUp);
+    RectTransform& rect = RectOf(view);
+    Icon(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
+
+    platform::Image& close = UiBuilder::CreateImage(rect, "CloseButton", UiRect::At(Vec2(1.0f), Vec2(-l.closeBtnInset), Vec2(l.closeBtnSize)),
+                                                    p.close, SpriteShape::Circle);
+    close.outlineColor = p.panelOutline;
+    close.outlineWidth = layout.outlineWidth;
+    platform::Button& closeButton = close.GetObject().AddComponent<platform::Button>();
+    // A plus turned by 45 degrees is the cross.
+    Icon(RectOf(close), "CloseIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(l.closeIconSize)), p.closeIcon, SpriteShape::Plus)
+        .GetTransform()
+        .SetLocalEulerAngles(Vec3(0.0f, 0.0f, 45.0f));
+
+    GetMoreBtnRefs& byAd = OfferButton(rect, "VideoOfferButton", l.adBtnY, p.adOffer, false, layout);
+    GetMoreBtnRefs& byCoins = OfferButton(rect, "CoinOfferButton", l.coinBtnY, p.coinOffer, true, layout);
+    auto& refs = view.GetObject().AddComponent<TimeIsUpViewRefs>();
+    refs.view = &view;
+    refs.closeBtn = &closeButton;
+    refs.getMoreBtnByAd = &byAd;
+    refs.getMoreBtnByPurchase = &byCoins;
+    init.timeIsUpViewRefs = &refs;
+}
+
+}  // namespace
+
+bool LoadResultsLayout(const std::filesystem::path& contentDirectory, ResultsLayout& out, std::string& error) {
+    const std::filesystem::path file = contentDirectory / "ui" / "Results.json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = std::string(kResultsFile) + ": cannot open " + file.string();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded()) {
+        error = std::string(kResultsFile) + ": not valid JSON";
+        return false;
+    }
+    ResultsLayout layout;
+    ContentReader reader(j, kResultsFile);
+    VisitFields(layout, reader);
+    if (!reader.Ok()) {
+        error = reader.Error();
+        return false;
+    }
+    if (std::string bad = Check(layout); !bad.empty()) {
+        error = std::move(bad);
+        return false;
+    }
+    out = std::move(layout);
+    return true;
+}
+
+void BuildResultViews(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
+    // The view's settings asset has no fields: one static record serves every scene.
+    static LevelCompleteViewSettings levelCompleteViewSettings;
+    init.levelCompleteViewSettings = &levelCompleteViewSettings;
+
+    ResultsLayout layout;
+    std::string error;
+    if (!ResolveLayout(content, layout, error)) {
+        platform::Log::Error(error);
+        engine.RequestQuit();
+        return;
+    }
+    platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "ResultsUi", layout.sortingOrder, layout.matchWidthOrHeight);
+    RectTransform& root = RectOf(canvas);
+    // Drawing order is creation order: the shade under every pop-up of this canvas.
+    platform::ViewPanel& shade = UiBuilder::CreateViewPanel(root, "LevelFinishedShadeView", UiRect::Fill(), layout.palette.shade);
+    shade.animateScale = false;  // a full-screen dim fades; it does not shrink away from the edges
+    init.levelFinishedShadeView = &shade;
+    BuildLevelComplete(root, layout, init);
+    BuildLevelFailed(root, layout, init);
+    BuildTimeIsUp(root, layout, init);
+}
+
+}  // namespace GAME

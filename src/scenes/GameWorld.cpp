@@ -1,0 +1,225 @@
+#include "scenes/GameWorld.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Content.h"
+#include "core/ContentReader.h"
+#include "core/GameSceneInitSystem.h"
+#include "items/BoxRefs.h"
+#include "items/HoleRefs.h"
+#include "levels/LevelsRefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/services/Log.h"
+#include "scenes/Scenes.h"
+#if __has_include("levels/TutorialLevelRefs.h")
+#include "levels/TutorialLevelRefs.h"
+#define PAIRDROP_HAS_TUTORIAL_LEVEL_REFS 1
+#endif
+
+namespace GAME {
+
+namespace {
+
+constexpr const char* kWhere = "content/scene/BoxLayout.json";
+constexpr int kFloorLayerId = 9;
+constexpr int kWallLayerId = 11;
+constexpr int kHoleCoverLayerId = 12;
+
+// Owns the plain records of the world for as long as the scene lives.
+class GameWorldRecords : public platform::Component {
+public:
+    LevelsRefs levels;
+};
+
+std::string CheckLayout(const BoxLayout& b) {
+    const auto positive = [](float v) { return v > 0.0f; };
+    struct Field {
+        const char* name;
+        bool ok;
+    };
+    const Field checks[] = {
+        {"floorSize", positive(b.floorSize.x) && positive(b.floorSize.y)},
+        {"floorThickness", positive(b.floorThickness)},
+        {"interiorWidth", positive(b.interiorWidth) && b.interiorWidth < b.floorSize.x},
+        {"interiorLength", positive(b.interiorLength) && b.interiorLength < b.floorSize.y},
+        {"wallThickness", positive(b.wallThickness)},
+        {"sideWallHeight", positive(b.sideWallHeight)},
+        {"frontWallHeight", positive(b.frontWallHeight)},
+        {"backWallHeight", positive(b.backWallHeight)},
+        {"holeSize", positive(b.holeSize) && b.holeSize < b.interiorWidth && b.holeSize < b.interiorLength},
+        {"holeCenter", std::fabs(b.holeCenter.x) + b.holeSize * 0.5f < b.interiorWidth * 0.5f &&
+                           std::fabs(b.holeCenter.z) + b.holeSize * 0.5f < b.interiorLength * 0.5f},
+        {"holeCoverThickness", positive(b.holeCoverThickness) && b.holeCoverThickness < b.floorThickness},
+        {"holeBottomThickness", positive(b.holeBottomThickness)},
+        {"placeOffsetX", b.placeOffsetX >= 0.0f && b.placeOffsetX < b.holeSize * 0.5f},
+        {"placeHeight", b.placeHeight >= 0.0f},
+        {"doorSize", positive(b.doorSize.x) && positive(b.doorSize.y) && positive(b.doorSize.z)},
+        {"doorDepth", b.doorDepth >= b.holeCoverThickness && b.doorDepth + b.doorSize.y < b.floorThickness},
+        {"cameraFieldOfView", b.cameraFieldOfView > 1.0f && b.cameraFieldOfView < 179.0f},
+    };
+    for (const Field& f : checks)
+        if (!f.ok) return std::string(kWhere) + ": " + f.name + ": out of range for the box";
+    return {};
+}
+
+platform::ColliderShape Box(const platform::Vec3& size, const platform::Vec3& position) {
+    platform::ColliderShape s;
+    s.type = platform::ShapeType::Box;
+    s.size = size;
+    s.position = position;
+    return s;
+}
+
+// A static collider object of box shapes (in its local space) on `layer`.
+platform::GameObject& StaticBoxes(platform::Engine& engine, const char* name, platform::Transform* parent,
+                                  const platform::Vec3& position, int layer,
+                                  std::vector<platform::ColliderShape> shapes) {
+    platform::GameObject& object = engine.CreateObject(name, parent);
+    object.layer = layer;
+    object.transform.SetPosition(position);
+    object.AddComponent<platform::Collider>().shapes = std::move(shapes);
+    return object;
+}
+
+}  // namespace
+
+std::filesystem::path BoxLayoutPath(const std::filesystem::path& contentDirectory) {
+    return contentDirectory / "scene" / "BoxLayout.json";
+}
+
+bool LoadBoxLayout(const std::filesystem::path& file, BoxLayout& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = std::string(kWhere) + ": cannot open " + file.string();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded()) {
+        error = std::string(kWhere) + ": not valid JSON";
+        return false;
+    }
+    BoxLayout layout;
+    ContentReader reader(j, kWhere);
+    VisitFields(layout, reader);
+    if (!reader.Ok()) {
+        error = reader.Error();
+        return false;
+    }
+    if (std::string problem = CheckLayout(layout); !problem.empty()) {
+        error = std::move(problem);
+        return false;
+    }
+    out = layout;
+    return true;
+}
+
+void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
+    BoxLayout layout;
+    std::string error;
+    if (!LoadBoxLayout(BoxLayoutPath(content.directory), layout, error)) {
+        platform::Log::Error("{} (the default box is used)", error);
+        layout = BoxLayout{};
+    }
+    BuildGameWorld(engine, content, init, layout);
+}
+
+void BuildGameWorld(platform::Engine& engine, [[maybe_unused]] Content& content, GameSceneInitSystem& init,
+                    const BoxLayout& b) {
+    using platform::Vec3;
+
+    // --- camera
+    platform::GameObject& cameraObject = engine.CreateObject("MainCamera");
+    cameraObject.transform.SetPosition(b.cameraPosition);
+    cameraObject.transform.SetEulerAngles(b.cameraEulerAngles);
+    auto& camera = cameraObject.AddComponent<platform::Camera>();
+    camera.fieldOfView = b.cameraFieldOfView;
+    init.mainCamera = &camera;
+
+    auto& records = engine.CreateObject("GameWorld").AddComponent<GameWorldRecords>();
+    init.levelsRefs = &records.levels;
+
+    // --- box: the floor around a square opening, with the hole's bottom under it
+    platform::GameObject& box = engine.CreateObject("Box");
+    auto& boxRefs = box.AddComponent<BoxRefs>();
+    init.boxRefs = &boxRefs;
+
+    const float halfW = b.floorSize.x * 0.5f;
+    const float halfL = b.floorSize.y * 0.5f;
+    const float hs = b.holeSize * 0.5f;
+    const float hx = b.holeCenter.x;
+    const float hz = b.holeCenter.z;
+    const float t = b.floorThickness;
+    const float y = -t * 0.5f;
+    std::vector<platform::ColliderShape> floor;
+    const float backLength = halfL - (hz + hs);
+    const float frontLength = (hz - hs) + halfL;
+    floor.push_back(Box({b.floorSize.x, t, backLength}, {0.0f, y, hz + hs + backLength * 0.5f}));
+    floor.push_back(Box({b.floorSize.x, t, frontLength}, {0.0f, y, -halfL + frontLength * 0.5f}));
+    const float leftWidth = (hx - hs) + halfW;
+    const float rightWidth = halfW - (hx + hs);
+    floor.push_back(Box({leftWidth, t, b.holeSize}, {-halfW + leftWidth * 0.5f, y, hz}));
+    floor.push_back(Box({rightWidth, t, b.holeSize}, {hx + hs + rightWidth * 0.5f, y, hz}));
+    floor.push_back(Box({b.holeSize, b.holeBottomThickness, b.holeSize}, {hx, -t - b.holeBottomThickness * 0.5f, hz}));
+    StaticBoxes(engine, "Floor", &box.transform, Vec3(0.0f), kFloorLayerId, std::move(floor));
+
+    // --- walls
+    const float wt = b.wallThickness;
+    const float wallX = b.interiorWidth * 0.5f + wt * 0.5f;
+    const float wallZ = b.interiorLength * 0.5f + wt * 0.5f;
+    const float sideLength = b.interiorLength + 2.0f * wt;
+    platform::GameObject& leftWall =
+        StaticBoxes(engine, "LeftWall", &box.transform, {-wallX, b.sideWallHeight * 0.5f, 0.0f}, kWallLayerId,
+                    {Box({wt, b.sideWallHeight, sideLength}, Vec3(0.0f))});
+    platform::GameObject& rightWall =
+        StaticBoxes(engine, "RightWall", &box.transform, {wallX, b.sideWallHeight * 0.5f, 0.0f}, kWallLayerId,
+                    {Box({wt, b.sideWallHeight, sideLength}, Vec3(0.0f))});
+    boxRefs.leftWall = &leftWall.transform;
+    boxRefs.rightWall = &rightWall.transform;
+    StaticBoxes(engine, "FrontWall", &box.transform, {0.0f, b.frontWallHeight * 0.5f, -wallZ}, kWallLayerId,
+                {Box({b.floorSize.x, b.frontWallHeight, wt}, Vec3(0.0f))});
+    StaticBoxes(engine, "BackWall", &box.transform, {0.0f, b.backWallHeight * 0.5f, wallZ}, kWallLayerId,
+                {Box({b.floorSize.x, b.backWallHeight, wt}, Vec3(0.0f))});
+
+    // --- the hole: lid, doors, places
+    platform::GameObject& hole = engine.CreateObject("Hole", &box.transform);
+    hole.transform.SetPosition({hx, 0.0f, hz});
+    auto& holeRefs = hole.AddComponent<HoleRefs>();
+    init.holeRefs = &holeRefs;
+    StaticBoxes(engine, "HoleCover", &hole.transform, {hx, -b.holeCoverThickness * 0.5f, hz}, kHoleCoverLayerId,
+                {Box({b.holeSize, b.holeCoverThickness, b.holeSize}, Vec3(0.0f))});
+    const float doorY = -b.doorDepth - b.doorSize.y * 0.5f;
+    const float doorX = b.holeSize * 0.25f;
+    platform::GameObject& leftDoor = StaticBoxes(engine, "LeftDoor", &hole.transform, {hx - doorX, doorY, hz},
+                                                 kFloorLayerId, {Box(b.doorSize, Vec3(0.0f))});
+    platform::GameObject& rightDoor = StaticBoxes(engine, "RightDoor", &hole.transform, {hx + doorX, doorY, hz},
+                                                  kFloorLayerId, {Box(b.doorSize, Vec3(0.0f))});
+    holeRefs.leftDoor = &leftDoor.transform;
+    holeRefs.rightDoor = &rightDoor.transform;
+
+    platform::GameObject& centre = engine.CreateObject("HoleCenter", &hole.transform);
+    centre.transform.SetPosition(b.holeCenter);
+    platform::GameObject& leftPoint = engine.CreateObject("HoleLeftPoint", &hole.transform);
+    leftPoint.transform.SetPosition({hx - b.placeOffsetX, b.holeCenter.y + b.placeHeight, hz});
+    platform::GameObject& rightPoint = engine.CreateObject("HoleRightPoint", &hole.transform);
+    rightPoint.transform.SetPosition({hx + b.placeOffsetX, b.holeCenter.y + b.placeHeight, hz});
+    records.levels.holeCenter = &centre.transform;
+    records.levels.holeLeftPoint = &leftPoint.transform;
+    records.levels.holeRightPoint = &rightPoint.transform;
+
+    records.levels.itemsParent = &engine.CreateObject("Items").transform;
+
+#ifdef PAIRDROP_HAS_TUTORIAL_LEVEL_REFS
+    init.tutorialLevelRefs = &CreateTutorialLevelRefs(engine, content);
+#endif
+}
+
+}  // namespace GAME

@@ -1,0 +1,90 @@
+#pragma once
+// GameWorld: the 3D part of the game scene, built in code from content/scene/BoxLayout.json:
+//   "MainCamera"   the camera (Refs::Camera), above the box on the hole's side (-z), looking down at it
+//   "Box"          BoxRefs; the floor (layer 9) with a square opening for the hole, the side walls
+//                  (BoxRefs.leftWall / rightWall, layer 11, moved by BoxEnlargeSystem), front and back
+//                  walls (layer 11)
+//   "Hole"         HoleRefs; the lid over the opening (layer 12: free items rest on it, held-layer
+//                  items pass it), the two doors under it (layer 9), the hole's bottom (layer 9, part
+//                  of the floor) and the transforms HoleCenter, HoleLeftPoint, HoleRightPoint
+//   "Items"        the parent of every item wrapper (LevelsRefs.itemsParent)
+//   "TutorialLevel" the tutorial's item places, from the content (TutorialLevelRefs)
+// and fills init.mainCamera, init.levelsRefs, init.holeRefs, init.boxRefs, init.tutorialLevelRefs.
+//
+// Coordinates: floor top at y = 0; box interior x in [-2.5, 2.5] on an 18:39 screen, z in [-3.5, 3.5];
+// hole centre (0, 0, -2.2) with the places 0.45 to either side; seen from the camera, world -x (the
+// left wall, door and place) is on the left of the screen.
+//
+// LoadBoxLayout is strict (every field required, sizes positive, the hole inside the floor, the
+// places inside the hole): a bad file gives one line naming the file and the field. BuildGameWorld
+// reads the file itself and, should it fail after all, logs that line and builds the default layout.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace GAME {
+
+struct Content;
+class GameSceneInitSystem;
+
+struct BoxLayout {
+    platform::Vec2 floorSize{7.2f, 7.4f};  // outer extents along x and z, centred on the origin
+    float floorThickness = 1.8f;           // also the depth of the hole's pit
+    float interiorWidth = 5.0f;            // between the side walls' inner faces before any fitting
+    float interiorLength = 7.0f;           // between the front and back walls' inner faces
+    float wallThickness = 0.2f;
+    float sideWallHeight = 1.0f;
+    float frontWallHeight = 0.6f;  // the wall nearest to the camera, kept low so it hides nothing
+    float backWallHeight = 1.0f;
+    platform::Vec3 holeCenter{0.0f, 0.0f, -2.2f};
+    float holeSize = 1.7f;  // side of the square opening
+    float holeCoverThickness = 0.04f;
+    float holeBottomThickness = 0.2f;
+    float placeOffsetX = 0.45f;  // the places lie this far left and right of the centre
+    float placeHeight = 0.35f;   // above the floor line
+    platform::Vec3 doorSize{0.85f, 0.05f, 1.7f};
+    float doorDepth = 0.1f;  // from the floor line down to the doors' top
+    platform::Vec3 cameraPosition{0.0f, 22.8f, -9.9f};
+    platform::Vec3 cameraEulerAngles{66.0f, 0.0f, 0.0f};  // degrees
+    float cameraFieldOfView = 32.0f;                       // vertical, degrees
+};
+
+template <class V>
+void VisitFields(BoxLayout& s, V& v) {
+    v("floorSize", s.floorSize);
+    v("floorThickness", s.floorThickness);
+    v("interiorWidth", s.interiorWidth);
+    v("interiorLength", s.interiorLength);
+    v("wallThickness", s.wallThickness);
+    v("sideWallHeight", s.sideWallHeight);
+    v("frontWallHeight", s.frontWallHeight);
+    v("backWallHeight", s.backWallHeight);
+    v("holeCenter", s.holeCenter);
+    v("holeSize", s.holeSize);
+    v("holeCoverThickness", s.holeCoverThickness);
+    v("holeBottomThickness", s.holeBottomThickness);
+    v("placeOffsetX", s.placeOffsetX);
+    v("placeHeight", s.placeHeight);
+    v("doorSize", s.doorSize);
+    v("doorDepth", s.doorDepth);
+    v("cameraPosition", s.cameraPosition);
+    v("cameraEulerAngles", s.cameraEulerAngles);
+    v("cameraFieldOfView", s.cameraFieldOfView);
+}
+
+// content.directory / "scene" / "BoxLayout.json"
+std::filesystem::path BoxLayoutPath(const std::filesystem::path& contentDirectory);
+// Reads and checks the layout; on failure returns false, leaves `out` as it was and puts one line in
+// `error` ("content/scene/BoxLayout.json: holeSize: ...").
+bool LoadBoxLayout(const std::filesystem::path& file, BoxLayout& out, std::string& error);
+
+// Builds the world of `layout` (BuildGameWorld uses the layout of the content's file).
+void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSystem& init, const BoxLayout& layout);
+
+}  // namespace GAME

@@ -1,0 +1,453 @@
+// Authored content: the shipped content loads and is playable as authored (every tag has models to
+// spare, every level entry can be filled, the tutorial can be won), the catalogue's pointers survive a
+// move, recipes become the colliders they describe, and every kind of authoring fault stops loading
+// with one message naming the file and the field.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "core/Content.h"
+#include "levels/ItemRecipeJson.h"
+#include "levels/TutorialLevelRefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace GAME {
+namespace {
+
+namespace fs = std::filesystem;
+
+Content LoadShipped() {
+    Content c;
+    std::string error;
+    EXPECT_TRUE(LoadContent(DefaultContentDirectory(), c, error)) << error;
+    return c;
+}
+
+bool Usable(const ItemModelRefs& m, EnumItemTag tag) { return !m.dontUse && m.tag == tag; }
+
+// --- the shipped content
+
+TEST(ShippedContentTest, LoadsWithTheCatalogueWiredUp) {
+    const Content c = LoadShipped();
+    ASSERT_GE(c.recipes.size(), 32u);
+    ASSERT_EQ(c.modelTemplates.size(), c.recipes.size());
+    ASSERT_EQ(c.levels.models.size(), c.recipes.size());
+    for (std::size_t i = 0; i < c.recipes.size(); ++i) {
+        const ItemModelRefs& t = *c.modelTemplates[i];
+        EXPECT_EQ(t.recipe, &c.recipes[i]) << i;
+        EXPECT_EQ(c.levels.models[i], c.modelTemplates[i].get()) << i;
+        EXPECT_EQ(t.tag, c.recipes[i].tag) << c.recipes[i].name;
+        EXPECT_EQ(t.dontUse, c.recipes[i].dontUse) << c.recipes[i].name;
+        EXPECT_EQ(c.ModelId(c.recipes[i].name), static_cast<int>(i));
+        const std::size_t parts = c.recipes[i].parts.size();
+        EXPECT_TRUE(parts >= 2 && parts <= 8) << c.recipes[i].name << " has " << parts << " parts";
+    }
+    EXPECT_EQ(c.FindModel("NoSuchModel"), nullptr);
+    EXPECT_TRUE(std::any_of(c.recipes.begin(), c.recipes.end(), [](const ItemRecipe& r) { return r.dontUse; }));
+}
+
+TEST(ShippedContentTest, EveryTagHasAtLeastFourUsableModels) {
+    const Content c = LoadShipped();
+    for (int t = 1; t <= 8; ++t) {
+        const auto tag = static_cast<EnumItemTag>(t);
+        const auto usable = std::count_if(c.modelTemplates.begin(), c.modelTemplates.end(),
+                                          [tag](const auto& m) { return Usable(*m, tag); });
+        EXPECT_GE(usable, 4) << ToString(tag);
+    }
+}
+
+TEST(ShippedContentTest, EveryLevelEntryCanBeFilledAsAuthored) {
+    const Content c = LoadShipped();
+    ASSERT_GE(c.levels.levels.size(), 22u);
+    for (std::size_t i = 0; i < c.levels.levels.size(); ++i) {
+        const LevelSettings& level = c.levels.levels[i];
+        int groups = 0;
+        for (const CopiesCount& cc : level.copiesCountList) {
+            EXPECT_EQ(cc.copies % 2, 0) << "entry " << i;
+            groups += cc.count;
+        }
+        const auto candidates = std::count_if(c.modelTemplates.begin(), c.modelTemplates.end(), [&](const auto& m) {
+            return std::any_of(level.itemTags.begin(), level.itemTags.end(), [&](EnumItemTag t) { return Usable(*m, t); });
+        });
+        // The generator can fill as many groups as there are candidates (the last one when it is alone).
+        EXPECT_LE(groups, candidates) << "entry " << i << " would be built with fewer groups than authored";
+    }
+}
+
+TEST(ShippedContentTest, TheFirstLevelIsSmallAndTheLastAreLarge) {
+    const Content c = LoadShipped();
+    const auto pairs = [&](std::size_t i) {
+        int items = 0;
+        for (const CopiesCount& cc : c.levels.levels[i].copiesCountList) items += cc.copies * cc.count;
+        return items / 2;
+    };
+    EXPECT_EQ(pairs(1), 3);  // the first level after the tutorial
+    EXPECT_GE(pairs(c.levels.levels.size() - 1), 18);
+    EXPECT_GT(pairs(0), pairs(1));  // reached only after a wrap
+}
+
+TEST(ShippedContentTest, NoTwoRecipesAreTheSameShape) {
+    // Copy-paste slips: two recipes with the same parts would be one model under two names.
+    const Content c = LoadShipped();
+    std::set<std::string> outlines;
+    for (const ItemRecipe& r : c.recipes) {
+        std::ostringstream s;
+        for (const ItemPart& p : r.parts) s << static_cast<int>(p.shape) << ":" << p.size.x << "," << p.size.y << "," << p.size.z << ";";
+        EXPECT_TRUE(outlines.insert(s.str()).second) << r.name << " repeats another recipe's parts";
+    }
+}
+
+TEST(ShippedContentTest, TheTutorialLevelUsesDistinctCatalogueModels) {
+    const Content c = LoadShipped();
+    const TutorialLevelContent& t = c.tutorialLevel;
+    ASSERT_EQ(t.points.size(), t.groupIds.size());
+    ASSERT_GE(t.models.size(), 2u);
+    for (const std::string& name : t.models) EXPECT_NE(c.FindModel(name), nullptr) << name;
+    // The hint points at item 0 first; its partner must exist.
+    EXPECT_EQ(std::count(t.groupIds.begin(), t.groupIds.end(), t.groupIds[0]), 2);
+}
+
+TEST(ShippedContentTest, AMovedContentKeepsItsPointers) {
+    Content c = LoadShipped();
+    const ItemModelRefs* firstTemplate = c.modelTemplates.front().get();
+    Content moved(std::move(c));
+    Content assigned;
+    assigned = std::move(moved);
+    ASSERT_FALSE(assigned.recipes.empty());
+    EXPECT_EQ(assigned.modelTemplates.front().get(), firstTemplate);
+    for (std::size_t i = 0; i < assigned.recipes.size(); ++i) {
+        EXPECT_EQ(assigned.modelTemplates[i]->recipe, &assigned.recipes[i]);
+        EXPECT_EQ(assigned.levels.models[i], assigned.modelTemplates[i].get());
+    }
+}
+
+TEST(ShippedContentTest, TheCollisionMatrixKeepsHeldItemsSolid) {
+    const Content c = LoadShipped();
+    const int held = c.items.holeLayerId, items = c.items.defaultItemLayerId;
+    EXPECT_TRUE(c.collisionMatrix.Collides(held, items));
+    EXPECT_TRUE(c.collisionMatrix.Collides(held, kFloorLayer));
+    EXPECT_TRUE(c.collisionMatrix.Collides(held, 11));  // walls
+    EXPECT_TRUE(c.collisionMatrix.Collides(items, 11));
+    EXPECT_TRUE(c.collisionMatrix.Collides(items, 12));  // free items cannot slide into the hole
+}
+
+// --- recipes into colliders and instances
+
+ItemRecipe OneOfEach() {
+    ItemRecipe r;
+    r.name = "Probe";
+    r.tag = EnumItemTag::Toy;
+    r.rotation = {20.0f, 30.0f, 0.0f};
+    r.parts = {
+        {PartShape::Box, {0.4f, 0.2f, 0.6f}, {0.1f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, platform::Color(1.0f)},
+        {PartShape::Sphere, {0.5f, 0.4f, 0.5f}, {}, {}, platform::Color(1.0f)},   // round enough: a ball
+        {PartShape::Sphere, {0.3f, 0.05f, 0.15f}, {}, {}, platform::Color(1.0f)},  // a leaf: a box
+        {PartShape::Cylinder, {0.2f, 0.5f, 0.3f}, {}, {}, platform::Color(1.0f)},
+        {PartShape::Cone, {0.4f, 0.6f, 0.4f}, {}, {}, platform::Color(1.0f)},
+        {PartShape::Torus, {0.8f, 0.2f, 0.8f}, {}, {}, platform::Color(1.0f)},
+        {PartShape::Capsule, {0.2f, 0.6f, 0.2f}, {}, {}, platform::Color(1.0f)},
+    };
+    return r;
+}
+
+TEST(ItemModelRefsTest, EveryPartBecomesTheShapeItDescribes) {
+    const ItemRecipe r = OneOfEach();
+    std::vector<platform::ColliderShape> shapes;
+    ItemModelRefs::BuildColliderShapes(r, shapes);
+    ASSERT_EQ(shapes.size(), r.parts.size());
+    using platform::ShapeType;
+    struct Expected {
+        ShapeType type;
+        platform::Vec3 size;
+    };
+    const Expected expected[] = {
+        {ShapeType::Box, {0.4f, 0.2f, 0.6f}},      {ShapeType::Sphere, {0.25f, 0.0f, 0.0f}},
+        {ShapeType::Box, {0.3f, 0.05f, 0.15f}},    {ShapeType::Cylinder, {0.15f, 0.5f, 0.0f}},
+        {ShapeType::Cone, {0.2f, 0.6f, 0.0f}},     {ShapeType::Cylinder, {0.4f, 0.2f, 0.0f}},
+        {ShapeType::Capsule, {0.1f, 0.6f, 0.0f}},
+    };
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        EXPECT_EQ(shapes[i].type, expected[i].type) << "part " << i;
+        for (int k = 0; k < 2; ++k) EXPECT_FLOAT_EQ(shapes[i].size[k], expected[i].size[k]) << "part " << i;
+    }
+    EXPECT_FLOAT_EQ(shapes[0].position.x, 0.1f);
+    const platform::Vec3 turned = shapes[0].rotation * platform::Vec3(1, 0, 0);
+    EXPECT_NEAR(turned.z, -1.0f, 1e-5f);  // 90 degrees about y
+}
+
+TEST(ItemModelRefsTest, InstantiateBuildsALiveInstanceWithItsColliderInPlace) {
+    platform::Engine engine;
+    platform::PhysicsWorld world(engine, platform::CollisionMatrix{});
+    ItemRecipe recipe;
+    recipe.name = "Ball";
+    recipe.tag = EnumItemTag::Food;
+    recipe.rotation = {15.0f, 0.0f, 0.0f};
+    recipe.parts = {{PartShape::Sphere, {1.0f, 1.0f, 1.0f}, {}, {}, platform::Color(1.0f)}};
+    ItemModelRefs templ;
+    templ.tag = recipe.tag;
+    templ.dontUse = true;
+    templ.sizeInPercent = 80.0f;
+    templ.recipe = &recipe;
+
+    ItemModelRefs& inst = templ.Instantiate(engine, {2.0f, 1.0f, 0.0f});
+    platform::GameObject& o = inst.GetObject();
+    EXPECT_EQ(o.name, "Ball");
+    EXPECT_EQ(inst.tag, EnumItemTag::Food);
+    EXPECT_TRUE(inst.dontUse);
+    EXPECT_FLOAT_EQ(inst.sizeInPercent, 80.0f);
+    EXPECT_EQ(inst.recipe, &recipe);
+    EXPECT_FLOAT_EQ(inst.TemplateEulerAngles().x, 15.0f);
+    EXPECT_FLOAT_EQ(o.transform.GetPosition().x, 2.0f);
+    EXPECT_FLOAT_EQ(o.transform.GetRotation().w, 1.0f);
+    ASSERT_NE(o.GetComponent<ItemMesh>(), nullptr);
+    EXPECT_EQ(o.GetComponent<ItemMesh>()->recipe, &recipe);
+    auto* collider = o.GetComponent<platform::Collider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->IsActiveAndEnabled());
+    // The collider came alive with its shape: a ray from above meets the ball's top.
+    platform::RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({{2.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 10.0f, 0xFFFFFFFFu, hit));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_NEAR(hit.point.y, 1.5f, 0.05f);
+}
+
+TEST(ItemModelRefsTest, InstantiateUnderAParentKeepsTheWorldPlaceAndNoRotation) {
+    platform::Engine engine;
+    platform::GameObject& parent = engine.CreateObject("Wrapper");
+    parent.transform.localPosition = {1.0f, 0.0f, 0.0f};
+    parent.transform.SetEulerAngles({0.0f, 90.0f, 0.0f});
+    ItemRecipe recipe = OneOfEach();
+    ItemModelRefs templ;
+    templ.recipe = &recipe;
+    ItemModelRefs& inst = templ.Instantiate(engine, {3.0f, 0.5f, -1.0f}, &parent.transform);
+    const platform::Transform& t = inst.GetTransform();
+    EXPECT_EQ(t.GetParent(), &parent.transform);
+    EXPECT_NEAR(t.GetPosition().x, 3.0f, 1e-5f);
+    EXPECT_NEAR(t.GetPosition().z, -1.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(t.GetRotation().w), 1.0f, 1e-5f);
+}
+
+TEST(TutorialLevelRefsTest, IsBuiltFromTheShippedTutorialLevel) {
+    const Content c = LoadShipped();
+    platform::Engine engine;
+    TutorialLevelRefs& refs = CreateTutorialLevelRefs(engine, c);
+    ASSERT_EQ(refs.points.size(), c.tutorialLevel.points.size());
+    for (std::size_t i = 0; i < refs.points.size(); ++i) {
+        EXPECT_NEAR(refs.points[i]->GetPosition().x, c.tutorialLevel.points[i].x, 1e-5f);
+        EXPECT_NEAR(refs.points[i]->GetPosition().z, c.tutorialLevel.points[i].z, 1e-5f);
+    }
+    ASSERT_EQ(refs.models.size(), c.tutorialLevel.models.size());
+    for (std::size_t m = 0; m < refs.models.size(); ++m) EXPECT_EQ(refs.models[m], c.FindModel(c.tutorialLevel.models[m]));
+    EXPECT_EQ(refs.groupIds, c.tutorialLevel.groupIds);
+}
+
+// --- colours and names
+
+TEST(ItemRecipeJsonTest, HexColoursAreSrgbAndBecomeLinear) {
+    platform::Color c;
+    ASSERT_TRUE(ParseColorHex("#ff8000", c));
+    EXPECT_FLOAT_EQ(c.r, 1.0f);
+    EXPECT_NEAR(c.g, 0.2158f, 1e-3f);  // sRGB 128 is linear 0.216
+    EXPECT_FLOAT_EQ(c.b, 0.0f);
+    EXPECT_FLOAT_EQ(c.a, 1.0f);
+    ASSERT_TRUE(ParseColorHex("#FFFFFF80", c));
+    EXPECT_NEAR(c.a, 128.0f / 255.0f, 1e-6f);  // alpha is not gamma-encoded
+    for (const char* bad : {"", "#", "ff8000", "#ff800", "#ff80000", "#gg0000", "#ff 000"})
+        EXPECT_FALSE(ParseColorHex(bad, c)) << bad;
+}
+
+TEST(ItemRecipeJsonTest, ShapesReadByNameAndColoursEitherWay) {
+    const nlohmann::json j = nlohmann::json::parse(R"({"tag": "Bird", "dontUse": false, "sizeInPercent": 100,
+        "rotation": [0, 0, 0], "parts": [
+          {"shape": "torus", "size": [0.8, 0.2, 0.8], "position": [0, 0, 0], "rotation": [0, 0, 0], "color": "#000000"},
+          {"shape": "Capsule", "size": [0.2, 0.5, 0.2], "position": [0, 0, 0], "rotation": [0, 0, 0], "color": [0.5, 0.25, 1, 1]}]})");
+    ItemRecipe r;
+    r.name = "Probe";
+    std::string error;
+    ASSERT_TRUE(ReadItemRecipe(j, "probe.json", r, error)) << error;
+    EXPECT_EQ(r.name, "Probe");
+    EXPECT_EQ(r.tag, EnumItemTag::Bird);
+    ASSERT_EQ(r.parts.size(), 2u);
+    EXPECT_EQ(r.parts[0].shape, PartShape::Torus);
+    EXPECT_EQ(r.parts[1].shape, PartShape::Capsule);
+    EXPECT_FLOAT_EQ(r.parts[1].color.g, 0.25f);  // arrays are linear as written
+}
+
+// --- broken content: one message naming the file and the field
+
+// A fresh copy of the shipped content in a temporary directory, to be broken in one place.
+class BrokenContentTest : public ::testing::Test {
+public:
+    void Edit(const std::string& file, const std::function<void(nlohmann::json&)>& change) {
+        nlohmann::json j;
+        {
+            std::ifstream in(_dir / file);
+            ASSERT_TRUE(in) << file;
+            in >> j;
+        }
+        change(j);
+        std::ofstream(_dir / file) << j.dump(2);
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(_dir / file) << text; }
+    const fs::path& Dir() const { return _dir; }
+
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        _dir = fs::temp_directory_path() /
+               ("pairdrop-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(_dir);
+        fs::copy(DefaultContentDirectory(), _dir, fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(_dir, ec);
+    }
+
+    fs::path _dir;
+};
+
+struct Fault {
+    const char* name;
+    std::function<void(BrokenContentTest&)> apply;
+    std::vector<std::string> mentions;  // all must appear in the message
+};
+
+class BrokenContentTable : public BrokenContentTest, public ::testing::WithParamInterface<Fault> {};
+
+using J = nlohmann::json;
+const std::string kItems = "settings/ItemsSettings.json";
+const std::string kLevels = "settings/LevelsSettings.json";
+const std::string kTutorial = "settings/TutorialLevel.json";
+
+const Fault kFaults[] = {
+    {"MissingSettingsFile", [](BrokenContentTest& t) { fs::remove(t.Dir() / "settings/TimerSettings.json"); },
+     {"content/settings/TimerSettings.json", "cannot open"}},
+    {"MissingMatrixFile", [](BrokenContentTest& t) { fs::remove(t.Dir() / "physics/CollisionMatrix.json"); },
+     {"content/physics/CollisionMatrix.json", "cannot open"}},
+    {"NotJson", [](BrokenContentTest& t) { t.Write("settings/LobbySettings.json", "{\"playBtnPunchPower\": 0.08,"); },
+     {"content/settings/LobbySettings.json", "not valid JSON"}},
+    {"BadFieldType", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["holeRadius"] = "wide"; }); },
+     {"content/settings/ItemsSettings.json", "holeRadius", "expected a number"}},
+    {"MissingField", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j.erase("movingPosY"); }); },
+     {"content/settings/ItemsSettings.json", "movingPosY", "missing"}},
+    {"BadNestedField", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["matchEffect"]["toHoleVector"] = J::array({0, -1}); }); },
+     {"content/settings/ItemsSettings.json", "matchEffect.toHoleVector", "3 numbers"}},
+    {"UnknownModelName", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["models"][3] = "IceCreme"; }); },
+     {"content/settings/LevelsSettings.json", "models[3]", "IceCreme"}},
+    {"ModelListedTwice", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["models"][1] = j["models"][0]; }); },
+     {"content/settings/LevelsSettings.json", "models[1]", "twice"}},
+    {"ModelNameWithAPath", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["models"][0] = "../settings/LobbySettings"; }); },
+     {"content/settings/LevelsSettings.json", "models[0]"}},
+    {"RecipeNotInTheCatalogue", [](BrokenContentTest& t) { fs::copy_file(t.Dir() / "models/Apple.json", t.Dir() / "models/Apple2.json"); },
+     {"content/models/Apple2.json", "not listed"}},
+    {"NoLevelEntry", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"] = J::array(); }); },
+     {"content/settings/LevelsSettings.json", "levels", "at least one level entry"}},
+    {"OddCopies", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"][2]["copiesCountList"][0]["copies"] = 3; }); },
+     {"content/settings/LevelsSettings.json", "levels[2].copiesCountList[0].copies", "odd"}},
+    {"NoCopies", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"][1]["copiesCountList"][0]["copies"] = 0; }); },
+     {"content/settings/LevelsSettings.json", "levels[1].copiesCountList[0].copies"}},
+    {"UnknownTagName", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"][1]["itemTags"][0] = "Fruit"; }); },
+     {"content/settings/LevelsSettings.json", "levels[1].itemTags[0]", "Fruit"}},
+    {"TagNobodyHas", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"][4]["itemTags"][1] = "None"; }); },
+     {"content/settings/LevelsSettings.json", "levels[4].itemTags[1]", "None"}},
+    {"TagWhoseModelsAreAllUnused", [](BrokenContentTest& t) {
+         for (const char* k : {"ChefKnife", "Dagger", "PocketKnife", "ButterKnife"})
+             t.Edit(std::string("models/") + k + ".json", [](J& j) { j["dontUse"] = true; });
+     },
+     {"content/settings/LevelsSettings.json", "itemTags", "Knife"}},
+    {"SpawnZoneWiderThanTheBox", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["spawnZoneWidth"] = 6.0; }); },
+     {"content/settings/LevelsSettings.json", "spawnZoneWidth"}},
+    {"BadColour", [](BrokenContentTest& t) { t.Edit("models/Apple.json", [](J& j) { j["parts"][0]["color"] = "#e8322"; }); },
+     {"content/models/Apple.json", "parts[0].color", "#e8322"}},
+    {"ColourOfThreeNumbers", [](BrokenContentTest& t) { t.Edit("models/Donut.json", [](J& j) { j["parts"][1]["color"] = J::array({1, 0, 0}); }); },
+     {"content/models/Donut.json", "parts[1].color", "4 numbers"}},
+    {"ColourOutOfRange", [](BrokenContentTest& t) { t.Edit("models/Donut.json", [](J& j) { j["parts"][0]["color"] = J::array({2, 0, 0, 1}); }); },
+     {"content/models/Donut.json", "parts[0].color"}},
+    {"UnknownShape", [](BrokenContentTest& t) { t.Edit("models/Gem.json", [](J& j) { j["parts"][2]["shape"] = "pyramid"; }); },
+     {"content/models/Gem.json", "parts[2].shape", "pyramid"}},
+    {"NonPositiveSize", [](BrokenContentTest& t) { t.Edit("models/Gem.json", [](J& j) { j["parts"][0]["size"][1] = 0; }); },
+     {"content/models/Gem.json", "parts[0].size"}},
+    {"RecipeWithoutParts", [](BrokenContentTest& t) { t.Edit("models/Owl.json", [](J& j) { j["parts"] = J::array(); }); },
+     {"content/models/Owl.json", "parts"}},
+    {"RecipeTaggedNone", [](BrokenContentTest& t) { t.Edit("models/Owl.json", [](J& j) { j["tag"] = "None"; }); },
+     {"content/models/Owl.json", "tag"}},
+    {"TutorialGroupIdOutOfRange", [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["groupIds"] = J::array({0, 0, 2, 2}); }); },
+     {"content/settings/TutorialLevel.json", "groupIds[2]"}},
+    {"TutorialGroupIdsNotOnePerPoint", [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["groupIds"] = J::array({0, 0, 1}); }); },
+     {"content/settings/TutorialLevel.json", "groupIds"}},
+    {"TutorialGroupThatCannotPair", [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["groupIds"] = J::array({0, 0, 0, 1}); }); },
+     {"content/settings/TutorialLevel.json", "groupIds", "group 0"}},
+    {"TutorialUnknownModel", [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["models"][1] = "Duck"; }); },
+     {"content/settings/TutorialLevel.json", "models[1]", "Duck"}},
+    {"TutorialPointOutsideTheBox", [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["points"][3] = J::array({4.0, 0.5, 0.0}); }); },
+     {"content/settings/TutorialLevel.json", "points[3]"}},
+    {"HoleLayerOutOfRange", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["holeLayerId"] = 32; }); },
+     {"content/settings/ItemsSettings.json", "holeLayerId", "0..31"}},
+    {"DefaultItemLayerOutOfRange", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["defaultItemLayerId"] = -1; }); },
+     {"content/settings/ItemsSettings.json", "defaultItemLayerId", "0..31"}},
+    {"ItemsOnTheFloorLayer", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["defaultItemLayerId"] = 9; }); },
+     {"content/settings/ItemsSettings.json", "defaultItemLayerId", "floor"}},
+    {"PollingThatNeverWaits", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["tryPlaceItemAtHoleTimestep"] = 0; }); },
+     {"content/settings/ItemsSettings.json", "tryPlaceItemAtHoleTimestep"}},
+    {"NegativeDuration", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["matchEffect"]["doorOpenDelay"] = -0.1; }); },
+     {"content/settings/ItemsSettings.json", "matchEffect.doorOpenDelay"}},
+    {"DragLimitBeyondTheWall", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["itemPosXOffsetFor18x39And3x4"] = J::array({2.8, 2.9}); }); },
+     {"content/settings/ItemsSettings.json", "boxLeftWallOffsetFor18x39And3x4"}},
+    {"NoTimePerPair", [](BrokenContentTest& t) { t.Edit("settings/TimerSettings.json", [](J& j) { j["secondsPerItemPair"] = 0; }); },
+     {"content/settings/TimerSettings.json", "secondsPerItemPair"}},
+    {"LivesNeverRefill", [](BrokenContentTest& t) { t.Edit("settings/LivesSettings.json", [](J& j) { j["secondsForNextLife"] = 0; }); },
+     {"content/settings/LivesSettings.json", "secondsForNextLife"}},
+    {"NoLives", [](BrokenContentTest& t) { t.Edit("settings/LivesSettings.json", [](J& j) { j["maxLives"] = 0; }); },
+     {"content/settings/LivesSettings.json", "maxLives"}},
+    {"HandThatNeverMoves", [](BrokenContentTest& t) { t.Edit("settings/TutorialSettings.json", [](J& j) { j["handMoveSpeed"] = 0; }); },
+     {"content/settings/TutorialSettings.json", "handMoveSpeed"}},
+    {"EndlessZeroPulse", [](BrokenContentTest& t) { t.Edit("settings/LobbySettings.json", [](J& j) { j["playBtnPunchDuration"] = 0; }); },
+     {"content/settings/LobbySettings.json", "playBtnPunchDuration"}},
+    {"ItemsFallThroughTheFloor", [](BrokenContentTest& t) { t.Write("physics/CollisionMatrix.json", R"({"ignore": [[8, 9]]})"); },
+     {"content/physics/CollisionMatrix.json", "8 and 9"}},
+    {"BadMatrixLayer", [](BrokenContentTest& t) { t.Write("physics/CollisionMatrix.json", R"({"ignore": [[8, 40]]})"); },
+     {"content/physics/CollisionMatrix.json", "ignore[0][1]"}},
+};
+
+TEST_P(BrokenContentTable, StopsLoadingWithOneMessageNamingTheFileAndField) {
+    const Fault& fault = GetParam();
+    fault.apply(*this);
+    Content out;
+    out.directory = "untouched";
+    std::string error;
+    ASSERT_FALSE(LoadContent(Dir(), out, error)) << fault.name;
+    for (const std::string& m : fault.mentions) EXPECT_NE(error.find(m), std::string::npos) << "'" << m << "' not in: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(out.directory, "untouched");  // a failed load changes nothing
+    EXPECT_TRUE(out.recipes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BrokenContentTable, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<Fault>& row) { return std::string(row.param.name); });
+
+TEST_F(BrokenContentTest, TheUntouchedCopyLoads) {
+    // The table's faults are each the only difference from this copy.
+    Content c;
+    std::string error;
+    EXPECT_TRUE(LoadContent(_dir, c, error)) << error;
+    EXPECT_EQ(c.directory, _dir);
+}
+
+}  // namespace
+}  // namespace GAME

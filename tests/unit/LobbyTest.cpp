@@ -1,0 +1,183 @@
+// The lobby and its menus: when the lobby opens at game start, the menus and the lives counter that
+// follow it, the play button (lives, repeated taps) and its pulse.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Content.h"
+#include "core/Datas.h"
+#include "core/Events.h"
+#include "core/GameSceneInitSystem.h"
+#include "core/GameServices.h"
+#include "core/GameStatesChangerSystem.h"
+#include "core/GameStatesSystem.h"
+#include "core/Refs.h"
+#include "core/Settings.h"
+#include "core/Views.h"
+#include "core/ViewsBaseSystem.h"
+#include "economy/LivesSettings.h"
+#include "economy/LivesViewSystem.h"
+#include "levels/BottomMenuViewRefs.h"
+#include "levels/BottomMenuViewSystem.h"
+#include "levels/LobbyRefs.h"
+#include "levels/LobbySettings.h"
+#include "levels/LobbySystem.h"
+#include "levels/TopMenuViewRefs.h"
+#include "levels/TopMenuViewSystem.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ViewPanel.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using GAME::Datas;
+using GAME::EnumView;
+using GAME::Events;
+using GAME::Refs;
+using GAME::Views;
+using V = EnumView;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct StartCounter {
+    int count = 0;
+    platform::Subscriptions subs;
+    StartCounter() { subs.On<&StartCounter::Started>(Events::Levels.StartLevel, this); }
+    void Started() { ++count; }
+};
+
+class LobbyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lobbySettings.playBtnPunchPower = 0.1f;
+        lobbySettings.playBtnPunchDuration = 1.0f;
+        livesSettings.maxLives = 5;
+        livesSettings.secondsForNextLife = 60;
+        GAME::Settings::Lobby = &lobbySettings;
+        GAME::Settings::Lives = &livesSettings;
+        engine.CreateObject("Datas").AddComponent<GAME::Datas>();
+        content.directory = GAME::DefaultContentDirectory();
+        auto& initObject = engine.CreateObject("Init");
+        initObject.SetActive(false);
+        auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
+        GAME::BuildGameUi(engine, content, init);
+        Refs::Lobby = init.lobby;
+        Refs::TopMenuView = init.topMenuViewRefs;
+        Refs::BottomMenuView = init.bottomMenuViewRefs;
+        Refs::LivesView = init.livesViewRefs;
+        ASSERT_NE(Refs::Lobby, nullptr);
+        auto& systems = engine.CreateObject("Systems");
+        systems.AddComponent<GAME::ViewsBaseSystem>();
+        systems.AddComponent<GAME::GameStatesSystem>();
+        systems.AddComponent<GAME::GameStatesChangerSystem>();
+        systems.AddComponent<GAME::LivesViewSystem>();
+        systems.AddComponent<GAME::TopMenuViewSystem>();
+        systems.AddComponent<GAME::BottomMenuViewSystem>();
+        systems.AddComponent<GAME::LobbySystem>();
+    }
+    void TearDown() override {
+        GAME::Settings::Reset();
+        Refs::Reset();
+    }
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) engine.Tick(kFrame);
+    }
+    platform::Button& play() { return *Refs::Lobby->startLevelBtn; }
+    platform::Transform& playTransform() { return play().GetTransform(); }
+
+    GAME::LobbySettings lobbySettings;
+    GAME::LivesSettings livesSettings;
+    platform::Engine engine;
+    GAME::Content content;
+};
+
+TEST_F(LobbyTest, GameStartOpensTheLobbyOnlyOnceALevelWasWon) {
+    struct Case {
+        int completeLevels;
+        bool lobby;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{7, true}}) {
+        Datas::Temp().activeViews.clear();
+        Datas::Local().completeLevelsCount = c.completeLevels;
+        Events::Levels.GameStarted.Raise();
+        for (V v : {V::Lobby, V::TopMenu, V::BottomMenu, V::Lives})
+            EXPECT_EQ(Views::IsActive(v), c.lobby) << GAME::ToString(v) << " after " << c.completeLevels << " won";
+        EXPECT_EQ(Refs::Lobby->view->IsShown(), c.lobby);
+        EXPECT_EQ(Refs::TopMenuView->view->IsShown(), c.lobby);
+        EXPECT_EQ(Refs::BottomMenuView->view->IsShown(), c.lobby);
+    }
+}
+
+TEST_F(LobbyTest, StartingALevelHidesTheLobbyTheMenusAndTheCounter) {
+    Datas::Local().completeLevelsCount = 1;
+    Events::Levels.GameStarted.Raise();
+    Run(0.5f);
+    Events::Levels.StartLevel.Raise();
+    for (V v : {V::Lobby, V::TopMenu, V::BottomMenu, V::Lives}) EXPECT_FALSE(Views::IsActive(v)) << GAME::ToString(v);
+    Run(0.5f);
+    EXPECT_FALSE(Refs::Lobby->view->GetObject().IsActiveSelf()) << "hidden once its animation ended";
+    EXPECT_FALSE(Refs::TopMenuView->view->GetObject().IsActiveSelf());
+    EXPECT_FALSE(Refs::BottomMenuView->view->GetObject().IsActiveSelf());
+}
+
+TEST_F(LobbyTest, PlayStartsALevelOnlyWithALifeLeft) {
+    struct Case {
+        int lives;
+        int starts;
+    };
+    for (const Case c : {Case{0, 0}, Case{-1, 0}, Case{1, 1}, Case{5, 1}}) {
+        Datas::Local().completeLevelsCount = 2;
+        Datas::Local().lives.livesCount = c.lives;
+        Views::Show(V::Lobby);
+        Run(0.3f);
+        StartCounter starts;
+        play().Click();
+        EXPECT_EQ(starts.count, c.starts) << c.lives << " lives";
+        Views::Hide(V::Lobby);
+        Run(0.3f);
+    }
+}
+
+TEST_F(LobbyTest, ATapAfterTheLevelStartedStartsNothingMore) {
+    Datas::Local().completeLevelsCount = 2;
+    Datas::Local().lives.livesCount = 3;
+    Views::Show(V::Lobby);
+    Run(0.3f);
+    StartCounter starts;
+    play().Click();
+    ASSERT_EQ(starts.count, 1);
+    // The panel is animating out and still on screen: the button is there, the lobby is not.
+    ASSERT_TRUE(Refs::Lobby->view->GetObject().IsActiveSelf());
+    play().Click();
+    play().onClick.Raise();
+    EXPECT_EQ(starts.count, 1);
+}
+
+TEST_F(LobbyTest, EachShowingRestartsOnePulseFromTheButtonsRestingScale) {
+    const platform::Vec3 rest = playTransform().localScale;
+    Views::Show(V::Lobby);
+    EXPECT_TRUE(engine.Tweens().IsTweening(&playTransform()));
+    Run(0.3f);
+    ASSERT_NE(playTransform().localScale, rest) << "mid-pulse";
+    Views::Hide(V::Lobby);
+    Run(0.5f);
+    EXPECT_TRUE(engine.Tweens().IsTweening(&playTransform())) << "the pulse runs on while hidden";
+    Views::Show(V::Lobby);
+    EXPECT_EQ(playTransform().localScale, rest) << "the killed pulse does not leave the button grown";
+    EXPECT_EQ(engine.Tweens().Kill(&playTransform()), 1) << "exactly one pulse runs";
+}
+
+TEST_F(LobbyTest, TheMenusAnswerOnlyTheLobby) {
+    Views::Show(V::Pause);
+    Views::Show(V::Timer);
+    EXPECT_FALSE(Views::IsActive(V::TopMenu));
+    EXPECT_FALSE(Views::IsActive(V::BottomMenu));
+    Views::Show(V::Lobby);
+    Views::Hide(V::Pause);
+    EXPECT_TRUE(Views::IsActive(V::TopMenu)) << "hiding another view leaves them up";
+    EXPECT_TRUE(Views::IsActive(V::BottomMenu));
+}
+
+}  // namespace
