@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,11 +16,13 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/Bot.h"
 #include "core/Content.h"
 #include "core/GameServices.h"
 #include "core/SaveLoadLocalDataSystem.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/PointerEvents.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/Log.h"
@@ -41,6 +44,8 @@ struct Options {
     std::string platform = "other";
     bool printSave = false;
     std::string contentDir;
+    std::optional<int> autoplay;
+    bool json = false;
 };
 
 int PrintSave(platform::KeyValueStore& store, const std::filesystem::path& dataDir) {
@@ -73,6 +78,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"editor", "android", "ios", "other"}));
     app.add_flag("--print-save", opt.printSave, "Print the stored saved game as JSON and exit");
     app.add_option("--content", opt.contentDir, "Content directory [default: the build's content/]");
+    app.add_option("--autoplay", opt.autoplay, "Let the bot play N levels from where the save stands")
+        ->check(CLI::PositiveNumber);
+    app.add_flag("--json", opt.json, "With --autoplay: print the report as one JSON object");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -119,7 +127,18 @@ int main(int argc, char** argv) {
         platform::HeadlessBackend backend(engine);
         runtime = GAME::BootGame(engine, content);
         if (!opt.headless) platform::Log::Info("no window backend in this build yet: running headless");
-        if (opt.frames) {
+        if (opt.autoplay) {
+            GAME::Bot bot(*opt.autoplay, *runtime->input);
+            int64_t frames = 0;
+            const int64_t limit = opt.frames.value_or(std::numeric_limits<int64_t>::max());
+            while (!bot.IsDone() && !engine.HasQuit() && frames < limit) {
+                bot.Step();
+                engine.Tick(1.0f / 60.0f);
+                ++frames;
+            }
+            std::cout << (opt.json ? bot.JsonReport() : bot.TextReport()) << std::flush;
+            if (!bot.StopReason().empty() && bot.StopReason() != "out of lives") result = 1;
+        } else if (opt.frames) {
             backend.RunFrames(*opt.frames, 1.0f / 60.0f);
         } else {
             std::signal(SIGINT, OnSignal);

@@ -8,6 +8,13 @@
 namespace GAME {
 
 void GameSceneInitSystem::Awake() {
+    // A (re)loaded game scene starts with no items and no views on screen: whatever the lists held
+    // described objects of the scene that was just unloaded.
+    Refs::Items.clear();
+    TempData& temp = Datas::Temp();
+    temp.items.clear();
+    temp.activeViews.clear();
+    temp.gameStates.clear();
     Refs::LevelCompleteView = levelCompleteViewRefs;
     Settings::LevelCompleteView = levelCompleteViewSettings;
     Refs::Camera = mainCamera;

@@ -1,7 +1,8 @@
 #pragma once
 // GameSceneInitSystem: the game scene's init component; the first object of the game scene.
 //   Awake: copies each set-up field into the Settings or Refs slot of the same meaning, before any
-//          other game-scene system is enabled (several read Refs when they are enabled).
+//          other game-scene system is enabled (several read Refs when they are enabled), and empties
+//          the run-time lists that described a previously loaded game scene (items, views, states).
 //   First frame (Start): adds 1 to LocalData.sessionsCount, then raises Levels.GameStarted.
 
 #include <vector>

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/Datas.h"
+#include "levels/LevelsSettings.h"
+#include "platform/services/Log.h"
 #include "core/Events.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
@@ -50,6 +52,20 @@ void ItemsMatchSystem::Init() {
     StartRoutine(WaitAndCheckIfItemOverHole());
 }
 
+bool ItemsMatchSystem::RescueIfLost(ItemRefs& item, const platform::Vec3& p) {
+    // A free item can only be outside the box if something threw it out (a hard push by the held
+    // item, a kick): the level could then never be won. Drop it back in from the spawn height.
+    const float limit = kLostItemDistance;
+    const bool lost = p.y < kLostItemBelow || std::fabs(p.x) > limit || std::fabs(p.z) > limit ||
+                      !std::isfinite(p.x + p.y + p.z);
+    if (!lost || item.body->IsKinematic()) return false;
+    const float height = Settings::Levels ? Settings::Levels->spawnZoneHeight : 3.0f;
+    item.body->SetVelocity(platform::Vec3(0.0f));
+    item.GetObject().transform.SetPosition({0.0f, height, 0.0f});
+    platform::Log::Info("item {} left the box and was dropped back in", item.id);
+    return true;
+}
+
 platform::Routine ItemsMatchSystem::WaitAndCheckIfItemOverHole() {
     for (;;) {
         if (Refs::Levels && Refs::Levels->holeCenter) {
@@ -63,6 +79,7 @@ platform::Routine ItemsMatchSystem::WaitAndCheckIfItemOverHole() {
                 ItemRefs* item = ItemRefs::Find(id);
                 if (!item || !item->body) continue;
                 const platform::Vec3 p = item->body->GetPosition();
+                if (RescueIfLost(*item, p)) continue;
                 if (std::hypot(p.x - centre.x, p.z - centre.z) <= radius) {
                     if (!HasState(items[i], S::OverHole)) {
                         AddState(items[i], S::OverHole);

@@ -29,6 +29,8 @@
 //   - The doors move between their closed positions (taken when a level is generated, while they are
 //     still) and those positions shifted by doorMoveX, so effects that overlap always leave them closed.
 //   - Registered after ItemsMovementSystem on Items.Release (the held item is released first).
+//   - The polling also drops a free item back into the box from the spawn height when something threw
+//     it out (below the floor, or far beyond the walls): a level with an item outside can't be won.
 
 #include <array>
 #include <cstdint>
@@ -51,8 +53,15 @@ public:
     void MatchItems();
     void JumpToHole(int itemId);
 
+    // Beyond these a free, simulated item is outside the box (world units).
+    static constexpr float kLostItemBelow = -1.0f;
+    static constexpr float kLostItemDistance = 6.0f;
+
 protected:
     void Subscribe(platform::Subscriptions& s) override;
+
+private:
+    bool RescueIfLost(ItemRefs& item, const platform::Vec3& position);
 
 private:
     // An item as a routine remembers it across waits: its id and its wrapper object's instance.

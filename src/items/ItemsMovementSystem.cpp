@@ -89,8 +89,11 @@ void ItemsMovementSystem::CatchItem(int id) {
         }
     }
 
-    ItemTempData& data = *FindItemData(id);
-    ItemRefs& item = *ItemRefs::Find(id);
+    ItemTempData* found = FindItemData(id);
+    ItemRefs* refs = ItemRefs::Find(id);
+    if (!found || !refs) return;
+    ItemTempData& data = *found;
+    ItemRefs& item = *refs;
     const ItemsSettings& settings = *Settings::Items;
     temp.lastCatchedItemId = id;
     AddState(data, S::Catched);
@@ -145,8 +148,8 @@ void ItemsMovementSystem::MoveCatchedItem(float dt) {
                         Follow(p.y, target.y, settings.catchedMoveYSpeed * dt),
                         Follow(p.z, target.z, settings.catchedMoveXZSpeed * dt)};
     const float m = InterpolateByScreenShape(settings.itemPosXOffsetFor18x39And3x4, CurrentScreenShapeFactor());
-    next.x = std::clamp(next.x, -m, m);
-    // Written as max/min so that a range authored the wrong way round cannot trip std::clamp.
+    // Written as max/min so that limits authored the wrong way round cannot trip std::clamp.
+    next.x = std::min(std::max(next.x, -m), m);
     next.z = std::min(std::max(next.z, settings.itemPosZOffsetRange.x), settings.itemPosZOffsetRange.y);
     item->body->MovePosition(next);
 }

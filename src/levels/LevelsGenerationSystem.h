@@ -24,7 +24,7 @@
 //     (an empty box would never be won).
 //   - Items.Matched: a saved group's `copies` become the number of its items still unmatched in the
 //     box (normally 2 fewer), a group with none left is removed. This follows the pair that was really
-//     matched; the group of lastCatchedItemId (the text's way) drifts from the box when a hint or a
+//     matched; looking the group up through lastCatchedItemId drifts from the box when a hint or a
 //     drop of another item made the match.
 //   - ContinueLevel brings the moved-aside groups back and brings them in step with the box, which a
 //     match after the timer ran out may have changed.

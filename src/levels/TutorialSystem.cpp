@@ -100,6 +100,7 @@ void TutorialSystem::OnHide(EnumView view) {
 
 void TutorialSystem::TryShowTutorial() {
     // After the tutorial, releases and placements of ordinary levels must not bring the hint back.
+    if (!GameStatesSystem::Has(S::Tutorial)) return;
     if (_hasTutorialCoroutine) return;
     _hasTutorialCoroutine = true;
     _tutorialCoroutine = StartRoutine(TryShowTutorialCoroutine());
@@ -116,6 +117,9 @@ void TutorialSystem::TryFinishTutorial() {
     // A second match of the tutorial level has nothing left to finish.
     if (!GameStatesSystem::Has(S::Tutorial)) return;
     Events::GameStates.Remove.Raise(kTutorialState);
+    // The hint would otherwise go on pointing into the next levels.
+    StopHint();
+    FadeOutHint();
     Views::Hide(EnumView::Tutorial);
 }
 

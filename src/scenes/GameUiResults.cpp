@@ -78,14 +78,14 @@ std::string Check(const ResultsLayout& l) {
     c.NotNegative("outlineWidth", l.outlineWidth);
     const ResultsPalette& p = l.palette;
     const std::pair<const char*, const Color*> colours[] = {
-        {"palette.shade", &p.shade},         {"palette.panel", &p.panel},
+        {"palette.shade", &p.shade}, {"palette.panel", &p.panel},
         {"palette.panelOutline", &p.panelOutline}, {"palette.title", &p.title},
-        {"palette.primary", &p.primary},     {"palette.primaryText", &p.primaryText},
+        {"palette.primary", &p.primary}, {"palette.primaryText", &p.primaryText},
         {"palette.secondary", &p.secondary}, {"palette.secondaryText", &p.secondaryText},
-        {"palette.adOffer", &p.adOffer},     {"palette.coinOffer", &p.coinOffer},
+        {"palette.adOffer", &p.adOffer}, {"palette.coinOffer", &p.coinOffer},
         {"palette.offerText", &p.offerText}, {"palette.star", &p.star},
-        {"palette.coin", &p.coin},           {"palette.clock", &p.clock},
-        {"palette.close", &p.close},         {"palette.closeIcon", &p.closeIcon},
+        {"palette.coin", &p.coin}, {"palette.clock", &p.clock},
+        {"palette.close", &p.close}, {"palette.closeIcon", &p.closeIcon},
     };
     for (const auto& [name, colour] : colours) c.Colour(name, *colour);
 
@@ -157,7 +157,7 @@ platform::Image& Icon(RectTransform& parent, std::string name, const UiRect& rec
 
 // A centred, rounded, outlined pop-up panel with its title; returns the panel.
 platform::ViewPanel& PopupPanel(RectTransform& root, std::string name, const ResultsPanelLayout& l, const ResultsLayout& layout,
-                           std::string title, platform::Text** titleOut = nullptr) {
+                                std::string title, platform::Text** titleOut = nullptr) {
     const ResultsPalette& p = layout.palette;
     platform::ViewPanel& view =
         UiBuilder::CreateViewPanel(root, name, Centred(l.y, l.size), p.panel, SpriteShape::RoundedRect, l.cornerRadius);
@@ -172,7 +172,7 @@ platform::ViewPanel& PopupPanel(RectTransform& root, std::string name, const Res
 }
 
 platform::Button& LabelledButton(RectTransform& panel, std::string name, const ResultsButtonLayout& l, const Color& color,
-                         const char* label, const Color& labelColor, const ResultsLayout& layout) {
+                                 const char* label, const Color& labelColor, const ResultsLayout& layout) {
     platform::UiButtonParts parts = UiBuilder::CreateButton(panel, std::move(name), Centred(l.y, l.size), color, label, l.fontSize,
                                                             labelColor, SpriteShape::RoundedRect, l.cornerRadius);
     parts.image.outlineColor = layout.palette.panelOutline;

@@ -53,6 +53,7 @@ std::string CheckLayout(const BoxLayout& b) {
         {"sideWallHeight", positive(b.sideWallHeight)},
         {"frontWallHeight", positive(b.frontWallHeight)},
         {"backWallHeight", positive(b.backWallHeight)},
+        {"containmentHeight", b.containmentHeight > std::max({b.sideWallHeight, b.frontWallHeight, b.backWallHeight})},
         {"holeSize", positive(b.holeSize) && b.holeSize < b.interiorWidth && b.holeSize < b.interiorLength},
         {"holeCenter", std::fabs(b.holeCenter.x) + b.holeSize * 0.5f < b.interiorWidth * 0.5f &&
                            std::fabs(b.holeCenter.z) + b.holeSize * 0.5f < b.interiorLength * 0.5f},
@@ -188,6 +189,23 @@ void BuildGameWorld(platform::Engine& engine, [[maybe_unused]] Content& content,
                 {Box({b.floorSize.x, b.frontWallHeight, wt}, Vec3(0.0f))});
     StaticBoxes(engine, "BackWall", &box.transform, {0.0f, b.backWallHeight * 0.5f, wallZ}, kWallLayerId,
                 {Box({b.floorSize.x, b.backWallHeight, wt}, Vec3(0.0f))});
+
+    // Invisible barriers above the walls (children of the side walls, so they follow the fitting)
+    // and a ceiling: items pushed hard stay in the box.
+    const float top = b.containmentHeight;
+    auto barrier = [&](const char* name, platform::Transform* parent, const Vec3& at, const Vec3& size) {
+        StaticBoxes(engine, name, parent, at, kBarrierLayerId, {Box(size, Vec3(0.0f))});
+    };
+    const float sideH = top - b.sideWallHeight;
+    barrier("LeftBarrier", &leftWall.transform, {-wallX, b.sideWallHeight + sideH * 0.5f, 0.0f}, {wt, sideH, sideLength});
+    barrier("RightBarrier", &rightWall.transform, {wallX, b.sideWallHeight + sideH * 0.5f, 0.0f}, {wt, sideH, sideLength});
+    const float frontH = top - b.frontWallHeight;
+    barrier("FrontBarrier", &box.transform, {0.0f, b.frontWallHeight + frontH * 0.5f, -wallZ},
+            {b.floorSize.x * 2.0f, frontH, wt});
+    const float backH = top - b.backWallHeight;
+    barrier("BackBarrier", &box.transform, {0.0f, b.backWallHeight + backH * 0.5f, wallZ},
+            {b.floorSize.x * 2.0f, backH, wt});
+    barrier("Ceiling", &box.transform, {0.0f, top + wt * 0.5f, 0.0f}, {b.floorSize.x * 2.0f, wt, b.floorSize.y});
 
     // --- the hole: lid, doors, places
     platform::GameObject& hole = engine.CreateObject("Hole", &box.transform);

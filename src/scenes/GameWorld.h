@@ -33,6 +33,9 @@ namespace GAME {
 struct Content;
 class GameSceneInitSystem;
 
+// The invisible barriers' layer: it stops items but never a touch (the pointer's rays ignore it).
+inline constexpr int kBarrierLayerId = 13;
+
 struct BoxLayout {
     platform::Vec2 floorSize{7.2f, 7.4f};  // outer extents along x and z, centred on the origin
     float floorThickness = 1.8f;           // also the depth of the hole's pit
@@ -42,6 +45,9 @@ struct BoxLayout {
     float sideWallHeight = 1.0f;
     float frontWallHeight = 0.6f;  // the wall nearest to the camera, kept low so it hides nothing
     float backWallHeight = 1.0f;
+    // Invisible barriers carry every wall up to this height, under an invisible ceiling: a hard push
+    // must not throw an item out of the box.
+    float containmentHeight = 5.0f;
     platform::Vec3 holeCenter{0.0f, 0.0f, -2.2f};
     float holeSize = 1.7f;  // side of the square opening
     float holeCoverThickness = 0.04f;
@@ -65,6 +71,7 @@ void VisitFields(BoxLayout& s, V& v) {
     v("sideWallHeight", s.sideWallHeight);
     v("frontWallHeight", s.frontWallHeight);
     v("backWallHeight", s.backWallHeight);
+    v("containmentHeight", s.containmentHeight);
     v("holeCenter", s.holeCenter);
     v("holeSize", s.holeSize);
     v("holeCoverThickness", s.holeCoverThickness);

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "core/Content.h"
+#include "scenes/GameWorld.h"
 #include "platform/engine/Engine.h"
 // Until the physics and input pieces are built, the game runs without them.
 #if __has_include("platform/physics/PhysicsWorld.cpp") && __has_include("platform/input/InputRouter.cpp")
@@ -25,6 +26,7 @@ std::unique_ptr<GameRuntime> BootGame(platform::Engine& engine, Content& content
 #ifdef PAIRDROP_HAS_PHYSICS
     runtime->physics = std::make_unique<platform::PhysicsWorld>(engine, content.collisionMatrix);
     runtime->input = std::make_unique<platform::InputRouter>(engine);
+    runtime->input->raycastMask = ~(1u << kBarrierLayerId);
 #endif
     RegisterScenes(engine, content);
     engine.LoadScene("Preload");

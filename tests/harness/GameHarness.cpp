@@ -4,7 +4,13 @@
 
 #include <algorithm>
 
+#include "core/Datas.h"
 #include "core/GameServices.h"
+#include "items/ItemRefs.h"
+#include "items/ItemStates.h"
+#include "items/ItemsSettings.h"
+#include "platform/input/Camera.h"
+#include "platform/physics/RigidBody.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "platform/input/Input.h"
@@ -85,6 +91,44 @@ void GameHarness::Drag(const platform::Vec2& from, const platform::Vec2& to, flo
     Frames(6);  // the held item catches up with the finger
     platform::Input::SetPointer(to, false);
     Frames(1);
+}
+
+platform::Vec2 GameHarness::ItemScreenPoint(int itemId) const {
+    const ItemRefs* item = ItemRefs::Find(itemId);
+    const platform::Camera* camera = platform::Camera::Main();
+    if (!item || !camera) return platform::Vec2(-1.0f);
+    const platform::Vec3 p = camera->WorldToScreenPoint(item->body->GetPosition());
+    return {p.x, p.y};
+}
+
+platform::Vec2 GameHarness::FingerPointFor(const platform::Vec3& world) const {
+    const platform::Camera* camera = platform::Camera::Main();
+    if (!camera || !Settings::Items) return platform::Vec2(-1.0f);
+    const platform::Vec3 offset = Settings::Items->catchedItemPosOffset;
+    const platform::Vec3 p = camera->WorldToScreenPoint({world.x - offset.x, 0.0f, world.z - offset.z});
+    return {p.x, p.y};
+}
+
+bool GameHarness::Drag(int itemId, const platform::Vec3& toWorld, float seconds) {
+    const platform::Vec2 from = ItemScreenPoint(itemId);
+    platform::Input::SetPointer(from, true);
+    Frames(1);
+    const ItemTempData* data = FindItemData(itemId);
+    if (!data || Datas::Temp().lastCatchedItemId != itemId || !HasState(*data, EnumItemState::Catched)) {
+        platform::Input::SetPointer(from, false);
+        Frames(1);
+        return false;
+    }
+    const platform::Vec2 to = FingerPointFor(toWorld);
+    const int steps = std::max(1, static_cast<int>(seconds / kFrame + 0.5f));
+    for (int i = 1; i <= steps; ++i) {
+        platform::Input::SetPointer(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)), true);
+        Frames(1);
+    }
+    Frames(12);  // the held item catches up with the finger
+    platform::Input::SetPointer(to, false);
+    Frames(1);
+    return true;
 }
 
 void GameHarness::Quit() {

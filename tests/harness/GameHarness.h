@@ -53,6 +53,15 @@ public:
     // Drags a finger across the screen: pressed at `from`, moved evenly to `to` over `seconds`, held
     // there for a few frames, then lifted (screen pixels, origin at the bottom-left).
     void Drag(const platform::Vec2& from, const platform::Vec2& to, float seconds = 0.5f);
+    // The screen point (pixels) of item `itemId`'s body; (-1, -1) when there is no such item.
+    platform::Vec2 ItemScreenPoint(int itemId) const;
+    // Where the finger goes on the floor so that a held item comes over `world` (x and z): the held
+    // item is kept off the finger by ItemsSettings.catchedItemPosOffset.
+    platform::Vec2 FingerPointFor(const platform::Vec3& world) const;
+    // Touches item `itemId`, drags it evenly over `seconds` until it is over `toWorld`, holds a few
+    // frames and lets go. Returns false (lifting the finger at once) when the touch did not catch
+    // that item: another object was on top of it, or no level is running.
+    bool Drag(int itemId, const platform::Vec3& toWorld, float seconds = 0.5f);
 
     platform::Engine& Engine() { return *_engine; }
     bool IsRunning() const { return static_cast<bool>(_engine); }

@@ -28,22 +28,22 @@ using GAME::test::ItemsTestWorld;
 using Pairs = std::vector<ItemPairLocalData>;
 using Tag = EnumItemTag;
 
-struct ModelSpec {
+struct ModelEntry {
     Tag tag;
     bool dontUse = false;
 };
 
 class LevelsGenerationTest : public ::testing::Test {
 protected:
-    // Replaces the catalogue and the level entries; every model wears the first authored recipe.
-    void Catalogue(const std::vector<ModelSpec>& specs, std::vector<LevelSettings> entries) {
+    // Replaces the catalogue and the level entries; the models wear the authored recipes in turn.
+    void Catalogue(const std::vector<ModelEntry>& catalogue, std::vector<LevelSettings> entries) {
         models.clear();
         levels = w.content.levels;
         levels.models.clear();
-        for (const ModelSpec& spec : specs) {
+        for (const ModelEntry& model : catalogue) {
             auto m = std::make_unique<GAME::ItemModelRefs>();
-            m->tag = spec.tag;
-            m->dontUse = spec.dontUse;
+            m->tag = model.tag;
+            m->dontUse = model.dontUse;
             m->recipe = &w.content.recipes[models.size() % w.content.recipes.size()];
             levels.models.push_back(m.get());
             models.push_back(std::move(m));

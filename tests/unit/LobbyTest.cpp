@@ -1,9 +1,18 @@
 // The lobby and its menus: when the lobby opens at game start, the menus and the lives counter that
-// follow it, the play button (lives, repeated taps) and its pulse.
+// follow it, the play button (lives, repeated taps) and its pulse; and the UI layout file the lobby's
+// screen is built from (strict reading, one clear line for a bad file).
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "core/Content.h"
 #include "core/Datas.h"
@@ -26,8 +35,10 @@
 #include "levels/TopMenuViewRefs.h"
 #include "levels/TopMenuViewSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/GameUi.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -178,6 +189,86 @@ TEST_F(LobbyTest, TheMenusAnswerOnlyTheLobby) {
     Views::Hide(V::Pause);
     EXPECT_TRUE(Views::IsActive(V::TopMenu)) << "hiding another view leaves them up";
     EXPECT_TRUE(Views::IsActive(V::BottomMenu));
+}
+
+// A content directory holding only ui/Layout.json, made from the real file with one change.
+class LayoutFile {
+public:
+    // The process id keeps builds that run their tests at the same time apart.
+    explicit LayoutFile(const std::string& name)
+        : _dir(std::filesystem::temp_directory_path() / ("pairdrop-ui-" + std::to_string(::getpid()) + "-" + name)) {
+        std::ifstream in(GAME::DefaultContentDirectory() / "ui" / "Layout.json");
+        json = nlohmann::json::parse(in);
+        std::filesystem::create_directories(_dir / "ui");
+    }
+    ~LayoutFile() { std::filesystem::remove_all(_dir); }
+    const std::filesystem::path& Write() {
+        std::ofstream(_dir / "ui" / "Layout.json") << json.dump(2);
+        return _dir;
+    }
+    nlohmann::json json;
+
+private:
+    std::filesystem::path _dir;
+};
+
+TEST(UiLayoutFile, TheAuthoredLayoutReads) {
+    GAME::UiLayout layout;
+    std::string error;
+    EXPECT_TRUE(GAME::LoadUiLayout(GAME::DefaultContentDirectory(), layout, error)) << error;
+    EXPECT_GT(layout.lobby.playBtnSize.x, 0.0f);
+}
+
+TEST(UiLayoutFile, ABadFileIsOneLineNamingTheFileAndTheField) {
+    struct Case {
+        const char* what;
+        void (*change)(nlohmann::json&);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing", [](nlohmann::json& j) { j["lobby"].erase("playBtnSize"); },
+         "content/ui/Layout.json: lobby.playBtnSize: missing"},
+        {"wrong type", [](nlohmann::json& j) { j["timer"]["fontSize"] = "big"; },
+         "content/ui/Layout.json: timer.fontSize: expected a number"},
+        {"not a colour", [](nlohmann::json& j) { j["palette"]["heart"] = nlohmann::json::array({1, 0, 0}); },
+         "content/ui/Layout.json: palette.heart: expected an array of 4 numbers"},
+        {"a size of 0", [](nlohmann::json& j) { j["topMenu"]["livesSize"] = nlohmann::json::array({0, 100}); },
+         "content/ui/Layout.json: topMenu.livesSize: both sides must be above 0"},
+        {"a negative margin", [](nlohmann::json& j) { j["safeTop"] = -5; },
+         "content/ui/Layout.json: safeTop: must not be below 0"},
+        {"an alpha above 1", [](nlohmann::json& j) { j["palette"]["panel"] = nlohmann::json::array({1, 1, 1, 2}); },
+         "content/ui/Layout.json: palette.panel: must lie within 0..1"},
+    };
+    for (const Case& c : cases) {
+        LayoutFile file(std::string("bad") + std::to_string(&c - cases));
+        c.change(file.json);
+        GAME::UiLayout layout;
+        layout.safeTop = 42.0f;
+        std::string error;
+        EXPECT_FALSE(GAME::LoadUiLayout(file.Write(), layout, error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_EQ(layout.safeTop, 42.0f) << "left as it was";
+    }
+}
+
+TEST(UiLayoutFile, AGameUiThatCannotBeBuiltSaysWhyAndAsksToQuit) {
+    std::vector<std::string> errors;
+    platform::Log::SetSink([&errors](platform::LogLevel level, std::string_view message) {
+        if (level == platform::LogLevel::Error) errors.emplace_back(message);
+    });
+    platform::Engine engine;
+    GAME::Content content;
+    content.directory = std::filesystem::temp_directory_path() / "pairdrop-ui-nowhere";
+    auto& initObject = engine.CreateObject("Init");
+    initObject.SetActive(false);
+    auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
+    GAME::BuildGameUi(engine, content, init);
+    platform::Log::ResetSink();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("content/ui/Layout.json: cannot open", 0), 0u) << errors[0];
+    EXPECT_TRUE(engine.IsQuitRequested());
+    EXPECT_EQ(init.lobby, nullptr) << "nothing half-built";
+    EXPECT_EQ(engine.Find("GameUi"), nullptr);
 }
 
 }  // namespace

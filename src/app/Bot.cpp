@@ -1,0 +1,319 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "core/Datas.h"
+#include "core/Events.h"
+#include "core/GameStatesSystem.h"
+#include "core/Refs.h"
+#include "core/Views.h"
+#include "items/ItemRefs.h"
+#include "levels/LevelCompleteViewRefs.h"
+#include "levels/LevelFailedViewRefs.h"
+#include "levels/LevelsRefs.h"
+#include "levels/LobbyRefs.h"
+#include "levels/TimeIsUpViewRefs.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/input/PointerEvents.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace GAME {
+
+namespace {
+
+using platform::Vec2;
+using platform::Vec3;
+using S = EnumItemState;
+
+bool HasState(const ItemTempData& d, S s) { return std::find(d.states.begin(), d.states.end(), s) != d.states.end(); }
+bool IsFree(const ItemTempData& d) { return !HasState(d, S::Matched) && !HasState(d, S::AtHole) && !HasState(d, S::Catched); }
+
+ItemRefs* SceneItem(int id) {
+    for (ItemRefs* r : Refs::Items)
+        if (r && r->id == id) return r;
+    return nullptr;
+}
+
+Vec3 ItemPosition(const ItemRefs& item) { return item.GetObject().transform.GetPosition(); }
+
+Vec2 ToScreen(const Vec3& world) {
+    const platform::Camera* cam = platform::Camera::Main();
+    const Vec3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+bool ButtonUsable(const platform::Button* b) {
+    return b && b->IsActiveAndEnabled() && b->interactable && b->GetObject().IsActiveInHierarchy();
+}
+
+Vec2 ButtonCenter(const platform::Button& b) {
+    if (const auto* rect = b.GetObject().GetComponent<platform::RectTransform>()) return rect->GetScreenRect().Center();
+    const Vec3 p = b.GetObject().transform.GetPosition();
+    return {p.x, p.y};
+}
+
+bool Debug() {
+    static const bool on = std::getenv("PAIRDROP_BOT_DEBUG") != nullptr;
+    return on;
+}
+
+constexpr double kStallSeconds = 90.0;  // nothing happened for this long: the bot is stuck
+
+}  // namespace
+
+Bot::Bot(int levelsToPlay, const platform::InputRouter& input) : _levelsToPlay(levelsToPlay), _input(input) {
+    _subs.On<&Bot::OnStartLevel>(Events::Levels.StartLevel, this);
+    _subs.On<&Bot::OnMatched>(Events::Items.Matched, this);
+    _subs.On<&Bot::OnKickedOff>(Events::Items.KickedOff, this);
+    _subs.On<&Bot::OnLevelCompleted>(Events::Levels.LevelCompleted, this);
+    _subs.On<&Bot::OnLevelFailed>(Events::Levels.LevelFailed, this);
+    _plan.reserve(256);
+    if (_levelsToPlay <= 0) _done = true;
+}
+
+Bot::~Bot() = default;
+
+void Bot::OnStartLevel() {
+    if (_inLevel) FinishLevel(false);  // a restart ends the attempt in progress
+    _inLevel = true;
+    _current = BotLevelRecord{};
+    _current.level = Datas::Local().completeLevelsCount + 1;
+    _current.tutorial = GameStatesSystem::Has(EnumGameState::Tutorial);
+    _levelStart = platform::Time::GameTime();
+    _lastProgress = _levelStart;
+}
+
+void Bot::OnLevelCompleted() {
+    if (_inLevel) FinishLevel(true);
+}
+
+void Bot::OnLevelFailed() {
+    if (_inLevel) FinishLevel(false);
+}
+
+void Bot::FinishLevel(bool won) {
+    _inLevel = false;
+    _current.won = won;
+    _current.seconds = static_cast<float>(platform::Time::GameTime() - _levelStart);
+    _records.push_back(_current);
+    _lastProgress = platform::Time::GameTime();
+}
+
+int Bot::Won() const {
+    return static_cast<int>(std::count_if(_records.begin(), _records.end(), [](const auto& r) { return r.won; }));
+}
+
+int Bot::Failed() const { return static_cast<int>(_records.size()) - Won(); }
+
+void Bot::WaitFrames(int frames) {
+    for (int i = 0; i < frames; ++i) _plan.push_back({_lastPointer, false});
+}
+
+void Bot::Tap(const platform::Button* button) {
+    const Vec2 c = ButtonCenter(*button);
+    _plan.push_back({c, false});
+    _plan.push_back({c, true});
+    _plan.push_back({c, true});
+    _plan.push_back({c, false});
+    WaitFrames(30);  // panels animate
+}
+
+void Bot::DragItem(const ItemRefs& /*item*/, const Vec2& from, const Vec3& toWorld) {
+    const Vec2 to = ToScreen(toWorld);
+    _plan.push_back({from, false});
+    _plan.push_back({from, true});
+    constexpr int kMoveFrames = 20;
+    for (int i = 1; i <= kMoveFrames; ++i) {
+        const float t = static_cast<float>(i) / kMoveFrames;
+        const float eased = t * t * (3.0f - 2.0f * t);
+        _plan.push_back({from + (to - from) * eased, true});
+    }
+    for (int i = 0; i < 14; ++i) _plan.push_back({to, true});  // let the item catch up with the finger
+    _plan.push_back({to, false});
+    WaitFrames(30);  // it drops, the hole polls, it moves onto a place
+}
+
+int Bot::ItemUnder(const Vec2& screen) const {
+    platform::GameObject* under = _input.ObjectUnder(screen);
+    const ItemRefs* item = under ? under->GetComponent<ItemRefs>() : nullptr;
+    return item ? item->id : -1;
+}
+
+bool Bot::FindPressPoint(int itemId, Vec2& out) const {
+    const ItemRefs* item = SceneItem(itemId);
+    if (!item) return false;
+    const Vec3 c = ItemPosition(*item);
+    static const Vec3 offsets[] = {{0, 0, 0},     {0.15f, 0, 0}, {-0.15f, 0, 0}, {0, 0, 0.15f},
+                                   {0, 0, -0.15f}, {0, 0.2f, 0},  {0.25f, 0, 0.25f}, {-0.25f, 0, -0.25f}};
+    for (const Vec3& o : offsets) {
+        const Vec2 p = ToScreen(c + o);
+        if (ItemUnder(p) == itemId) {
+            out = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Bot::PlayLevel() {
+    const auto& items = Datas::Temp().items;
+    if (!Refs::Levels || !Refs::Levels->holeCenter || !platform::Camera::Main()) return false;
+    const Vec3 hole = Refs::Levels->holeCenter->GetPosition();
+
+    // The item waiting on the left place, if any: its partner goes next.
+    const ItemTempData* left = nullptr;
+    for (const auto& d : items)
+        if (HasState(d, S::AtHole) && !HasState(d, S::Matched)) {
+            left = &d;
+            break;
+        }
+
+    std::vector<int> wanted;
+    if (left) {
+        for (const auto& d : items)
+            if (IsFree(d) && d.groupId == left->groupId && d.id != left->id) wanted.push_back(d.id);
+    }
+    if (wanted.empty()) {
+        // A pair whose both items are free, nearest the hole first.
+        std::vector<std::pair<float, int>> byDistance;
+        for (const auto& d : items) {
+            if (!IsFree(d)) continue;
+            const bool hasPartner = std::any_of(items.begin(), items.end(), [&](const ItemTempData& o) {
+                return o.id != d.id && o.groupId == d.groupId && IsFree(o);
+            });
+            const ItemRefs* r = SceneItem(d.id);
+            if (!hasPartner || !r) continue;
+            const Vec3 p = ItemPosition(*r);
+            byDistance.push_back({glm::length(Vec2(p.x - hole.x, p.z - hole.z)), d.id});
+        }
+        std::sort(byDistance.begin(), byDistance.end());
+        for (const auto& [dist, id] : byDistance) wanted.push_back(id);
+    }
+    if (Debug()) {
+        std::fprintf(stderr, "t=%.1f left=%d wanted:", platform::Time::GameTime(), left ? left->id : -1);
+        for (int id : wanted) {
+            const ItemRefs* r = SceneItem(id);
+            const Vec3 p = r ? ItemPosition(*r) : Vec3(0);
+            std::fprintf(stderr, " %d(%.2f,%.2f,%.2f)", id, p.x, p.y, p.z);
+        }
+        std::fprintf(stderr, "\n");
+    }
+    for (int id : wanted) {
+        Vec2 press;
+        if (FindPressPoint(id, press)) {
+            DragItem(*SceneItem(id), press, hole);
+            return true;
+        }
+    }
+    // Everything wanted is covered: move what lies on top of the first one out of the way.
+    if (!wanted.empty()) {
+        const ItemRefs* target = SceneItem(wanted.front());
+        const Vec2 p = ToScreen(ItemPosition(*target));
+        const int cover = ItemUnder(p);
+        if (cover >= 0 && cover != wanted.front()) {
+            _parkSide = -_parkSide;
+            const Vec3 park{1.6f * static_cast<float>(_parkSide), 0.0f, 1.5f};
+            DragItem(*SceneItem(cover), p, park);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Bot::Decide() {
+    using V = EnumView;
+    if (!_inLevel && static_cast<int>(_records.size()) >= _levelsToPlay) {
+        _done = true;
+        return;
+    }
+    if (Views::IsActive(V::TimeIsUp) && Refs::TimeIsUpView && ButtonUsable(Refs::TimeIsUpView->closeBtn)) {
+        Tap(Refs::TimeIsUpView->closeBtn);
+        return;
+    }
+    if (Views::IsActive(V::LevelFailed) && Refs::LevelFailedView && ButtonUsable(Refs::LevelFailedView->lobbyBtn)) {
+        Tap(Refs::LevelFailedView->lobbyBtn);  // home, like a player; play again from the lobby
+        return;
+    }
+    if (Views::IsActive(V::LevelComplete) && Refs::LevelCompleteView) {
+        if (ButtonUsable(Refs::LevelCompleteView->nextLevelBtn)) {
+            Tap(Refs::LevelCompleteView->nextLevelBtn);
+            return;
+        }
+        if (ButtonUsable(Refs::LevelCompleteView->lobbyBtn)) {
+            Tap(Refs::LevelCompleteView->lobbyBtn);
+            return;
+        }
+    }
+    const bool running = GameStatesSystem::Has(EnumGameState::Running);
+    if (!running && Views::IsActive(V::Lobby) && Refs::Lobby && ButtonUsable(Refs::Lobby->startLevelBtn)) {
+        if (Datas::Local().lives.livesCount <= 0) {
+            _done = true;
+            _stopReason = "out of lives";
+            return;
+        }
+        Tap(Refs::Lobby->startLevelBtn);
+        return;
+    }
+    if (running && PlayLevel()) return;
+    WaitFrames(6);
+}
+
+void Bot::Step() {
+    if (_done) return;
+    if (_planPos >= _plan.size()) {
+        _plan.clear();
+        _planPos = 0;
+        if (platform::Time::GameTime() - _lastProgress > kStallSeconds &&
+            platform::Time::RealTime() - _lastProgress > kStallSeconds) {
+            _done = true;
+            _stopReason = "stuck: nothing to do for 90 seconds";
+            return;
+        }
+        Decide();
+        if (_done || _plan.empty()) return;
+    }
+    const PointerFrame f = _plan[_planPos++];
+    _lastPointer = f.position;
+    platform::Input::SetPointer(f.position, f.pressed);
+}
+
+std::string Bot::TextReport() const {
+    std::string out;
+    for (const auto& r : _records)
+        out += fmt::format("level {:>3}{}: {:6} in {:6.1f} s, {} matches, {} kicks\n", r.level,
+                           r.tutorial ? " (tutorial)" : "", r.won ? "won" : "failed", r.seconds, r.matches, r.kicks);
+    out += fmt::format("won {}, failed {}, lives left {}", Won(), Failed(), Datas::Local().lives.livesCount);
+    if (!_stopReason.empty()) out += fmt::format(" (stopped: {})", _stopReason);
+    return out + "\n";
+}
+
+std::string Bot::JsonReport() const {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const auto& r : _records)
+        levels.push_back({{"level", r.level},
+                          {"tutorial", r.tutorial},
+                          {"result", r.won ? "won" : "failed"},
+                          {"seconds", std::round(r.seconds * 10.0f) / 10.0f},
+                          {"matches", r.matches},
+                          {"kicks", r.kicks}});
+    nlohmann::ordered_json summary = {
+        {"won", Won()}, {"failed", Failed()}, {"livesLeft", Datas::Local().lives.livesCount}};
+    if (!_stopReason.empty()) summary["stopped"] = _stopReason;
+    return nlohmann::ordered_json{{"levels", levels}, {"summary", summary}}.dump() + "\n";
+}
+
+}  // namespace GAME

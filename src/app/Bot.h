@@ -1,0 +1,92 @@
+#pragma once
+// Bot: plays the game the way a person would, through the real pointer path. Before every frame it
+// sets the pointer (platform::Input): in the lobby it taps play, in a level it picks a pair, presses
+// on an item's screen point, drags it over the hole, lets go, and so on; on the result screens it
+// taps next level, or home after a loss, and plays again while lives allow.
+//
+// It reads the game's records and registries to decide (as a player reads the screen) but acts only
+// through the pointer. Deterministic: the same game state gives the same moves.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/math/Math.h"
+
+namespace platform {
+class Button;
+class InputRouter;
+}  // namespace platform
+
+namespace GAME {
+
+class ItemRefs;
+
+struct BotLevelRecord {
+    int level = 0;
+    bool tutorial = false;
+    bool won = false;
+    float seconds = 0.0f;
+    int matches = 0;
+    int kicks = 0;
+};
+
+class Bot {
+public:
+    // `input` is the router the game's touches go through: the bot asks it what a press would hit.
+    Bot(int levelsToPlay, const platform::InputRouter& input);
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    // Sets this frame's pointer. Call before each Engine::Tick.
+    void Step();
+    bool IsDone() const { return _done; }
+    // Why the bot stopped early ("" when it played every level).
+    const std::string& StopReason() const { return _stopReason; }
+
+    const std::vector<BotLevelRecord>& Records() const { return _records; }
+    int Won() const;
+    int Failed() const;
+    std::string TextReport() const;
+    std::string JsonReport() const;
+
+private:
+    struct PointerFrame {
+        platform::Vec2 position;
+        bool pressed;
+    };
+
+    void Decide();
+    bool PlayLevel();
+    void Tap(const platform::Button* button);
+    void DragItem(const ItemRefs& item, const platform::Vec2& from, const platform::Vec3& toWorld);
+    void WaitFrames(int frames);
+    bool FindPressPoint(int itemId, platform::Vec2& out) const;
+    int ItemUnder(const platform::Vec2& screen) const;
+
+    void OnStartLevel();
+    void OnMatched() { ++_current.matches; }
+    void OnKickedOff() { ++_current.kicks; }
+    void OnLevelCompleted();
+    void OnLevelFailed();
+    void FinishLevel(bool won);
+
+    int _levelsToPlay;
+    const platform::InputRouter& _input;
+    std::vector<PointerFrame> _plan;  // upcoming frames, consumed from the front
+    std::size_t _planPos = 0;
+    platform::Vec2 _lastPointer{0.0f};
+    bool _inLevel = false;
+    BotLevelRecord _current;
+    double _levelStart = 0.0;
+    std::vector<BotLevelRecord> _records;
+    bool _done = false;
+    std::string _stopReason;
+    double _lastProgress = 0.0;  // game time of the last thing that happened
+    int _parkSide = 1;
+    platform::Subscriptions _subs;
+};
+
+}  // namespace GAME
