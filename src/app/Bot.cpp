@@ -307,7 +307,7 @@ std::string Bot::JsonReport() const {
         levels.push_back({{"level", r.level},
                           {"tutorial", r.tutorial},
                           {"result", r.won ? "won" : "failed"},
-                          {"seconds", std::round(r.seconds * 10.0f) / 10.0f},
+                          {"seconds", std::round(static_cast<double>(r.seconds) * 10.0) / 10.0},
                           {"matches", r.matches},
                           {"kicks", r.kicks}});
     nlohmann::ordered_json summary = {

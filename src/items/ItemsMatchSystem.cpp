@@ -62,7 +62,8 @@ bool ItemsMatchSystem::RescueIfLost(ItemRefs& item, const platform::Vec3& p) {
     const float height = Settings::Levels ? Settings::Levels->spawnZoneHeight : 3.0f;
     item.body->SetVelocity(platform::Vec3(0.0f));
     item.GetObject().transform.SetPosition({0.0f, height, 0.0f});
-    platform::Log::Info("item {} left the box and was dropped back in", item.id);
+    platform::Log::Info("item {} left the box at ({:.1f}, {:.1f}, {:.1f}) and was dropped back in", item.id, p.x,
+                        p.y, p.z);
     return true;
 }
 

@@ -13,7 +13,9 @@ namespace {
 // than to a ball: a leaf, a coin, a flat cap. A ball there would stick far out of the drawn shape.
 constexpr float kFlatSphereRatio = 0.7f;
 
-platform::ColliderShape ShapeOf(const ItemPart& part) {
+}  // namespace
+
+platform::ColliderShape ItemModelRefs::ColliderShapeOf(const ItemPart& part) {
     platform::ColliderShape shape;
     shape.position = part.position;
     shape.rotation = platform::QuatFromEuler(part.rotation);
@@ -59,15 +61,29 @@ platform::ColliderShape ShapeOf(const ItemPart& part) {
     return shape;
 }
 
-}  // namespace
-
 platform::Vec3 ItemModelRefs::TemplateEulerAngles() const {
     return recipe ? recipe->rotation : platform::Vec3(0.0f);
 }
 
 void ItemModelRefs::BuildColliderShapes(const ItemRecipe& r, std::vector<platform::ColliderShape>& out) {
-    out.reserve(out.size() + r.parts.size());
-    for (const ItemPart& part : r.parts) out.push_back(ShapeOf(part));
+    // The body is the recipe's big parts only: stems, beaks, eyes and trims change nothing a player
+    // feels when items tumble, and every extra shape multiplies the contact tests of a crowded box.
+    std::vector<std::pair<float, std::size_t>> byVolume;
+    byVolume.reserve(r.parts.size());
+    for (std::size_t i = 0; i < r.parts.size(); ++i) {
+        const platform::Vec3& s = r.parts[i].size;
+        byVolume.push_back({s.x * s.y * s.z, i});
+    }
+    std::stable_sort(byVolume.begin(), byVolume.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const float largest = byVolume.empty() ? 0.0f : byVolume.front().first;
+    std::vector<std::size_t> kept;
+    for (const auto& [volume, index] : byVolume) {
+        if (kept.size() == kMaxColliderShapes || (!kept.empty() && volume < kMinColliderPartShare * largest)) break;
+        kept.push_back(index);
+    }
+    std::sort(kept.begin(), kept.end());  // recipe order, so the first shape is the recipe's first big part
+    out.reserve(out.size() + kept.size());
+    for (std::size_t index : kept) out.push_back(ColliderShapeOf(r.parts[index]));
 }
 
 ItemModelRefs& ItemModelRefs::Instantiate(platform::Engine& engine, const platform::Vec3& position) const {

@@ -52,6 +52,11 @@ public:
 
 class ItemModelRefs : public platform::Component {
 public:
+    // The collider keeps at most this many of the recipe's parts, the largest by volume, and none
+    // smaller than this share of the largest.
+    static constexpr std::size_t kMaxColliderShapes = 3;
+    static constexpr float kMinColliderPartShare = 0.2f;
+
     EnumItemTag tag = EnumItemTag::None;
     bool dontUse = false;
     float sizeInPercent = 100.0f;
@@ -71,6 +76,8 @@ public:
     // it is strongly flattened; Cylinder, Cone, Capsule with the larger of the x/z radii; Torus as a
     // short cylinder of its outer diameter and tube height.
     static void BuildColliderShapes(const ItemRecipe& recipe, std::vector<platform::ColliderShape>& out);
+    // The collider shape that stands for one part.
+    static platform::ColliderShape ColliderShapeOf(const ItemPart& part);
 };
 
 }  // namespace GAME

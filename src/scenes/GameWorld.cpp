@@ -18,10 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/services/Log.h"
 #include "scenes/Scenes.h"
-#if __has_include("levels/TutorialLevelRefs.h")
 #include "levels/TutorialLevelRefs.h"
-#define PAIRDROP_HAS_TUTORIAL_LEVEL_REFS 1
-#endif
 
 namespace GAME {
 
@@ -30,7 +27,9 @@ namespace {
 constexpr const char* kWhere = "content/scene/BoxLayout.json";
 constexpr int kFloorLayerId = 9;
 constexpr int kWallLayerId = 11;
-constexpr int kHoleCoverLayerId = 12;
+// The lid over the hole is floor for the finger's ray too: the held item must stay at its height over
+// the hole even while the doors below stand open (a ray into the pit would pull it down through the lid).
+constexpr int kHoleCoverLayerId = kFloorLayerId;
 
 // Owns the plain records of the world for as long as the scene lives.
 class GameWorldRecords : public platform::Component {
@@ -133,7 +132,7 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     BuildGameWorld(engine, content, init, layout);
 }
 
-void BuildGameWorld(platform::Engine& engine, [[maybe_unused]] Content& content, GameSceneInitSystem& init,
+void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSystem& init,
                     const BoxLayout& b) {
     using platform::Vec3;
 
@@ -235,9 +234,7 @@ void BuildGameWorld(platform::Engine& engine, [[maybe_unused]] Content& content,
 
     records.levels.itemsParent = &engine.CreateObject("Items").transform;
 
-#ifdef PAIRDROP_HAS_TUTORIAL_LEVEL_REFS
     init.tutorialLevelRefs = &CreateTutorialLevelRefs(engine, content);
-#endif
 }
 
 }  // namespace GAME

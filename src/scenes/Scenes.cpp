@@ -3,10 +3,6 @@
 #include "core/Content.h"
 #include "scenes/GameWorld.h"
 #include "platform/engine/Engine.h"
-// Until the physics and input pieces are built, the game runs without them.
-#if __has_include("platform/physics/PhysicsWorld.cpp") && __has_include("platform/input/InputRouter.cpp")
-#define PAIRDROP_HAS_PHYSICS 1
-#endif
 #include "platform/input/PointerEvents.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -23,11 +19,9 @@ GameRuntime::~GameRuntime() = default;
 
 std::unique_ptr<GameRuntime> BootGame(platform::Engine& engine, Content& content) {
     auto runtime = std::make_unique<GameRuntime>();
-#ifdef PAIRDROP_HAS_PHYSICS
     runtime->physics = std::make_unique<platform::PhysicsWorld>(engine, content.collisionMatrix);
     runtime->input = std::make_unique<platform::InputRouter>(engine);
     runtime->input->raycastMask = ~(1u << kBarrierLayerId);
-#endif
     RegisterScenes(engine, content);
     engine.LoadScene("Preload");
     return runtime;

@@ -100,6 +100,34 @@ TEST_F(ProgramTest, AGarbageSaveIsSurvivedAndKept) {
     EXPECT_EQ(kept, 1);
 }
 
+TEST_F(ProgramTest, TheBotPlaysTheTutorialThenLevelsAndTheSaveCountsItsWins) {
+    const RunResult run = Pairdrop("--headless --autoplay 3 --json --seed 4 " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    const auto& levels = report.at("levels");
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0].at("level"), 1);
+    EXPECT_EQ(levels[0].at("tutorial"), true);
+    EXPECT_EQ(levels[1].at("tutorial"), false);
+    for (const auto& l : levels) {
+        EXPECT_TRUE(l.at("result") == "won" || l.at("result") == "failed");
+        EXPECT_GT(l.at("seconds").get<double>(), 0.0);
+        EXPECT_GE(l.at("matches").get<int>(), 0);
+        EXPECT_GE(l.at("kicks").get<int>(), 0);
+    }
+    const int won = report.at("summary").at("won");
+    EXPECT_EQ(won + report.at("summary").at("failed").get<int>(), 3);
+    EXPECT_GE(report.at("summary").at("livesLeft").get<int>(), 0);
+    const RunResult print = Pairdrop("--print-save " + DataDir());
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    EXPECT_EQ(nlohmann::json::parse(print.out).at("completeLevelsCount"), won);
+
+    // The same seed from the same save plays the same game.
+    fs::remove_all(dir / "data");
+    const RunResult again = Pairdrop("--headless --autoplay 3 --json --seed 4 " + DataDir());
+    EXPECT_EQ(again.out, run.out);
+}
+
 TEST_F(ProgramTest, PrintSaveWithoutASaveSaysSo) {
     const RunResult r = Pairdrop("--print-save " + DataDir());
     EXPECT_EQ(r.exitCode, 1);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,29 +114,42 @@ TEST(BoxWorld, TheHoleHasItsCentreAndPlacesWhereTheContentExpectsThem) {
     EXPECT_LT(w.ScreenPoint(GAME::Refs::Box->leftWall->GetPosition()).x, w.ScreenPoint(w.HoleCentre()).x);
 }
 
-TEST(BoxWorld, TheFloorRayFindsTheFloorLayerOverTheHoleAndTheLidHoldsOnlyFreeItems) {
+TEST(BoxWorld, TheFingerRayFindsTheFloorOverTheHoleEvenWithTheDoorsOpenAndTheLidHoldsEveryItem) {
     ItemsTestWorld w;
     platform::RaycastHit hit;
     const platform::Ray ray = GAME::Refs::Camera->ScreenPointToRay(w.ScreenPoint(w.HoleCentre()));
     ASSERT_TRUE(w.physics->Raycast(ray, 100.0f, 1u << 9, hit));
-    EXPECT_LT(hit.point.y, 0.0f) << "the doors under the opening";
-    EXPECT_GT(hit.point.y, -0.5f);
-    ASSERT_TRUE(w.physics->Raycast(ray, 100.0f, 1u << 12, hit));
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << "the lid, flush with the floor";
+    // Doors slid open (a match is sinking): the ray must not reach the pit, or the held item would
+    // be pulled down into it.
+    GAME::Refs::Hole->leftDoor->SetPosition(GAME::Refs::Hole->leftDoor->GetPosition() - Vec3(2.0f, 0, 0));
+    GAME::Refs::Hole->rightDoor->SetPosition(GAME::Refs::Hole->rightDoor->GetPosition() + Vec3(2.0f, 0, 0));
+    w.Tick(0.05f);
+    ASSERT_TRUE(w.physics->Raycast(ray, 100.0f, 1u << 9, hit));
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
     const platform::Ray floorRay = GAME::Refs::Camera->ScreenPointToRay(w.ScreenPoint({1.0f, 0.0f, 1.0f}));
     ASSERT_TRUE(w.physics->Raycast(floorRay, 100.0f, 1u << 9, hit));
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
 
-    // No polling runs: the items just lie where physics puts them.
+    // No polling runs: the items just lie where physics puts them, both on the lid (the one last
+    // held too: a kicked item bounces off the hole instead of dropping into its pit).
     GAME::ItemRefs& free = w.Spawn(0, 0, w.OverHole(-0.4f));
     GAME::ItemRefs& held = w.Spawn(1, 1, w.OverHole(0.4f));
     held.collider->layer = w.content.items.holeLayerId;
     w.Tick(2.0f);
-    const float freeY = free.body->GetPosition().y;
-    const float heldY = held.body->GetPosition().y;
-    EXPECT_GT(freeY, 0.1f) << "a free item rests on the lid";
-    EXPECT_LT(heldY, freeY - 0.05f) << "an item on the held layer passes the lid";
-    EXPECT_GT(heldY, -w.layout.doorDepth - 0.05f) << "and lies on the doors";
+    EXPECT_GT(free.body->GetPosition().y, 0.1f);
+    EXPECT_GT(held.body->GetPosition().y, 0.1f);
+}
+
+TEST(BoxWorld, ABarrierAboveTheWallsKeepsAThrownItemInTheBox) {
+    ItemsTestWorld w;
+    GAME::ItemRefs& item = w.Spawn(0, 0, Vec3(2.0f, 0.6f, 0.0f));
+    w.Tick(0.5f);
+    item.body->AddVelocityChange(Vec3(12.0f, 9.0f, 0.0f));  // far harder than any push or kick
+    w.Tick(3.0f);
+    const Vec3 p = item.body->GetPosition();
+    EXPECT_LT(std::fabs(p.x), 3.5f);
+    EXPECT_GT(p.y, -0.1f);
 }
 
 TEST(BoxLayoutFile, TheAuthoredLayoutLoads) {

@@ -168,8 +168,7 @@ ItemRecipe OneOfEach() {
 TEST(ItemModelRefsTest, EveryPartBecomesTheShapeItDescribes) {
     const ItemRecipe r = OneOfEach();
     std::vector<platform::ColliderShape> shapes;
-    ItemModelRefs::BuildColliderShapes(r, shapes);
-    ASSERT_EQ(shapes.size(), r.parts.size());
+    for (const ItemPart& part : r.parts) shapes.push_back(ItemModelRefs::ColliderShapeOf(part));
     using platform::ShapeType;
     struct Expected {
         ShapeType type;
@@ -188,6 +187,24 @@ TEST(ItemModelRefsTest, EveryPartBecomesTheShapeItDescribes) {
     EXPECT_FLOAT_EQ(shapes[0].position.x, 0.1f);
     const platform::Vec3 turned = shapes[0].rotation * platform::Vec3(1, 0, 0);
     EXPECT_NEAR(turned.z, -1.0f, 1e-5f);  // 90 degrees about y
+}
+
+TEST(ItemModelRefsTest, TheColliderKeepsOnlyTheBigPartsInRecipeOrder) {
+    ItemRecipe r;
+    auto part = [](float edge) { return ItemPart{PartShape::Box, {edge, edge, edge}, {}, {}, platform::Color(1.0f)}; };
+    // Volumes 0.001, 1, 0.125, 0.512, 0.343: the stem (0.1) is below a fifth of the body and the
+    // fourth-largest part is one too many.
+    r.parts = {part(0.1f), part(1.0f), part(0.5f), part(0.8f), part(0.7f)};
+    std::vector<platform::ColliderShape> shapes;
+    ItemModelRefs::BuildColliderShapes(r, shapes);
+    ASSERT_EQ(shapes.size(), ItemModelRefs::kMaxColliderShapes);
+    EXPECT_FLOAT_EQ(shapes[0].size.x, 1.0f);
+    EXPECT_FLOAT_EQ(shapes[1].size.x, 0.8f);
+    EXPECT_FLOAT_EQ(shapes[2].size.x, 0.7f);
+    r.parts = {part(0.3f)};
+    shapes.clear();
+    ItemModelRefs::BuildColliderShapes(r, shapes);
+    EXPECT_EQ(shapes.size(), 1u) << "a one-part item keeps its part, however small";
 }
 
 TEST(ItemModelRefsTest, InstantiateBuildsALiveInstanceWithItsColliderInPlace) {

@@ -301,3 +301,25 @@ TEST_F(ItemsMatchTest, PlacementIgnoresUnknownMatchedAndNotOverTheHoleItems) {
 }
 
 }  // namespace
+
+// However it got there, a free item outside the box would make the level unwinnable: the polling
+// drops it back in; a held or placed (kinematic) item is left to whoever moves it.
+TEST(ItemsMatchRescue, AFreeItemOutsideTheBoxIsDroppedBackIn) {
+    const Vec3 outside[] = {{0.0f, -3.0f, 0.0f}, {9.0f, 1.0f, 0.0f}, {0.0f, 1.0f, -9.0f}};
+    for (const Vec3& p : outside) {
+        ItemsTestWorld w;
+        w.Generated();
+        GAME::ItemRefs& item = w.Spawn(0, 0, Vec3(1.0f, 0.5f, 1.0f));
+        GAME::ItemRefs& held = w.Spawn(1, 0, Vec3(-1.0f, 0.5f, 1.0f));
+        w.Tick(0.2f);
+        held.body->SetKinematic(true);
+        item.GetObject().transform.SetPosition(p);
+        held.GetObject().transform.SetPosition(p);
+        w.Tick(0.3f);
+        const Vec3 back = item.body->GetPosition();
+        EXPECT_LT(std::fabs(back.x), 2.5f) << p.x << "," << p.y << "," << p.z;
+        EXPECT_LT(std::fabs(back.z), 3.5f);
+        EXPECT_GT(back.y, 0.0f);
+        EXPECT_NEAR(glm::distance(held.body->GetPosition(), p), 0.0f, 1e-3f) << "a kinematic item stays";
+    }
+}
