@@ -28,39 +28,12 @@ bool Fail(std::string& error, std::string message) {
     return false;
 }
 
-bool ReadTextFile(const std::filesystem::path& file, const std::string& where, std::string& text, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(error, where + ": cannot open " + file.string());
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
-
-bool ReadJsonFile(const std::filesystem::path& file, const std::string& where, nlohmann::json& out, std::string& error) {
-    std::string text;
-    if (!ReadTextFile(file, where, text, error)) return false;
-    std::string parseError;
-    if (!platform::ParseJson(text, out, parseError)) return Fail(error, where + ": not valid JSON: " + parseError);
-    return true;
-}
-
-template <class T>
-bool ReadRecord(const nlohmann::json& json, const std::string& where, T& out, std::string& error) {
-    T value{};
-    ContentReader reader(json, where);
-    VisitFields(value, reader);
-    if (!reader.Ok()) return Fail(error, reader.Error());
-    out = std::move(value);
-    return true;
-}
-
 template <class T>
 bool LoadAsset(const std::filesystem::path& directory, const char* name, T& out, std::string& error) {
     const std::string where = "content/settings/" + std::string(name) + ".json";
     nlohmann::json json;
-    if (!ReadJsonFile(directory / "settings" / (std::string(name) + ".json"), where, json, error)) return false;
-    return ReadRecord(json, where, out, error);
+    if (!ReadContentJson(directory / "settings" / (std::string(name) + ".json"), where, json, error)) return false;
+    return ReadContentRecord(json, where, out, error);
 }
 
 // LevelsSettings.json "models": the catalogue as recipe names.
@@ -87,7 +60,7 @@ float Min2(const platform::Vec2& v) { return std::min(v.x, v.y); }
 bool LoadCatalogue(const std::filesystem::path& directory, const nlohmann::json& levelsJson, Content& c,
                    std::string& error) {
     ModelList list;
-    if (!ReadRecord(levelsJson, kLevelsFile, list, error)) return false;
+    if (!ReadContentRecord(levelsJson, kLevelsFile, list, error)) return false;
     if (list.models.empty()) return Fail(error, kLevelsFile + ": models: the catalogue lists no model");
     std::set<std::string> seen;
     c.recipes.reserve(list.models.size());
@@ -348,8 +321,8 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
     }
     if (!LoadAsset(directory, "ItemsSettings", loaded.items, error)) return false;
     nlohmann::json levelsJson;
-    if (!ReadJsonFile(directory / "settings" / "LevelsSettings.json", kLevelsFile, levelsJson, error)) return false;
-    if (!ReadRecord(levelsJson, kLevelsFile, loaded.levels, error)) return false;
+    if (!ReadContentJson(directory / "settings" / "LevelsSettings.json", kLevelsFile, levelsJson, error)) return false;
+    if (!ReadContentRecord(levelsJson, kLevelsFile, loaded.levels, error)) return false;
     if (!LoadCatalogue(directory, levelsJson, loaded, error)) return false;
     if (!LoadAsset(directory, "TimerSettings", loaded.timer, error)) return false;
     if (!LoadAsset(directory, "LobbySettings", loaded.lobby, error)) return false;
@@ -358,7 +331,7 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
     if (!LoadAsset(directory, "TutorialLevel", loaded.tutorialLevel, error)) return false;
     {
         nlohmann::json matrixJson;
-        if (!ReadJsonFile(directory / "physics" / "CollisionMatrix.json", kMatrixFile, matrixJson, error)) return false;
+        if (!ReadContentJson(directory / "physics" / "CollisionMatrix.json", kMatrixFile, matrixJson, error)) return false;
         // The matrix reader accepts only "ignore"; the authored reasons live beside it in "_comment".
         if (matrixJson.is_object()) matrixJson.erase("_comment");
         std::string matrixError;

@@ -7,6 +7,7 @@
 //   template <class V> void VisitFields(DevSettings& s, V& v) { v("dataVersion", s.dataVersion); ... }
 
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -129,5 +130,32 @@ private:
     std::vector<std::string> _path;
     std::string _error;
 };
+
+// Reading a whole content file: its text, its JSON, and a record through VisitFields. Each returns
+// false with one line in `error` ("<where>: cannot open ...", "<where>: not valid JSON: ...", or the
+// reader's field message); `where` is the name the message uses for the file.
+bool ReadContentText(const std::filesystem::path& file, const std::string& where, std::string& text,
+                     std::string& error);
+bool ReadContentJson(const std::filesystem::path& file, const std::string& where, nlohmann::json& out,
+                     std::string& error);
+
+template <class T>
+bool ReadContentRecord(const nlohmann::json& json, const std::string& where, T& out, std::string& error) {
+    T value{};
+    ContentReader reader(json, where);
+    VisitFields(value, reader);
+    if (!reader.Ok()) {
+        error = reader.Error();
+        return false;
+    }
+    out = std::move(value);
+    return true;
+}
+
+template <class T>
+bool ReadContentFile(const std::filesystem::path& file, const std::string& where, T& out, std::string& error) {
+    nlohmann::json json;
+    return ReadContentJson(file, where, json, error) && ReadContentRecord(json, where, out, error);
+}
 
 }  // namespace GAME

@@ -314,25 +314,8 @@ void BuildTutorial(platform::RectTransform& root, const UiLayout& l, GameSceneIn
 
 bool LoadUiLayout(const std::filesystem::path& contentDirectory, UiLayout& out, std::string& error) {
     const std::filesystem::path file = contentDirectory / "ui" / "Layout.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::string(kLayoutFile) + ": cannot open " + file.string();
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) {
-        error = std::string(kLayoutFile) + ": not valid JSON";
-        return false;
-    }
     UiLayout layout;
-    ContentReader reader(j, kLayoutFile);
-    VisitFields(layout, reader);
-    if (!reader.Ok()) {
-        error = reader.Error();
-        return false;
-    }
+    if (!ReadContentFile(file, kLayoutFile, layout, error)) return false;
     if (std::string bad = Check(layout); !bad.empty()) {
         error = std::move(bad);
         return false;

@@ -294,25 +294,8 @@ void BuildTimeIsUp(RectTransform& root, const ResultsLayout& layout, GameSceneIn
 
 bool LoadResultsLayout(const std::filesystem::path& contentDirectory, ResultsLayout& out, std::string& error) {
     const std::filesystem::path file = contentDirectory / "ui" / "Results.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::string(kResultsFile) + ": cannot open " + file.string();
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) {
-        error = std::string(kResultsFile) + ": not valid JSON";
-        return false;
-    }
     ResultsLayout layout;
-    ContentReader reader(j, kResultsFile);
-    VisitFields(layout, reader);
-    if (!reader.Ok()) {
-        error = reader.Error();
-        return false;
-    }
+    if (!ReadContentFile(file, kResultsFile, layout, error)) return false;
     if (std::string bad = Check(layout); !bad.empty()) {
         error = std::move(bad);
         return false;

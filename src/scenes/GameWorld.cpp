@@ -95,25 +95,8 @@ std::filesystem::path BoxLayoutPath(const std::filesystem::path& contentDirector
 }
 
 bool LoadBoxLayout(const std::filesystem::path& file, BoxLayout& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::string(kWhere) + ": cannot open " + file.string();
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded()) {
-        error = std::string(kWhere) + ": not valid JSON";
-        return false;
-    }
     BoxLayout layout;
-    ContentReader reader(j, kWhere);
-    VisitFields(layout, reader);
-    if (!reader.Ok()) {
-        error = reader.Error();
-        return false;
-    }
+    if (!ReadContentFile(file, kWhere, layout, error)) return false;
     if (std::string problem = CheckLayout(layout); !problem.empty()) {
         error = std::move(problem);
         return false;

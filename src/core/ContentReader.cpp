@@ -1,0 +1,35 @@
+#include "core/ContentReader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/json/Json.h"
+
+namespace GAME {
+
+bool ReadContentText(const std::filesystem::path& file, const std::string& where, std::string& text,
+                     std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = where + ": cannot open " + file.string();
+        return false;
+    }
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+bool ReadContentJson(const std::filesystem::path& file, const std::string& where, nlohmann::json& out,
+                     std::string& error) {
+    std::string text;
+    if (!ReadContentText(file, where, text, error)) return false;
+    std::string parseError;
+    if (!platform::ParseJson(text, out, parseError)) {
+        error = where + ": not valid JSON: " + parseError;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace GAME
