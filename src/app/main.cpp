@@ -34,6 +34,25 @@
 namespace {
 
 std::atomic<bool> g_stop{false};
+
+// A whole number of at least `min`, with a message a person reads at a glance.
+CLI::Validator WholeNumber(long long min, const std::string& what) {
+    return CLI::Validator(
+        [min, what](std::string& value) -> std::string {
+            std::size_t used = 0;
+            long long n = 0;
+            try {
+                n = std::stoll(value, &used);
+            } catch (...) {
+                used = 0;
+            }
+            if (used == 0 || used != value.size() || n < min)
+                return "expected " + what + " (a whole number of at least " + std::to_string(min) + "), got '" +
+                       value + "'";
+            return "";
+        },
+        "N");
+}
 void OnSignal(int) { g_stop = true; }
 
 struct Options {
@@ -71,7 +90,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Pairdrop: drag matching items into the hole and clear the box before time runs out."};
     app.add_flag("--headless", opt.headless, "Run without a window");
     app.add_option("--frames", opt.frames, "Quit after N frames (the quit saves the game)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumber(0, "a number of frames"));
     app.add_option("--data-dir", opt.dataDir, "Where the save (save.db) lives [default: $XDG_DATA_HOME/pairdrop]");
     app.add_option("--seed", opt.seed, "Seed of the shared random generator, for repeatable runs");
     app.add_option("--platform", opt.platform, "Platform to behave as")
@@ -79,7 +98,7 @@ int main(int argc, char** argv) {
     app.add_flag("--print-save", opt.printSave, "Print the stored saved game as JSON and exit");
     app.add_option("--content", opt.contentDir, "Content directory [default: the build's content/]");
     app.add_option("--autoplay", opt.autoplay, "Let the bot play N levels from where the save stands")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, "a number of levels"));
     app.add_flag("--json", opt.json, "With --autoplay: print the report as one JSON object");
     try {
         app.parse(argc, argv);

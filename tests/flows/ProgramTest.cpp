@@ -67,12 +67,13 @@ TEST_F(ProgramTest, TwoShortRunsLeaveASaveOfTwoSessions) {
 }
 
 TEST_F(ProgramTest, BadOptionValuesGetOneLineAndExitCodeTwo) {
-    for (const char* args : {"--frames abc", "--frames -3", "--platform wii", "--seed x", "--no-such-option",
-                             "--frames"}) {
+    for (const char* args : {"--frames abc", "--frames -3", "--frames 2.5", "--autoplay 0", "--platform wii",
+                             "--seed x", "--no-such-option", "--frames"}) {
         const RunResult r = Pairdrop(std::string("--headless ") + args + " " + DataDir());
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << args;
+        EXPECT_LT(r.err.size(), 160u) << args << ": one short line: " << r.err;
     }
     EXPECT_FALSE(fs::exists(dir / "data" / "save.db")) << "a refused command line touches no save";
 }
