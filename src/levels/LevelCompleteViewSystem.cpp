@@ -14,7 +14,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/ViewPanel.h"
-// The chests come with a later issue; once their settings are defined the rule below reads them.
+// Chests are not in the game yet; once their settings are defined the rule below reads them.
 #if __has_include("rewards/ChestsSettings.h")
 #include "rewards/ChestsSettings.h"
 #define PAIRDROP_HAS_CHESTS_SETTINGS 1
