@@ -1,7 +1,8 @@
 // pairdrop: the game program. Picks the backend and the services from the command line, boots the
 // two scenes and runs the frame loop until the game quits.
 //
-// Exit codes: 0 fine, 1 the game could not start (content, save store), 2 a bad command-line option.
+// Exit codes: 0 fine, 1 the game could not start (content, save store), 2 a bad command-line option,
+// 3 no window could be opened (no display, no OpenGL 3.3 context): --headless runs without one.
 
 #include <atomic>
 #include <csignal>
@@ -30,6 +31,12 @@
 #include "platform/services/Random.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "scenes/Scenes.h"
+#ifdef PAIRDROP_DESKTOP
+#include "app/Shots.h"
+#include "platform/backend/DesktopBackend.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#endif
 
 namespace {
 
@@ -65,7 +72,21 @@ struct Options {
     std::string contentDir;
     std::optional<int> autoplay;
     bool json = false;
+    std::string window;    // WxH, empty: fit the monitor
+    std::string shotsDir;  // where --shots writes the named screenshots
 };
+
+// "WxH" with both sides whole numbers from 64 to 16384.
+bool ParseWindowSize(const std::string& value, int& w, int& h) {
+    const size_t x = value.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= value.size()) return false;
+    for (size_t i = 0; i < value.size(); ++i)
+        if (i != x && (value[i] < '0' || value[i] > '9')) return false;
+    if (x > 5 || value.size() - x - 1 > 5) return false;
+    w = std::stoi(value.substr(0, x));
+    h = std::stoi(value.substr(x + 1));
+    return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
 
 int PrintSave(platform::KeyValueStore& store, const std::filesystem::path& dataDir) {
     std::optional<std::string> raw = store.Get(GAME::SaveLoadLocalDataSystem::storeKey);
@@ -100,6 +121,14 @@ int main(int argc, char** argv) {
     app.add_option("--autoplay", opt.autoplay, "Let the bot play N levels from where the save stands")
         ->check(WholeNumber(1, "a number of levels"));
     app.add_flag("--json", opt.json, "With --autoplay: print the report as one JSON object");
+    app.add_option("--window", opt.window, "Window size in pixels, WxH [default: 9:19.5 fitting the monitor]")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                int w = 0, h = 0;
+                return ParseWindowSize(value, w, h) ? "" : "expected WxH (e.g. 540x1170, sides 64..16384), got '" + value + "'";
+            },
+            "WxH"));
+    app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -134,6 +163,27 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+#ifdef PAIRDROP_DESKTOP
+    // The window opens before the scenes are built, so that they see the real screen shape.
+    std::unique_ptr<platform::DesktopBackend> window;
+    std::unique_ptr<platform::Renderer> renderer;
+    if (!opt.headless) {
+        platform::DesktopBackend::Options windowOptions;
+        if (!opt.window.empty()) ParseWindowSize(opt.window, windowOptions.width, windowOptions.height);
+        window = std::make_unique<platform::DesktopBackend>();
+        if (!window->Open(windowOptions, error)) {
+            std::cerr << "pairdrop: " << error << "; run with --headless to play without a window\n";
+            return 3;
+        }
+        renderer = std::make_unique<platform::Renderer>();
+        if (!renderer->Init(error)) {
+            std::cerr << "pairdrop: cannot draw in the window: " << error
+                      << "; run with --headless to play without a window\n";
+            return 3;
+        }
+    }
+#endif
+
     platform::SystemClock clock;
     GAME::GameServices::store = store.get();
     GAME::GameServices::clock = &clock;
@@ -145,18 +195,77 @@ int main(int argc, char** argv) {
         platform::Engine engine;
         platform::HeadlessBackend backend(engine);
         runtime = GAME::BootGame(engine, content);
-        if (!opt.headless) platform::Log::Info("no window backend in this build yet: running headless");
+#ifdef PAIRDROP_DESKTOP
+        // Window: the renderer draws in the render hook; after each Tick the named screenshots and F12
+        // are written from the drawn frame, then the frame is shown.
+        bool drawFrame = true;
+        std::unique_ptr<GAME::Shots> shots;
+        int f12Count = 0;
+        if (window) {
+            renderer->SetItemFeed([&engine](platform::Renderer& r) { GAME::FeedItems(engine, r); });
+            engine.SetRenderHook([&] {
+                if (drawFrame) renderer->Draw(engine);
+            });
+            if (!opt.shotsDir.empty()) shots = std::make_unique<GAME::Shots>(opt.shotsDir, engine, *renderer);
+        }
+        auto afterTick = [&](float seconds) {
+            if (!window) return;
+            if (drawFrame && platform::Input::GetKeyDown(platform::Key::F12)) {
+                const std::filesystem::path dir = opt.shotsDir.empty() ? std::filesystem::path(".") : std::filesystem::path(opt.shotsDir);
+                const std::filesystem::path path = dir / ("screenshot-" + std::to_string(++f12Count) + ".png");
+                if (renderer->SaveScreenshot(path.string())) platform::Log::Info("screenshot: " + path.string());
+                else platform::Log::Error("cannot write the screenshot " + path.string());
+            }
+            if (shots) shots->AfterFrame(seconds);
+            if (drawFrame) window->SwapBuffers();
+        };
+        const bool windowed = window != nullptr;
+#else
+        const bool windowed = false;
+        auto afterTick = [](float) {};
+        if (!opt.headless) platform::Log::Info("no window backend in this build: running headless");
+#endif
         if (opt.autoplay) {
             GAME::Bot bot(*opt.autoplay, *runtime->input);
             int64_t frames = 0;
             const int64_t limit = opt.frames.value_or(std::numeric_limits<int64_t>::max());
+#ifdef PAIRDROP_DESKTOP
+            if (window) window->SetMouseEnabled(false);  // the bot is the finger
+#endif
             while (!bot.IsDone() && !engine.HasQuit() && frames < limit) {
+#ifdef PAIRDROP_DESKTOP
+                if (window) {
+                    window->PollEvents();
+                    if (window->ShouldClose()) break;
+                    // The bot plays at a fixed step, as headless; frames are drawn at 30 a second of game
+                    // time (and whenever a screenshot falls due) so that software GL keeps up.
+                    drawFrame = frames % 2 == 0 || (shots && shots->DueWithin(1.0f / 60.0f));
+                }
+                if (!shots || !shots->HoldsBot()) bot.Step();
+#else
                 bot.Step();
+#endif
                 engine.Tick(1.0f / 60.0f);
+                afterTick(1.0f / 60.0f);
                 ++frames;
             }
             std::cout << (opt.json ? bot.JsonReport() : bot.TextReport()) << std::flush;
             if (!bot.StopReason().empty() && bot.StopReason() != "out of lives") result = 1;
+        } else if (windowed) {
+#ifdef PAIRDROP_DESKTOP
+            // Real frame times; closing the window (or Ctrl+C) ends the loop and the quit below saves.
+            std::signal(SIGINT, OnSignal);
+            std::signal(SIGTERM, OnSignal);
+            int64_t frames = 0;
+            const int64_t limit = opt.frames.value_or(std::numeric_limits<int64_t>::max());
+            while (!g_stop && !window->ShouldClose() && !engine.HasQuit() && frames < limit) {
+                window->PollEvents();
+                const float dt = window->FrameSeconds();
+                engine.Tick(dt);
+                afterTick(dt);
+                ++frames;
+            }
+#endif
         } else if (opt.frames) {
             backend.RunFrames(*opt.frames, 1.0f / 60.0f);
         } else {
@@ -166,6 +275,7 @@ int main(int argc, char** argv) {
             backend.RunRealtime(g_stop);
         }
         engine.Quit();
+        engine.SetRenderHook(nullptr);
         runtime.reset();
     }
     GAME::GameServices::Reset();

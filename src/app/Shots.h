@@ -1,0 +1,80 @@
+#pragma once
+// Shots: the desktop program's screenshots at named moments of play, and the feed that hands the
+// game's items (ItemMesh components) to the renderer.
+//
+// Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed), Levels.LevelGenerated,
+// Items.Catch, Items.Matched. Raises nothing.
+// Contracts
+//   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
+//     finish their show animation, a caught item is lifted, the doors are open): lobby.png,
+//     level-start.png, tutorial.png, dragging.png, match.png, level-complete.png, level-failed.png.
+//   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
+//     hole's doors to have slid open after a match (Refs::Hole), each with a time limit.
+//   - AfterFrame is called after each Engine::Tick (the frame is drawn, not yet swapped).
+//   - FeedItems submits every live, enabled ItemMesh with its object's LocalToWorld; a recipe's mesh
+//     is built the first time it is seen.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "platform/Event.h"
+#include "platform/math/Math.h"
+
+namespace platform {
+class Engine;
+class Renderer;
+}  // namespace platform
+
+namespace GAME {
+
+void FeedItems(platform::Engine& engine, platform::Renderer& renderer);
+
+class Shots {
+public:
+    Shots(std::filesystem::path directory, platform::Engine& engine, platform::Renderer& renderer);
+    ~Shots();
+    Shots(const Shots&) = delete;
+    Shots& operator=(const Shots&) = delete;
+
+    // Counts the pending moments down by `seconds` and writes those that are due.
+    void AfterFrame(float seconds);
+    // True when a moment falls due within the next `seconds` (the caller then draws that frame).
+    bool DueWithin(float seconds) const;
+    // True while the lobby or tutorial shot is pending: the bot waits, as a person would look at the
+    // lobby and watch the hint before touching (else it leaves the lobby or grabs an item before the
+    // hand fades in). Only runs with --shots are affected.
+    bool HoldsBot() const;
+    // Writes DIR/<name>.png now; false (and a log line) when it cannot.
+    bool Write(const std::string& name);
+    const std::vector<std::string>& Written() const { return _written; }
+
+private:
+    // A moment waits `remaining` seconds, then (when it has a condition) until the condition holds or
+    // `timeout` more seconds have passed.
+    enum class Wait { Time, HandVisible, DoorsOpen };
+    struct Pending {
+        std::string name;
+        float remaining;
+        Wait wait;
+        float timeout;
+        bool holdBot;  // the bot waits until this shot is written (it would leave the moment at once)
+    };
+    void Schedule(const char* name, float delay, Wait wait = Wait::Time, float timeout = 0.0f, bool holdBot = false);
+    bool Ready(const Pending& p) const;
+    void OnShow(EnumView view);
+    void OnLevelGenerated();
+    void OnCatch(int itemId);
+    void OnMatched();
+
+    std::filesystem::path _directory;
+    platform::Engine& _engine;
+    platform::Renderer& _renderer;
+    platform::Vec3 _doorsClosedAt{0.0f};
+    platform::Subscriptions _subscriptions;
+    std::vector<Pending> _pending;
+    std::vector<std::string> _written;
+};
+
+}  // namespace GAME

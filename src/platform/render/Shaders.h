@@ -1,0 +1,212 @@
+#pragma once
+// GLSL 330 core sources of the renderer: world (lit, instanced), contact shadows, background, UI.
+
+namespace platform::shaders {
+
+inline constexpr const char* kWorldVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aTint;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 w = aModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vColor = aColor * aTint.rgb;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Hemisphere ambient + one soft directional light from above; the hole's pit darkens with depth so
+// the hole reads as a hole; output encoded to sRGB (inputs are linear).
+inline constexpr const char* kWorldFs = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vColor;
+in vec3 vWorld;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
+uniform vec4 uHole;  // centre x, centre z, half size, depth of the pit
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float ndl = max(dot(n, uLightDir), 0.0);
+    vec3 sky = vec3(0.46, 0.49, 0.56);
+    vec3 ground = vec3(0.26, 0.23, 0.22);
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5);
+    vec3 c = vColor * (ambient + vec3(1.0, 0.96, 0.9) * ndl * 0.62);
+    vec3 v = normalize(uEye - vWorld);
+    vec3 h = normalize(v + uLightDir);
+    c += vec3(pow(max(dot(n, h), 0.0), 40.0) * 0.10);
+    vec2 d = abs(vWorld.xz - uHole.xy);
+    if (d.x < uHole.z + 0.01 && d.y < uHole.z + 0.01) {
+        float pit = smoothstep(-0.03, -uHole.w * 0.6, vWorld.y);
+        c *= mix(1.0, 0.10, pit);
+    }
+    fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+inline constexpr const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aUvAlpha;
+uniform mat4 uViewProj;
+out vec3 vUvAlpha;
+void main() { vUvAlpha = aUvAlpha; gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* kShadowFs = R"(#version 330 core
+in vec3 vUvAlpha;
+out vec4 fragColor;
+void main() {
+    float d = length(vUvAlpha.xy * 2.0 - 1.0);
+    float a = 1.0 - smoothstep(0.15, 1.0, d);
+    fragColor = vec4(0.20, 0.17, 0.26, vUvAlpha.z * a * a);
+}
+)";
+
+inline constexpr const char* kBackgroundVs = R"(#version 330 core
+out float vY;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vY = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBackgroundFs = R"(#version 330 core
+in float vY;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vY)), 1.0); }
+)";
+
+inline constexpr const char* kUiVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aSize;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aParams;
+layout(location = 5) in vec4 aExtra;
+layout(location = 6) in vec4 aOutline;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vSize;
+out vec4 vColor;
+out vec4 vParams;
+out vec4 vExtra;
+out vec4 vOutline;
+void main() {
+    vUv = aUv; vSize = aSize; vColor = aColor; vParams = aParams; vExtra = aExtra; vOutline = aOutline;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shapes are signed distances: p in pixels from the centre; icons in q = p / (half the short side).
+// Colours arrive linear (as authored) and leave encoded to sRGB.
+// params: shape, corner radius (px), fill method, fill amount; extra: mode (0 shape, 1 text), outline px.
+inline constexpr const char* kUiFs = R"(#version 330 core
+in vec2 vUv;
+in vec2 vSize;
+in vec4 vColor;
+in vec4 vParams;
+in vec4 vExtra;
+in vec4 vOutline;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+
+float sdBox(vec2 p, vec2 b, float r) { vec2 q = abs(p) - b + r; return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r; }
+float sdSeg(vec2 p, vec2 a, vec2 b, float r) { vec2 pa = p - a, ba = b - a; float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0); return length(pa - ba * h) - r; }
+float dot2(vec2 v) { return dot(v, v); }
+float sdHeart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return sqrt(dot2(p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+    return sqrt(min(dot2(p - vec2(0.0, 1.0)), dot2(p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
+}
+float sdStar5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
+void main() {
+    if (vExtra.x > 0.5) {
+        float cov = texture(uAtlas, vUv).r;
+        fragColor = vec4(pow(max(vColor.rgb, vec3(0.0)), vec3(1.0 / 2.2)), vColor.a * cov);
+        return;
+    }
+    vec2 p = (vUv - 0.5) * vSize;
+    vec2 half_ = vSize * 0.5;
+    float m = max(min(half_.x, half_.y), 0.5);
+    vec2 q = p / m;
+    int shape = int(vParams.x + 0.5);
+    float d = 0.0;      // pixels
+    float shade = 1.0;  // darkening of inner details
+    if (shape == 0) d = sdBox(p, half_, 0.0);
+    else if (shape == 1) d = sdBox(p, half_, min(vParams.y, m));
+    else if (shape == 2) d = length(p) - m;
+    else if (shape == 3) d = (abs(length(q) - 0.8) - 0.18) * m;
+    else if (shape == 4) d = sdHeart(vec2(q.x, q.y + 0.58) * 0.92) * m / 0.92;
+    else if (shape == 5) {
+        d = (length(q) - 0.96) * m;
+        if (abs(length(q) - 0.68) < 0.08) shade = 0.78;
+        if (sdBox(q, vec2(0.1, 0.38), 0.06) < 0.0) shade = 0.82;
+    } else if (shape == 6) d = sdStar5(vec2(q.x, q.y + 0.06), 0.98, 0.45) * m;
+    else if (shape == 7) {
+        d = (length(q) - 0.96) * m;
+        if (length(q) > 0.74) shade = 0.72;
+        if (sdSeg(q, vec2(0.0), vec2(0.0, 0.52), 0.07) < 0.0 || sdSeg(q, vec2(0.0), vec2(0.38, 0.0), 0.07) < 0.0) shade = 0.35;
+    } else if (shape == 8 || shape == 11) {
+        float finger = sdSeg(q, vec2(-0.1, -0.1), vec2(-0.1, 0.82), 0.17);
+        float palm = sdBox(q - vec2(0.12, -0.45), vec2(0.42, 0.42), 0.2);
+        float thumb = sdSeg(q, vec2(-0.3, -0.35), vec2(-0.62, 0.02), 0.14);
+        d = min(finger, min(palm, thumb)) * m;
+    } else if (shape == 9) {
+        float body = sdBox(q - vec2(0.0, -0.38), vec2(0.72, 0.55), 0.16);
+        float ring = max(abs(length(q - vec2(0.0, 0.22)) - 0.42) - 0.13, -(q.y - 0.15));
+        d = min(body, ring) * m;
+        if (length(q - vec2(0.0, -0.3)) < 0.13 || sdBox(q - vec2(0.0, -0.5), vec2(0.05, 0.16), 0.02) < 0.0) shade = 0.45;
+    } else if (shape == 10) d = min(sdBox(q, vec2(0.9, 0.26), 0.12), sdBox(q, vec2(0.26, 0.9), 0.12)) * m;
+    else if (shape == 12) {
+        d = sdBox(q - vec2(0.0, -0.1), vec2(0.92, 0.68), 0.16) * m;
+        if (abs(q.y - 0.08) < 0.07) shade = 0.7;
+        if (sdBox(q - vec2(0.0, 0.05), vec2(0.14, 0.18), 0.04) < 0.0) shade = 0.5;
+    } else if (shape == 13) {
+        d = min(sdSeg(q, vec2(0.32, 0.9), vec2(-0.25, 0.0), 0.17),
+                min(sdSeg(q, vec2(-0.25, 0.0), vec2(0.25, 0.0), 0.17), sdSeg(q, vec2(0.25, 0.0), vec2(-0.32, -0.9), 0.17))) * m;
+    }
+    int fill = int(vParams.z + 0.5);
+    float amount = vParams.w;
+    if (fill == 1 && vUv.x > amount) discard;
+    if (fill == 2 && vUv.y > amount) discard;
+    if (fill == 3) {
+        float a = atan(p.x, p.y) / 6.28318530718;
+        if (a < 0.0) a += 1.0;
+        if (a > amount) discard;
+    }
+    float cov = clamp(0.5 - d, 0.0, 1.0);
+    if (cov <= 0.0) discard;
+    vec3 rgb = vColor.rgb * shade;
+    float alpha = vColor.a;
+    if (vExtra.y > 0.0 && vOutline.a > 0.0) {
+        float inner = clamp(0.5 - (d + vExtra.y), 0.0, 1.0);
+        rgb = mix(vOutline.rgb, rgb, inner);
+        alpha = mix(vOutline.a * vColor.a, alpha, inner);
+    }
+    fragColor = vec4(pow(max(rgb, vec3(0.0)), vec3(1.0 / 2.2)), alpha * cov);
+}
+)";
+
+}  // namespace platform::shaders
