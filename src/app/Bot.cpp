@@ -249,6 +249,11 @@ void Bot::Decide() {
         return;
     }
     if (Views::IsActive(V::LevelComplete) && Refs::LevelCompleteView) {
+        if (_visitLobbyOnce && ButtonUsable(Refs::LevelCompleteView->lobbyBtn)) {
+            _visitLobbyOnce = false;
+            Tap(Refs::LevelCompleteView->lobbyBtn);
+            return;
+        }
         if (ButtonUsable(Refs::LevelCompleteView->nextLevelBtn)) {
             Tap(Refs::LevelCompleteView->nextLevelBtn);
             return;

@@ -43,6 +43,9 @@ public:
     // Sets this frame's pointer. Call before each Engine::Tick.
     void Step();
     bool IsDone() const { return _done; }
+    // After the first won level, go home to the lobby once instead of straight to the next level (so
+    // a screenshot run sees the lobby even on a first launch, which starts with the tutorial).
+    void VisitLobbyOnce() { _visitLobbyOnce = true; }
     // Why the bot stopped early ("" when it played every level).
     const std::string& StopReason() const { return _stopReason; }
 
@@ -86,6 +89,7 @@ private:
     std::string _stopReason;
     double _lastProgress = 0.0;  // game time of the last thing that happened
     int _parkSide = 1;
+    bool _visitLobbyOnce = false;
     platform::Subscriptions _subs;
 };
 

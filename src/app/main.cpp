@@ -227,6 +227,7 @@ int main(int argc, char** argv) {
 #endif
         if (opt.autoplay) {
             GAME::Bot bot(*opt.autoplay, *runtime->input);
+            if (!opt.shotsDir.empty()) bot.VisitLobbyOnce();  // lobby.png on a first launch too
             int64_t frames = 0;
             const int64_t limit = opt.frames.value_or(std::numeric_limits<int64_t>::max());
 #ifdef PAIRDROP_DESKTOP
