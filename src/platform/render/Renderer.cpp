@@ -28,6 +28,17 @@ namespace platform {
 
 namespace {
 
+// Uploads this frame's floats into the bound GL_ARRAY_BUFFER, growing it (to twice the need) only when
+// it is too small, so steady frames never reallocate.
+void UploadDynamic(const std::vector<float>& data, size_t& capacity) {
+    const size_t bytes = data.size() * sizeof(float);
+    if (bytes > capacity) {
+        capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
 // --- palette: calm, soft colours for the box and the background (sRGB values noted; box colours
 // are given linear because the world shader encodes to sRGB).
 Vec3 Linear(float r, float g, float b) {
@@ -487,12 +498,7 @@ void Renderer::DrawWorld(const Mat4& viewProj) {
         if (mesh.instances.empty()) return;
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceVbo);
-        const size_t bytes = mesh.instances.size() * sizeof(float);
-        if (bytes > mesh.instanceCapacity) {
-            mesh.instanceCapacity = bytes * 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), mesh.instances.data());
+        UploadDynamic(mesh.instances, mesh.instanceCapacity);
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount,
                               static_cast<GLsizei>(mesh.instances.size() / kInstanceFloats));
         ++_drawCalls;
@@ -507,12 +513,7 @@ void Renderer::DrawShadows(const Mat4& viewProj) {
     glUniformMatrix4fv(U(_shadowProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glBindVertexArray(_shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, _shadowVbo);
-    const size_t bytes = _shadowVerts.size() * sizeof(float);
-    if (bytes > _shadowCapacity) {
-        _shadowCapacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_shadowCapacity), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _shadowVerts.data());
+    UploadDynamic(_shadowVerts, _shadowCapacity);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -716,12 +717,7 @@ void Renderer::DrawUi() {
     glBindTexture(GL_TEXTURE_2D, _atlas);
     glBindVertexArray(_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
-    const size_t bytes = _uiVerts.size() * sizeof(float);
-    if (bytes > _uiCapacity) {
-        _uiCapacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiCapacity), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _uiVerts.data());
+    UploadDynamic(_uiVerts, _uiCapacity);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
