@@ -19,6 +19,7 @@
 // places inside the hole): a bad file gives one line naming the file and the field. BuildGameWorld
 // reads the file itself and, should it fail after all, logs that line and builds the default layout.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -35,6 +36,8 @@ class GameSceneInitSystem;
 
 // The invisible barriers' layer: it stops items but never a touch (the pointer's rays ignore it).
 inline constexpr int kBarrierLayerId = 13;
+// What the pointer's rays may hit: everything but the barriers.
+inline constexpr uint32_t kPointerRaycastMask = ~(1u << kBarrierLayerId);
 
 struct BoxLayout {
     platform::Vec2 floorSize{7.2f, 7.4f};  // outer extents along x and z, centred on the origin

@@ -21,7 +21,7 @@ std::unique_ptr<GameRuntime> BootGame(platform::Engine& engine, Content& content
     auto runtime = std::make_unique<GameRuntime>();
     runtime->physics = std::make_unique<platform::PhysicsWorld>(engine, content.collisionMatrix);
     runtime->input = std::make_unique<platform::InputRouter>(engine);
-    runtime->input->raycastMask = ~(1u << kBarrierLayerId);
+    runtime->input->raycastMask = kPointerRaycastMask;
     RegisterScenes(engine, content);
     engine.LoadScene("Preload");
     return runtime;

@@ -92,7 +92,7 @@ public:
         platform::Random::Seed(12345);
         physics = std::make_unique<platform::PhysicsWorld>(engine, content.collisionMatrix);
         input = std::make_unique<platform::InputRouter>(engine);
-        input->raycastMask = ~(1u << kBarrierLayerId);
+        input->raycastMask = kPointerRaycastMask;
         engine.CreateObject("Datas").AddComponent<Datas>();
 
         // The init component only carries the references here: it never comes alive.
