@@ -18,6 +18,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/math/Math.h"
+#include "platform/tween/AnimationCurve.h"
+#include "platform/ui/UiBuilder.h"
 
 namespace GAME {
 
@@ -82,6 +84,24 @@ private:
     void Read(const nlohmann::json& j, platform::Vec2& v) { ReadVec<2>(j, v); }
     void Read(const nlohmann::json& j, platform::Vec3& v) { ReadVec<3>(j, v); }
     void Read(const nlohmann::json& j, platform::Vec4& v) { ReadVec<4>(j, v); }
+    // An authored curve in the content form of AnimationCurve (keys as objects or [time, value]).
+    void Read(const nlohmann::json& j, platform::AnimationCurve& v) {
+        std::string problem;
+        if (!platform::FromJson(j, v, problem)) Fail("", problem);
+    }
+    // An icon template: {"sprite": "Star", "color": [r, g, b, a], "size": [w, h]}, outline optional.
+    void Read(const nlohmann::json& j, platform::UiIconTemplate& v) {
+        if (!j.is_object()) return Fail("", "expected an object");
+        platform::UiIconTemplate out;
+        _stack.push_back(&j);
+        (*this)("sprite", out.sprite);
+        (*this)("color", out.color);
+        (*this)("size", out.size);
+        if (j.contains("outlineColor")) (*this)("outlineColor", out.outlineColor);
+        if (j.contains("outlineWidth")) (*this)("outlineWidth", out.outlineWidth);
+        _stack.pop_back();
+        if (Ok()) v = out;
+    }
     template <class T>
     void Read(const nlohmann::json& j, std::vector<T>& v) {
         if (!j.is_array()) return Fail("", "expected an array");

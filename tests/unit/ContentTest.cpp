@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "core/Content.h"
+#include "core/ContentReader.h"
 #include "levels/ItemRecipeJson.h"
 #include "levels/TutorialLevelRefs.h"
 #include "platform/engine/Engine.h"
@@ -303,6 +304,44 @@ TEST(ItemRecipeJsonTest, ShapesReadByNameAndColoursEitherWay) {
     EXPECT_EQ(r.parts[0].shape, PartShape::Torus);
     EXPECT_EQ(r.parts[1].shape, PartShape::Capsule);
     EXPECT_FLOAT_EQ(r.parts[1].color.g, 0.25f);  // arrays are linear as written
+}
+
+// Curves and icon templates, which the effect settings carry.
+struct CurveAndIcon {
+    platform::AnimationCurve curve;
+    platform::UiIconTemplate icon;
+};
+template <class V>
+void VisitFields(CurveAndIcon& s, V& v) {
+    v("curve", s.curve);
+    v("icon", s.icon);
+}
+
+TEST(ContentReaderTest, ReadsCurvesAndIconTemplatesAndNamesTheirFaults) {
+    CurveAndIcon r;
+    std::string error;
+    ASSERT_TRUE(ReadContentRecord(nlohmann::json::parse(R"({"curve": [[0, 0], [1, 2]],
+        "icon": {"sprite": "Star", "color": [1, 0.8, 0.2, 1], "size": [60, 60], "outlineWidth": 4}})"),
+                                  "fx.json", r, error))
+        << error;
+    EXPECT_FLOAT_EQ(r.curve.Evaluate(0.5f), 1.0f);
+    EXPECT_EQ(r.icon.sprite, platform::SpriteShape::Star);
+    EXPECT_FLOAT_EQ(r.icon.size.x, 60.0f);
+    EXPECT_FLOAT_EQ(r.icon.outlineWidth, 4.0f);
+
+    const struct {
+        const char* json;
+        const char* message;
+    } faults[] = {
+        {R"({"curve": [[1, 0], [0, 1]], "icon": {"sprite": "Star", "color": [1, 1, 1, 1], "size": [1, 1]}})", "fx.json: curve: "},
+        {R"({"curve": [[0, 1]], "icon": {"sprite": "Starr", "color": [1, 1, 1, 1], "size": [1, 1]}})", "fx.json: icon.sprite: unknown name 'Starr'"},
+        {R"({"curve": [[0, 1]], "icon": {"sprite": "Star", "size": [1, 1]}})", "fx.json: icon.color: missing"},
+    };
+    for (const auto& f : faults) {
+        error.clear();
+        EXPECT_FALSE(ReadContentRecord(nlohmann::json::parse(f.json), "fx.json", r, error)) << f.json;
+        EXPECT_EQ(error.rfind(f.message, 0), 0u) << error;
+    }
 }
 
 // --- broken content: one message naming the file and the field

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/object/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -19,6 +20,26 @@ void Graphic::Awake() {
 RectTransform* Graphic::GetRect() const {
     if (!_rect) _rect = GetObject().GetComponent<RectTransform>();
     return _rect;
+}
+
+namespace {
+constexpr std::string_view kSpriteNames[] = {"Rect", "RoundedRect", "Circle", "Ring", "Heart", "Coin", "Star",
+                                             "Clock", "Hand", "Lock", "Plus", "Pointer", "Chest", "Bolt"};
+}  // namespace
+
+bool ParseEnum(std::string_view name, SpriteShape& out) {
+    for (std::size_t i = 0; i < std::size(kSpriteNames); ++i) {
+        if (kSpriteNames[i] == name) {
+            out = static_cast<SpriteShape>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view SpriteName(SpriteShape shape) {
+    const auto i = static_cast<std::size_t>(shape);
+    return i < std::size(kSpriteNames) ? kSpriteNames[i] : std::string_view{};
 }
 
 // ------------------------------------------------------------------------------------------ rich text

@@ -24,6 +24,9 @@ class RectTransform;
 
 // Procedural sprites: every picture of the game is drawn from these, no image files.
 enum class SpriteShape { Rect, RoundedRect, Circle, Ring, Heart, Coin, Star, Clock, Hand, Lock, Plus, Pointer, Chest, Bolt };
+// Content names of the sprites ("Star"); false (out untouched) for a name that is none.
+bool ParseEnum(std::string_view name, SpriteShape& out);
+std::string_view SpriteName(SpriteShape shape);
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Graphic : public Component {

@@ -81,6 +81,16 @@ Image& UiBuilder::CreateImage(RectTransform& parent, std::string name, const UiR
     return image;
 }
 
+Image& UiBuilder::CreateIcon(RectTransform& parent, std::string name, const UiIconTemplate& icon,
+                             const Vec2& position) {
+    Image& image = CreateImage(parent, std::move(name), UiRect::At(Vec2{0.5f}, position, icon.size), icon.color,
+                               icon.sprite);
+    image.outlineColor = icon.outlineColor;
+    image.outlineWidth = icon.outlineWidth;
+    image.raycastTarget = false;
+    return image;
+}
+
 Text& UiBuilder::CreateText(RectTransform& parent, std::string name, const UiRect& rect, std::string text,
                             float fontSize, const Color& color, TextAlign alignment, FontFace face) {
     GameObject& o = CreateChild(parent, std::move(name));

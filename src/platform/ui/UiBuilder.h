@@ -43,6 +43,15 @@ struct UiRect {
                           float right = 0.0f, float top = 0.0f);
 };
 
+// An authored picture that is created many times (a flying star, a coin icon): one Image of a sprite.
+struct UiIconTemplate {
+    SpriteShape sprite = SpriteShape::Circle;
+    Color color{1.0f};
+    Vec2 size{64.0f};  // reference pixels
+    Color outlineColor{0.0f};
+    float outlineWidth = 0.0f;
+};
+
 struct UiButtonParts {
     Button& button;
     Image& image;
@@ -62,6 +71,9 @@ struct UiBuilder {
     static Text& CreateText(RectTransform& parent, std::string name, const UiRect& rect, std::string text,
                             float fontSize, const Color& color, TextAlign alignment = TextAlign::Center,
                             FontFace face = FontFace::Title);
+    // An instance of a template, centred on `position` of the parent; it takes no touches.
+    static Image& CreateIcon(RectTransform& parent, std::string name, const UiIconTemplate& icon,
+                             const Vec2& position = Vec2{0.0f});
     static UiButtonParts CreateButton(RectTransform& parent, std::string name, const UiRect& rect, const Color& color,
                                       std::string label, float fontSize, const Color& labelColor,
                                       SpriteShape sprite = SpriteShape::RoundedRect, float cornerRadius = 40.0f);
