@@ -81,6 +81,7 @@ Bot::Bot(int levelsToPlay, const platform::InputRouter& input) : _levelsToPlay(l
     _subs.On<&Bot::OnKickedOff>(Events::Items.KickedOff, this);
     _subs.On<&Bot::OnLevelCompleted>(Events::Levels.LevelCompleted, this);
     _subs.On<&Bot::OnLevelFailed>(Events::Levels.LevelFailed, this);
+    _subs.On<&Bot::OnStarsAdded>(Events::Stars.Added, this);
     _plan.reserve(256);
     if (_levelsToPlay <= 0) _done = true;
 }
@@ -317,6 +318,8 @@ std::string Bot::JsonReport() const {
                           {"kicks", r.kicks}});
     nlohmann::ordered_json summary = {
         {"won", Won()}, {"failed", Failed()}, {"livesLeft", Datas::Local().lives.livesCount}};
+    summary["playerLevel"] = Datas::Local().playerLevel.level;  // as saved: the lobby shows it + 1
+    summary["starsEarned"] = _starsEarned;
     if (!_stopReason.empty()) summary["stopped"] = _stopReason;
     return nlohmann::ordered_json{{"levels", levels}, {"summary", summary}}.dump() + "\n";
 }

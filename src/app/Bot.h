@@ -74,6 +74,7 @@ private:
     void OnKickedOff() { ++_current.kicks; }
     void OnLevelCompleted();
     void OnLevelFailed();
+    void OnStarsAdded(int count) { _starsEarned += count; }
     void FinishLevel(bool won);
 
     int _levelsToPlay;
@@ -90,6 +91,7 @@ private:
     double _lastProgress = 0.0;  // game time of the last thing that happened
     int _parkSide = 1;
     bool _visitLobbyOnce = false;
+    long long _starsEarned = 0;  // every Stars.Added of the run
     platform::Subscriptions _subs;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "core/Datas.h"
 #include "core/Events.h"
 #include "core/Refs.h"
 #include "items/HoleRefs.h"
@@ -63,6 +64,7 @@ Shots::Shots(std::filesystem::path directory, platform::Engine& engine, platform
     _subscriptions.On<&Shots::OnLevelGenerated>(Events::Levels.LevelGenerated, this);
     _subscriptions.On<&Shots::OnCatch>(Events::Items.Catch, this);
     _subscriptions.On<&Shots::OnMatched>(Events::Items.Matched, this);
+    _subscriptions.On<&Shots::OnMultiplierIncreased>(Events::Stars.MultiplierIncreased, this);
 }
 
 Shots::~Shots() { _subscriptions.Clear(); }
@@ -106,6 +108,11 @@ void Shots::OnMatched() {
     // Matched follows every placement check; the doors moving tells that a pair really sinks.
     if (Refs::Hole && Refs::Hole->leftDoor) _doorsClosedAt = Refs::Hole->leftDoor->GetPosition();
     Schedule("match", 0.0f, Wait::DoorsOpen, 30.0f);
+}
+
+void Shots::OnMultiplierIncreased() {
+    // The dial swings back and the match's stars take off: shot while they fly to the counter.
+    if (Datas::Temp().stars.starsMultiplier >= 3) Schedule("stars-multiplier", 0.45f);
 }
 
 bool Shots::HoldsBot() const {

@@ -224,6 +224,43 @@ bool CheckLives(const LivesSettings& s, std::string& error) {
     return true;
 }
 
+bool CheckStars(const StarsSettings& s, std::string& error) {
+    const std::string f = "content/settings/StarsSettings.json";
+    const StarsMultiplierSettings& m = s.starsMultiplier;
+    if (m.maxMultiplier < 2)
+        return Fail(error, fmt::format("{}: starsMultiplier.maxMultiplier: {} is below 2; the drain's curve position divides by "
+                                       "maxMultiplier - 1", f, m.maxMultiplier));
+    if (m.firstLevelWithStarsMultiplier < 1)
+        return Fail(error, f + ": starsMultiplier.firstLevelWithStarsMultiplier: level numbers start at 1");
+    if (m.decreaseStoppedTime < 0.0f) return Fail(error, f + ": starsMultiplier.decreaseStoppedTime: cannot be negative");
+    if (!(m.decreaseSpeedRange.x >= 0.0f && m.decreaseSpeedRange.y >= 0.0f))
+        return Fail(error, f + ": starsMultiplier.decreaseSpeedRange: a negative speed would refill the multiplier by itself");
+    if (m.decreaseSpeedEase.IsEmpty()) return Fail(error, f + ": starsMultiplier.decreaseSpeedEase: needs at least one key");
+    const AddStarsEffectSettings& e = s.addStarsEffect;
+    const std::pair<const char*, float> durations[] = {
+        {"addStarsEffect.moveTime", e.moveTime},
+        {"addStarsEffect.delayBetweenStars", e.delayBetweenStars},
+        {"addStarsEffect.iconBounceScaleTime", e.iconBounceScaleTime},
+    };
+    for (const auto& [name, value] : durations)
+        if (value < 0.0f) return Fail(error, fmt::format("{}: {}: a duration cannot be negative (got {})", f, name, value));
+    if (!(e.startScale > 0.0f)) return Fail(error, f + ": addStarsEffect.startScale: must be above 0");
+    if (!(e.iconMaxScale > 0.0f)) return Fail(error, f + ": addStarsEffect.iconMaxScale: must be above 0");
+    if (e.moveEase.IsEmpty()) return Fail(error, f + ": addStarsEffect.moveEase: needs at least one key");
+    if (!(e.starTemplate.size.x > 0.0f && e.starTemplate.size.y > 0.0f))
+        return Fail(error, f + ": addStarsEffect.template.size: both sides must be above 0");
+    return true;
+}
+
+bool CheckPlayerLevel(const PlayerLevelSettings& s, std::string& error) {
+    const std::string f = "content/settings/PlayerLevelSettings.json";
+    if (!(s.experienceFillSpeed > 0.0f))
+        return Fail(error, fmt::format("{}: experienceFillSpeed: must be above 0 (got {}); it divides the bar's durations", f,
+                                       s.experienceFillSpeed));
+    if (s.addExperienceDelay < 0.0f) return Fail(error, f + ": addExperienceDelay: cannot be negative");
+    return true;
+}
+
 bool CheckLobby(const LobbySettings& s, std::string& error) {
     if (!(s.playBtnPunchDuration > 0.0f))
         return Fail(error, "content/settings/LobbySettings.json: playBtnPunchDuration: must be above 0 (the pulse loops "
@@ -328,6 +365,8 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
     if (!LoadAsset(directory, "LobbySettings", loaded.lobby, error)) return false;
     if (!LoadAsset(directory, "LivesSettings", loaded.lives, error)) return false;
     if (!LoadAsset(directory, "TutorialSettings", loaded.tutorial, error)) return false;
+    if (!LoadAsset(directory, "StarsSettings", loaded.stars, error)) return false;
+    if (!LoadAsset(directory, "PlayerLevelSettings", loaded.playerLevel, error)) return false;
     if (!LoadAsset(directory, "TutorialLevel", loaded.tutorialLevel, error)) return false;
     {
         nlohmann::json matrixJson;
@@ -340,7 +379,8 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
     }
     if (!CheckItems(loaded.items, error) || !CheckLevels(loaded, error) || !CheckTimer(loaded.timer, error) ||
         !CheckLives(loaded.lives, error) || !CheckLobby(loaded.lobby, error) || !CheckTutorialSettings(loaded.tutorial, error) ||
-        !CheckTutorialLevel(loaded, error) || !CheckCollisionMatrix(loaded, error))
+        !CheckTutorialLevel(loaded, error) || !CheckCollisionMatrix(loaded, error) || !CheckStars(loaded.stars, error) ||
+        !CheckPlayerLevel(loaded.playerLevel, error))
         return false;
     out = std::move(loaded);
     return true;

@@ -2,7 +2,8 @@
 // Content: every authored asset, read once at start-up, before any engine exists:
 //   content/settings/<Type>.json    one file per settings asset (DevSettings, ItemsSettings,
 //                                   LevelsSettings, TimerSettings, LobbySettings, LivesSettings,
-//                                   TutorialSettings) and TutorialLevel.json
+//                                   TutorialSettings, StarsSettings, PlayerLevelSettings) and
+//                                   TutorialLevel.json
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
 // Loading is strict: a missing file, a bad field, a reference that points nowhere or a value that
@@ -23,6 +24,8 @@
 
 #include "core/SettingsTypes.h"
 #include "economy/LivesSettings.h"
+#include "economy/PlayerLevelSettings.h"
+#include "economy/StarsSettings.h"
 #include "items/ItemsSettings.h"
 #include "levels/ItemModelRefs.h"
 #include "levels/LevelsSettings.h"
@@ -47,6 +50,8 @@ struct Content {
     TimerSettings timer;
     LobbySettings lobby;
     LivesSettings lives;
+    StarsSettings stars;
+    PlayerLevelSettings playerLevel;
     TutorialSettings tutorial;
     TutorialLevelContent tutorialLevel;
     platform::CollisionMatrix collisionMatrix;

@@ -8,6 +8,12 @@
 
 #include "economy/LivesSystem.h"
 #include "economy/LivesViewSystem.h"
+#include "economy/PlayerLevelSystem.h"
+#include "economy/PlayerLevelViewSystem.h"
+#include "economy/StarsBaseLogicSystem.h"
+#include "economy/StarsMultiplierSystem.h"
+#include "economy/StarsMultiplierViewSystem.h"
+#include "economy/StarsViewSystem.h"
 #include "items/BoxEnlargeSystem.h"
 #include "items/ItemsMatchSystem.h"
 #include "items/ItemsMovementSystem.h"
@@ -24,6 +30,7 @@
 #include "levels/TutorialSystem.h"
 #include "scenes/GameUi.h"
 #include "scenes/GameUiResults.h"
+#include "scenes/GameUiStars.h"
 #include "scenes/GameWorld.h"
 
 namespace GAME {
@@ -37,8 +44,11 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     init.lobbySettings = &content.lobby;
     init.livesSettings = &content.lives;
     init.tutorialSettings = &content.tutorial;
+    init.starsSettings = &content.stars;
+    init.playerLevelSettings = &content.playerLevel;
     BuildGameWorld(engine, content, init);
     BuildGameUi(engine, content, init);
+    BuildStarsUi(engine, content, init);
     BuildResultViews(engine, content, init);
 
     auto& systems = engine.CreateObject("Systems");
@@ -52,6 +62,9 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     // - LivesSystem (and every system that sets up shown amounts on GameStarted) before LobbySystem and
     //   TutorialSystem, which show the first views; LivesSystem and TimerSystem before
     //   TimeIsUpViewSystem on LevelFailed, so the life is paid and the seconds kept before an offer.
+    // - StarsBaseLogicSystem before LevelsGenerationSystem: on RestartLevel the new level finds the star
+    //   count cleared. PlayerLevelViewSystem before LobbySystem and TutorialSystem: on GameStarted the
+    //   bar's shown values are set before the first lobby draws them.
     // - BoxEnlargeSystem before LevelsGenerationSystem and TutorialSystem: the box fits the screen
     //   before items spawn.
     // - ItemsMovementSystem before ItemsMatchSystem on Items.Release (the item is let go before it is
@@ -63,6 +76,12 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     systems.AddComponent<TimerSystem>();
     systems.AddComponent<LivesSystem>();
     systems.AddComponent<LivesViewSystem>();
+    systems.AddComponent<StarsBaseLogicSystem>();
+    systems.AddComponent<StarsMultiplierSystem>();
+    systems.AddComponent<PlayerLevelSystem>();
+    systems.AddComponent<StarsViewSystem>();
+    systems.AddComponent<StarsMultiplierViewSystem>();
+    systems.AddComponent<PlayerLevelViewSystem>();
     systems.AddComponent<TopMenuViewSystem>();
     systems.AddComponent<BottomMenuViewSystem>();
     systems.AddComponent<TimerViewSystem>();

@@ -1,0 +1,58 @@
+#include "economy/StarsMultiplierViewSystem.h"
+
+#include <fmt/format.h>
+
+#include "core/Datas.h"
+#include "core/Events.h"
+#include "core/Refs.h"
+#include "core/Settings.h"
+#include "economy/StarsMultiplierViewRefs.h"
+#include "economy/StarsSettings.h"
+#include "platform/engine/Engine.h"
+#include "platform/object/Transform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/ViewPanel.h"
+
+namespace GAME {
+
+void StarsMultiplierViewSystem::SubscribeMore(platform::Subscriptions& s) {
+    s.On<&StarsMultiplierViewSystem::TryShowView>(Events::Levels.LevelGenerated, this);
+    s.On<&StarsMultiplierViewSystem::ShowMultiplierAddEffect>(Events::Stars.MultiplierIncreased, this);
+    s.On<&StarsMultiplierViewSystem::ShowMultiplierDropEffect>(Events::Stars.MultiplierDropped, this);
+}
+
+void StarsMultiplierViewSystem::TryShowView() {
+    const int level = Datas::Local().completeLevelsCount + 1;
+    if (level >= Settings::Stars->starsMultiplier.firstLevelWithStarsMultiplier) Views::Show(EnumView::StarsMultiplierProgress);
+}
+
+void StarsMultiplierViewSystem::ShowMultiplierAddEffect() {
+    platform::Transform* dial = Refs::StarsMultiplierView->imageToRotate;
+    if (!dial) return;
+    GetObject().GetEngine().Tweens().LocalRotate(*dial, platform::Vec3(0.0f),
+                                                 Settings::Stars->starsMultiplier.decreaseStoppedTime);
+}
+
+void StarsMultiplierViewSystem::OnShow(EnumView view) {
+    if (view == EnumView::StarsMultiplierProgress) Refs::StarsMultiplierView->view->Show();
+}
+
+void StarsMultiplierViewSystem::OnHide(EnumView view) {
+    if (view == EnumView::StarsMultiplierProgress) Refs::StarsMultiplierView->view->Hide();
+}
+
+void StarsMultiplierViewSystem::OnRefresh(EnumView view) {
+    if (view != EnumView::StarsMultiplierProgress) return;
+    const StarsTempData& stars = Datas::Temp().stars;
+    StarsMultiplierViewRefs& refs = *Refs::StarsMultiplierView;
+    char buffer[24];
+    const auto r = fmt::format_to_n(buffer, sizeof buffer, "{}X", stars.starsMultiplier);
+    refs.multiplierText->text.assign(buffer, r.size < sizeof buffer ? r.size : sizeof buffer);
+    if (stars.multiplierProgressDecreaseStopped || !refs.imageToRotate) return;  // the swing-back tween turns it
+    const float angle = Settings::Stars->starsMultiplier.progressMaxAngle * (1.0f - stars.starsMultiplierProgress / 100.0f);
+    refs.imageToRotate->SetLocalEulerAngles(platform::Vec3(0.0f, 0.0f, angle));
+}
+
+void StarsMultiplierViewSystem::Update() { Views::Refresh(EnumView::StarsMultiplierProgress); }
+
+}  // namespace GAME
