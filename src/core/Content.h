@@ -2,7 +2,7 @@
 // Content: every authored asset, read once at start-up, before any engine exists:
 //   content/settings/<Type>.json    one file per settings asset (DevSettings, ItemsSettings,
 //                                   LevelsSettings, TimerSettings, LobbySettings, LivesSettings,
-//                                   TutorialSettings) and TutorialLevel.json
+//                                   CoinsSettings, HintsSettings, TutorialSettings) and TutorialLevel.json
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
 // Loading is strict: a missing file, a bad field, a reference that points nowhere or a value that
@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "core/SettingsTypes.h"
+#include "economy/CoinsSettings.h"
+#include "economy/HintsSettings.h"
 #include "economy/LivesSettings.h"
 #include "items/ItemsSettings.h"
 #include "levels/ItemModelRefs.h"
@@ -47,6 +49,8 @@ struct Content {
     TimerSettings timer;
     LobbySettings lobby;
     LivesSettings lives;
+    CoinsSettings coins;
+    HintsSettings hints;
     TutorialSettings tutorial;
     TutorialLevelContent tutorialLevel;
     platform::CollisionMatrix collisionMatrix;
