@@ -14,6 +14,7 @@
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
 #include "core/Views.h"
+#include "economy/HintsAtLevelViewRefs.h"
 #include "items/ItemRefs.h"
 #include "levels/LevelCompleteViewRefs.h"
 #include "levels/LevelFailedViewRefs.h"
@@ -29,7 +30,9 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ViewPanel.h"
 
 namespace GAME {
 
@@ -82,6 +85,7 @@ Bot::Bot(int levelsToPlay, const platform::InputRouter& input) : _levelsToPlay(l
     _subs.On<&Bot::OnLevelCompleted>(Events::Levels.LevelCompleted, this);
     _subs.On<&Bot::OnLevelFailed>(Events::Levels.LevelFailed, this);
     _subs.On<&Bot::OnStarsAdded>(Events::Stars.Added, this);
+    _subs.On<&Bot::OnHintsChanged>(Events::Hints.AmountChanged, this);
     _plan.reserve(256);
     if (_levelsToPlay <= 0) _done = true;
 }
@@ -96,6 +100,27 @@ void Bot::OnStartLevel() {
     _current.tutorial = GameStatesSystem::Has(EnumGameState::Tutorial);
     _levelStart = platform::Time::GameTime();
     _lastProgress = _levelStart;
+    _levelSeconds = 0;
+}
+
+void Bot::OnHintsChanged(int delta) {
+    if (delta < 0) _hintsUsed -= delta;  // only a use takes hints away
+}
+
+bool Bot::TryUseHint() {
+    const HintsAtLevelViewRefs* hints = Refs::HintsAtLevelView;
+    if (!hints || !hints->view || !hints->view->IsShown() || !ButtonUsable(hints->btn)) return false;
+    if (Datas::Local().hints <= 0) return false;
+    // The button is dimmed while it cools down: a press would do nothing.
+    if (hints->coolDownImage && hints->coolDownImage->GetObject().IsActiveSelf()) return false;
+    // The level's time: the most the timer showed in this attempt (a continue adds to it).
+    const int left = Datas::Local().timerSeconds;
+    _levelSeconds = std::max(_levelSeconds, left);
+    const bool late = left > 0 && left * 3 < _levelSeconds;
+    if (!late && !_showHintOnce) return false;
+    _showHintOnce = false;
+    Tap(hints->btn);
+    return true;
 }
 
 void Bot::OnLevelCompleted() {
@@ -274,6 +299,7 @@ void Bot::Decide() {
         Tap(Refs::Lobby->startLevelBtn);
         return;
     }
+    if (running && TryUseHint()) return;
     if (running && PlayLevel()) return;
     WaitFrames(6);
 }
@@ -316,8 +342,12 @@ std::string Bot::JsonReport() const {
                           {"seconds", std::round(static_cast<double>(r.seconds) * 10.0) / 10.0},
                           {"matches", r.matches},
                           {"kicks", r.kicks}});
-    nlohmann::ordered_json summary = {
-        {"won", Won()}, {"failed", Failed()}, {"livesLeft", Datas::Local().lives.livesCount}};
+    nlohmann::ordered_json summary = {{"won", Won()},
+                                      {"failed", Failed()},
+                                      {"livesLeft", Datas::Local().lives.livesCount},
+                                      {"coins", Datas::Local().coins},
+                                      {"hints", Datas::Local().hints},
+                                      {"hintsUsed", _hintsUsed}};
     summary["playerLevel"] = Datas::Local().playerLevel.level;  // as saved: the lobby shows it + 1
     summary["starsEarned"] = _starsEarned;
     if (!_stopReason.empty()) summary["stopped"] = _stopReason;

@@ -2,7 +2,9 @@
 // Bot: plays the game the way a person would, through the real pointer path. Before every frame it
 // sets the pointer (platform::Input): in the lobby it taps play, in a level it picks a pair, presses
 // on an item's screen point, drags it over the hole, lets go, and so on; on the result screens it
-// taps next level, or home after a loss, and plays again while lives allow.
+// taps next level, or home after a loss, and plays again while lives allow. It presses the hint
+// button when it has a hint, the button is shown and not cooling down, and the timer shows less than a
+// third of the level's time (the most the timer showed in the attempt).
 //
 // It reads the game's records and registries to decide (as a player reads the screen) but acts only
 // through the pointer. Deterministic: the same game state gives the same moves.
@@ -46,6 +48,10 @@ public:
     // After the first won level, go home to the lobby once instead of straight to the next level (so
     // a screenshot run sees the lobby even on a first launch, which starts with the tutorial).
     void VisitLobbyOnce() { _visitLobbyOnce = true; }
+    // On the first level whose hint button is shown, press it once at once, whatever the timer shows
+    // (so a screenshot run sees a hinted pair jump; the bot rarely runs short of time).
+    void ShowHintOnce() { _showHintOnce = true; }
+    int HintsUsed() const { return _hintsUsed; }
     // Why the bot stopped early ("" when it played every level).
     const std::string& StopReason() const { return _stopReason; }
 
@@ -63,6 +69,7 @@ private:
 
     void Decide();
     bool PlayLevel();
+    bool TryUseHint();
     void Tap(const platform::Button* button);
     void DragItem(const ItemRefs& item, const platform::Vec2& from, const platform::Vec3& toWorld);
     void WaitFrames(int frames);
@@ -75,6 +82,7 @@ private:
     void OnLevelCompleted();
     void OnLevelFailed();
     void OnStarsAdded(int count) { _starsEarned += count; }
+    void OnHintsChanged(int delta);
     void FinishLevel(bool won);
 
     int _levelsToPlay;
@@ -92,6 +100,9 @@ private:
     int _parkSide = 1;
     bool _visitLobbyOnce = false;
     long long _starsEarned = 0;  // every Stars.Added of the run
+    bool _showHintOnce = false;
+    int _levelSeconds = 0;
+    int _hintsUsed = 0;
     platform::Subscriptions _subs;
 };
 

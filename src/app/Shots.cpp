@@ -65,6 +65,7 @@ Shots::Shots(std::filesystem::path directory, platform::Engine& engine, platform
     _subscriptions.On<&Shots::OnCatch>(Events::Items.Catch, this);
     _subscriptions.On<&Shots::OnMatched>(Events::Items.Matched, this);
     _subscriptions.On<&Shots::OnMultiplierIncreased>(Events::Stars.MultiplierIncreased, this);
+    _subscriptions.On<&Shots::OnJumpToHole>(Events::Items.JumpToHole, this);
 }
 
 Shots::~Shots() { _subscriptions.Clear(); }
@@ -103,6 +104,10 @@ void Shots::OnLevelGenerated() {
 }
 void Shots::OnCatch(int) {
     Schedule("dragging", 0.2f);
+}
+void Shots::OnJumpToHole(int) {
+    // Mid-jump: the hinted items have risen and are on their way down to the hole.
+    Schedule("hint", 0.45f);
 }
 void Shots::OnMatched() {
     // Matched follows every placement check; the doors moving tells that a pair really sinks.

@@ -3,12 +3,13 @@
 // game's items (ItemMesh components) to the renderer.
 //
 // Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed), Levels.LevelGenerated,
-// Items.Catch, Items.Matched. Raises nothing.
+// Items.Catch, Items.Matched, Items.JumpToHole. Raises nothing.
 // Contracts
 //   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
 //     finish their show animation, a caught item is lifted, the doors are open): lobby.png,
 //     level-start.png, tutorial.png, dragging.png, match.png, level-complete.png, level-failed.png,
 //     stars-multiplier.png (the multiplier has reached 3X or more; its stars are on their way).
+//     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole).
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
 //     hole's doors to have slid open after a match (Refs::Hole), each with a time limit.
 //   - AfterFrame is called after each Engine::Tick (the frame is drawn, not yet swapped).
@@ -69,6 +70,7 @@ private:
     void OnCatch(int itemId);
     void OnMatched();
     void OnMultiplierIncreased();
+    void OnJumpToHole(int itemId);
 
     std::filesystem::path _directory;
     platform::Engine& _engine;

@@ -13,15 +13,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/Bot.h"
 #include "core/Content.h"
+#include "core/Events.h"
 #include "core/GameServices.h"
 #include "core/SaveLoadLocalDataSystem.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/console/DevConsole.h"
+#include "platform/console/DevConsoleOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/services/Clock.h"
@@ -62,6 +66,29 @@ CLI::Validator WholeNumber(long long min, const std::string& what) {
 }
 void OnSignal(int) { g_stop = true; }
 
+// Runs the --console commands once, in the frame after the game scene raised Levels.GameStarted
+// (every GameStarted handler has set its amounts up by then), printing each reply on its own line.
+class StartupCommands : public platform::System {
+public:
+    platform::DevConsole* console = nullptr;
+    std::vector<std::string> commands;
+
+    void Update() override {
+        if (!_started || _done) return;
+        _done = true;
+        for (const std::string& command : commands) std::cout << console->Run(command) << "\n";
+        std::cout << std::flush;
+    }
+
+protected:
+    void Subscribe(platform::Subscriptions& s) override { s.On<&StartupCommands::GameStarted>(GAME::Events::Levels.GameStarted, this); }
+
+private:
+    void GameStarted() { _started = true; }
+    bool _started = false;
+    bool _done = false;
+};
+
 struct Options {
     bool headless = false;
     std::optional<int64_t> frames;
@@ -74,6 +101,7 @@ struct Options {
     bool json = false;
     std::string window;    // WxH, empty: fit the monitor
     std::string shotsDir;  // where --shots writes the named screenshots
+    std::vector<std::string> console;  // developer console commands run once the game has started
 };
 
 // "WxH" with both sides whole numbers from 64 to 16384.
@@ -128,6 +156,11 @@ int main(int argc, char** argv) {
                 return ParseWindowSize(value, w, h) ? "" : "expected WxH (e.g. 540x1170, sides 64..16384), got '" + value + "'";
             },
             "WxH"));
+    app.add_option("--console", opt.console,
+                   "Run a developer console command once the game has started, printing its reply (repeatable; "
+                   "\"help\" lists them)")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR");
     try {
         app.parse(argc, argv);
@@ -185,8 +218,10 @@ int main(int argc, char** argv) {
 #endif
 
     platform::SystemClock clock;
+    platform::DevConsole console;  // outlives the engine: the systems' commands unregister before it goes
     GAME::GameServices::store = store.get();
     GAME::GameServices::clock = &clock;
+    GAME::GameServices::console = &console;
 
     int result = 0;
     {
@@ -195,6 +230,13 @@ int main(int argc, char** argv) {
         platform::Engine engine;
         platform::HeadlessBackend backend(engine);
         runtime = GAME::BootGame(engine, content);
+        if (!opt.console.empty()) {
+            auto& commands = engine.CreateObject("StartupCommands");
+            auto& runner = commands.AddComponent<StartupCommands>();
+            runner.console = &console;
+            runner.commands = opt.console;
+            commands.DontDestroyOnLoad();
+        }
 #ifdef PAIRDROP_DESKTOP
         // Window: the renderer draws in the render hook; after each Tick the named screenshots and F12
         // are written from the drawn frame, then the frame is shown.
@@ -207,6 +249,7 @@ int main(int argc, char** argv) {
                 if (drawFrame) renderer->Draw(engine);
             });
             if (!opt.shotsDir.empty()) shots = std::make_unique<GAME::Shots>(opt.shotsDir, engine, *renderer);
+            platform::DevConsoleOverlay::Create(engine, console);  // opened with the backquote key
         }
         auto afterTick = [&](float seconds) {
             if (!window) return;
@@ -228,6 +271,7 @@ int main(int argc, char** argv) {
         if (opt.autoplay) {
             GAME::Bot bot(*opt.autoplay, *runtime->input);
             if (!opt.shotsDir.empty()) bot.VisitLobbyOnce();  // lobby.png on a first launch too
+            if (!opt.shotsDir.empty()) bot.ShowHintOnce();    // hint.png: the bot seldom runs short of time
             int64_t frames = 0;
             const int64_t limit = opt.frames.value_or(std::numeric_limits<int64_t>::max());
 #ifdef PAIRDROP_DESKTOP

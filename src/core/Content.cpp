@@ -261,6 +261,28 @@ bool CheckPlayerLevel(const PlayerLevelSettings& s, std::string& error) {
     return true;
 }
 
+bool CheckCoins(const CoinsSettings& s, std::string& error) {
+    if (s.coinsAtStart < 0)
+        return Fail(error, fmt::format("content/settings/CoinsSettings.json: coinsAtStart: {} is negative; the balance "
+                                       "never goes below 0", s.coinsAtStart));
+    return true;
+}
+
+bool CheckHints(const HintsSettings& s, std::string& error) {
+    const std::string f = "content/settings/HintsSettings.json";
+    if (s.hintsAmountAtGameStart < 0) return Fail(error, f + ": hintsAmountAtGameStart: cannot be negative");
+    if (!(s.hintsDisabledTimeAfterUse >= 0.0f))
+        return Fail(error, fmt::format("{}: hintsDisabledTimeAfterUse: a duration cannot be negative (got {})", f,
+                                       s.hintsDisabledTimeAfterUse));
+    if (s.hintsCostInCoins < 0) return Fail(error, f + ": hintsCostInCoins: cannot be negative");
+    if (s.additionalHintsForAds < 1) return Fail(error, f + ": additionalHintsForAds: must give at least 1 hint");
+    if (s.additionalHintsForPurchase < 1) return Fail(error, f + ": additionalHintsForPurchase: must give at least 1 hint");
+    if (s.firstLevelWithHints < 1)
+        return Fail(error, fmt::format("{}: firstLevelWithHints: {} is below 1 (levels are numbered from 1)", f,
+                                       s.firstLevelWithHints));
+    return true;
+}
+
 bool CheckLobby(const LobbySettings& s, std::string& error) {
     if (!(s.playBtnPunchDuration > 0.0f))
         return Fail(error, "content/settings/LobbySettings.json: playBtnPunchDuration: must be above 0 (the pulse loops "
@@ -364,6 +386,8 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
     if (!LoadAsset(directory, "TimerSettings", loaded.timer, error)) return false;
     if (!LoadAsset(directory, "LobbySettings", loaded.lobby, error)) return false;
     if (!LoadAsset(directory, "LivesSettings", loaded.lives, error)) return false;
+    if (!LoadAsset(directory, "CoinsSettings", loaded.coins, error)) return false;
+    if (!LoadAsset(directory, "HintsSettings", loaded.hints, error)) return false;
     if (!LoadAsset(directory, "TutorialSettings", loaded.tutorial, error)) return false;
     if (!LoadAsset(directory, "StarsSettings", loaded.stars, error)) return false;
     if (!LoadAsset(directory, "PlayerLevelSettings", loaded.playerLevel, error)) return false;
@@ -378,7 +402,8 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
             return Fail(error, kMatrixFile + ": " + matrixError);
     }
     if (!CheckItems(loaded.items, error) || !CheckLevels(loaded, error) || !CheckTimer(loaded.timer, error) ||
-        !CheckLives(loaded.lives, error) || !CheckLobby(loaded.lobby, error) || !CheckTutorialSettings(loaded.tutorial, error) ||
+        !CheckLives(loaded.lives, error) || !CheckCoins(loaded.coins, error) || !CheckHints(loaded.hints, error) ||
+        !CheckLobby(loaded.lobby, error) || !CheckTutorialSettings(loaded.tutorial, error) ||
         !CheckTutorialLevel(loaded, error) || !CheckCollisionMatrix(loaded, error) || !CheckStars(loaded.stars, error) ||
         !CheckPlayerLevel(loaded.playerLevel, error))
         return false;

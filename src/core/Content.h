@@ -2,8 +2,8 @@
 // Content: every authored asset, read once at start-up, before any engine exists:
 //   content/settings/<Type>.json    one file per settings asset (DevSettings, ItemsSettings,
 //                                   LevelsSettings, TimerSettings, LobbySettings, LivesSettings,
-//                                   TutorialSettings, StarsSettings, PlayerLevelSettings) and
-//                                   TutorialLevel.json
+//                                   CoinsSettings, HintsSettings, TutorialSettings, StarsSettings,
+//                                   PlayerLevelSettings) and TutorialLevel.json
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
 // Loading is strict: a missing file, a bad field, a reference that points nowhere or a value that
@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "core/SettingsTypes.h"
+#include "economy/CoinsSettings.h"
+#include "economy/HintsSettings.h"
 #include "economy/LivesSettings.h"
 #include "economy/PlayerLevelSettings.h"
 #include "economy/StarsSettings.h"
@@ -52,6 +54,8 @@ struct Content {
     LivesSettings lives;
     StarsSettings stars;
     PlayerLevelSettings playerLevel;
+    CoinsSettings coins;
+    HintsSettings hints;
     TutorialSettings tutorial;
     TutorialLevelContent tutorialLevel;
     platform::CollisionMatrix collisionMatrix;

@@ -6,6 +6,7 @@
 namespace platform {
 class KeyValueStore;
 class Clock;
+class DevConsole;
 }  // namespace platform
 
 namespace GAME {
@@ -13,10 +14,12 @@ namespace GAME {
 struct GameServices {
     static inline platform::KeyValueStore* store = nullptr;
     static inline platform::Clock* clock = nullptr;
+    static inline platform::DevConsole* console = nullptr;  // developer commands; none in most tests
 
     static void Reset() {
         store = nullptr;
         clock = nullptr;
+        console = nullptr;
     }
 };
 

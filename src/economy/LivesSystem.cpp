@@ -7,18 +7,13 @@
 #include "core/Events.h"
 #include "core/GameServices.h"
 #include "core/Settings.h"
+#include "economy/Amounts.h"
 #include "economy/LivesSettings.h"
 #include "platform/services/Clock.h"
 
 namespace GAME {
 
 namespace {
-
-// current + delta floored at 0 and saturated at INT_MAX.
-int Applied(int current, int delta) {
-    const long long next = static_cast<long long>(current) + delta;
-    return static_cast<int>(std::clamp<long long>(next, 0, INT_MAX));
-}
 
 // Whole seconds from `from` to `to`, truncated toward zero; saturates instead of overflowing on
 // nonsense saved ticks.
@@ -108,21 +103,11 @@ void LivesSystem::PayLife() {
 }
 
 void LivesSystem::ChangeAmount(int delta) {
-    int& count = Datas::Local().lives.livesCount;
-    const int next = Applied(count, delta);
-    if (next == count) return;
-    const int applied = next - count;
-    count = next;
-    Events::Lives.AmountChanged.Raise(applied);
+    ChangeAmountAndAnnounce(Datas::Local().lives.livesCount, delta, Events::Lives.AmountChanged);
 }
 
 void LivesSystem::ChangeVisibleAmount(int delta) {
-    int& visible = Datas::Temp().lives.livesVisible;
-    const int next = Applied(visible, delta);
-    if (next == visible) return;
-    const int applied = next - visible;
-    visible = next;
-    Events::Lives.VisibleAmountChanged.Raise(applied);
+    ChangeAmountAndAnnounce(Datas::Temp().lives.livesVisible, delta, Events::Lives.VisibleAmountChanged);
 }
 
 }  // namespace GAME

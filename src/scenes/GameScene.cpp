@@ -6,6 +6,11 @@
 #include "platform/engine/Engine.h"
 #include "scenes/Scenes.h"
 
+#include "economy/CoinsAtLevelViewSystem.h"
+#include "economy/CoinsSystem.h"
+#include "economy/CoinsViewSystem.h"
+#include "economy/HintsAtLevelViewSystem.h"
+#include "economy/HintsLogicSystem.h"
 #include "economy/LivesSystem.h"
 #include "economy/LivesViewSystem.h"
 #include "economy/PlayerLevelSystem.h"
@@ -29,6 +34,7 @@
 #include "levels/TopMenuViewSystem.h"
 #include "levels/TutorialSystem.h"
 #include "scenes/GameUi.h"
+#include "scenes/GameUiEconomy.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiStars.h"
 #include "scenes/GameWorld.h"
@@ -43,12 +49,15 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     init.timerSettings = &content.timer;
     init.lobbySettings = &content.lobby;
     init.livesSettings = &content.lives;
+    init.coinsSettings = &content.coins;
+    init.hintsSettings = &content.hints;
     init.tutorialSettings = &content.tutorial;
     init.starsSettings = &content.stars;
     init.playerLevelSettings = &content.playerLevel;
     BuildGameWorld(engine, content, init);
     BuildGameUi(engine, content, init);
     BuildStarsUi(engine, content, init);
+    BuildEconomyUi(engine, content, init);
     BuildResultViews(engine, content, init);
 
     auto& systems = engine.CreateObject("Systems");
@@ -59,8 +68,9 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     //   ContinueLevel Running is back before the completion test and the views; on GameStarted Lobby is
     //   in before the tutorial adds its states.
     // - TimerSystem before LevelsGenerationSystem: on RestartLevel the new level finds the timer at 0.
-    // - LivesSystem (and every system that sets up shown amounts on GameStarted) before LobbySystem and
-    //   TutorialSystem, which show the first views; LivesSystem and TimerSystem before
+    // - LivesSystem, CoinsSystem, HintsLogicSystem (every system that sets up shown amounts on
+    //   GameStarted) before LobbySystem and TutorialSystem, which show the first views; LivesSystem
+    //   and TimerSystem before
     //   TimeIsUpViewSystem on LevelFailed, so the life is paid and the seconds kept before an offer.
     // - StarsBaseLogicSystem before LevelsGenerationSystem: on RestartLevel the new level finds the star
     //   count cleared. PlayerLevelViewSystem before LobbySystem and TutorialSystem: on GameStarted the
@@ -74,14 +84,19 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     systems.AddComponent<GameStatesSystem>();
     systems.AddComponent<GameStatesChangerSystem>();
     systems.AddComponent<TimerSystem>();
-    systems.AddComponent<LivesSystem>();
-    systems.AddComponent<LivesViewSystem>();
     systems.AddComponent<StarsBaseLogicSystem>();
+    systems.AddComponent<LivesSystem>();
+    systems.AddComponent<CoinsSystem>();
+    auto& hintsLogic = systems.AddComponent<HintsLogicSystem>();
     systems.AddComponent<StarsMultiplierSystem>();
     systems.AddComponent<PlayerLevelSystem>();
+    systems.AddComponent<LivesViewSystem>();
     systems.AddComponent<StarsViewSystem>();
     systems.AddComponent<StarsMultiplierViewSystem>();
     systems.AddComponent<PlayerLevelViewSystem>();
+    systems.AddComponent<CoinsViewSystem>();
+    systems.AddComponent<CoinsAtLevelViewSystem>();
+    systems.AddComponent<HintsAtLevelViewSystem>().logic = &hintsLogic;  // reads its cool-down to draw it
     systems.AddComponent<TopMenuViewSystem>();
     systems.AddComponent<BottomMenuViewSystem>();
     systems.AddComponent<TimerViewSystem>();

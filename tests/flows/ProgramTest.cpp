@@ -136,3 +136,28 @@ TEST_F(ProgramTest, PrintSaveWithoutASaveSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgramTest, ConsoleCommandsRunOnceTheGameHasStartedEachReplyOnItsLine) {
+    const RunResult r = Pairdrop("--headless --frames 5 " + DataDir() + " --console coins --console \"no such\" --console coins");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string first, second, third, more;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, third);
+    EXPECT_EQ(first, "50 coins were added!");
+    EXPECT_EQ(second.rfind("Unknown command 'no'", 0), 0u) << second;
+    EXPECT_NE(second.find("coins"), std::string::npos) << "the reply lists the commands: " << second;
+    EXPECT_EQ(third, "50 coins were added!");
+    EXPECT_FALSE(std::getline(lines, more)) << more;
+    const RunResult print = Pairdrop("--print-save " + DataDir());
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    // A first start: the starting balance, then the two commands (after it, not overwritten by it).
+    const auto save = nlohmann::json::parse(print.out);
+    const auto settings = nlohmann::json::parse(ReadFile(fs::path(PAIRDROP_CONTENT_DIR) / "settings" / "CoinsSettings.json"));
+    EXPECT_EQ(save.at("coins").get<int>(), settings.at("coinsAtStart").get<int>() + 100);
+}
+
+}  // namespace

@@ -51,6 +51,7 @@ void GameHarness::Boot() {
     platform::PlatformInfo::Set(_runtime);
     GameServices::store = &store;
     GameServices::clock = &clock;
+    GameServices::console = &console;
     _engine = std::make_unique<platform::Engine>();
     _services = BootGame(*_engine, content);
     // Frame 1 runs Preload's first frame (load, audio, request Game); Game loads at its end;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Content.h"
+#include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Clock.h"
 #include "platform/services/PlatformInfo.h"
@@ -68,6 +69,7 @@ public:
 
     platform::MemoryKeyValueStore store;
     platform::ManualClock clock;
+    platform::DevConsole console;  // the developer console the game's systems register with
     Content content;
 
 private:

@@ -23,6 +23,7 @@
 #include "core/ContentReader.h"
 #include "levels/ItemRecipeJson.h"
 #include "levels/TutorialLevelRefs.h"
+#include "scenes/GameUiEconomy.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -481,6 +482,16 @@ const Fault kFaults[] = {
      {"content/settings/StarsSettings.json", "template"}},
     {"BarThatNeverFills", [](BrokenContentTest& t) { t.Edit("settings/PlayerLevelSettings.json", [](J& j) { j["experienceFillSpeed"] = 0; }); },
      {"content/settings/PlayerLevelSettings.json", "experienceFillSpeed"}},
+    {"NegativeStartingCoins", [](BrokenContentTest& t) { t.Edit("settings/CoinsSettings.json", [](J& j) { j["coinsAtStart"] = -1; }); },
+     {"content/settings/CoinsSettings.json", "coinsAtStart"}},
+    {"MissingCoinsField", [](BrokenContentTest& t) { t.Edit("settings/CoinsSettings.json", [](J& j) { j.erase("coinsAtStart"); }); },
+     {"content/settings/CoinsSettings.json", "coinsAtStart", "missing"}},
+    {"NegativeHintCoolDown", [](BrokenContentTest& t) { t.Edit("settings/HintsSettings.json", [](J& j) { j["hintsDisabledTimeAfterUse"] = -0.5; }); },
+     {"content/settings/HintsSettings.json", "hintsDisabledTimeAfterUse"}},
+    {"NegativeStartingHints", [](BrokenContentTest& t) { t.Edit("settings/HintsSettings.json", [](J& j) { j["hintsAmountAtGameStart"] = -3; }); },
+     {"content/settings/HintsSettings.json", "hintsAmountAtGameStart"}},
+    {"HintOfferGivingNothing", [](BrokenContentTest& t) { t.Edit("settings/HintsSettings.json", [](J& j) { j["additionalHintsForPurchase"] = 0; }); },
+     {"content/settings/HintsSettings.json", "additionalHintsForPurchase"}},
     {"HandThatNeverMoves", [](BrokenContentTest& t) { t.Edit("settings/TutorialSettings.json", [](J& j) { j["handMoveSpeed"] = 0; }); },
      {"content/settings/TutorialSettings.json", "handMoveSpeed"}},
     {"EndlessZeroPulse", [](BrokenContentTest& t) { t.Edit("settings/LobbySettings.json", [](J& j) { j["playBtnPunchDuration"] = 0; }); },
@@ -513,6 +524,30 @@ TEST_F(BrokenContentTest, TheUntouchedCopyLoads) {
     std::string error;
     EXPECT_TRUE(LoadContent(_dir, c, error)) << error;
     EXPECT_EQ(c.directory, _dir);
+}
+
+TEST_F(BrokenContentTest, TheEconomyLayoutIsReadStrictlyAndChecked) {
+    EconomyLayout layout;
+    std::string error;
+    ASSERT_TRUE(LoadEconomyLayout(Dir(), layout, error)) << error;
+    EXPECT_GT(layout.overlaySortingOrder, layout.levelSortingOrder);
+    const std::pair<std::function<void(nlohmann::json&)>, const char*> faults[] = {
+        {[](nlohmann::json& j) { j["hintButton"]["size"] = 0; }, "hintButton.size"},
+        {[](nlohmann::json& j) { j["palette"]["coin"] = nlohmann::json::array({1.0, 2.0, 0.0, 1.0}); }, "palette.coin"},
+        {[](nlohmann::json& j) { j["overlaySortingOrder"] = 5; }, "overlaySortingOrder"},
+        {[](nlohmann::json& j) { j["lobbyCoins"]["counter"].erase("fontSize"); }, "lobbyCoins.counter.fontSize"},
+    };
+    for (const auto& [change, field] : faults) {
+        TearDown();  // a fresh copy for each fault
+        SetUp();
+        Edit("ui/Economy.json", change);
+        EconomyLayout untouched;
+        untouched.levelSortingOrder = -7;
+        error.clear();
+        EXPECT_FALSE(LoadEconomyLayout(Dir(), untouched, error)) << field;
+        EXPECT_NE(error.find(std::string("content/ui/Economy.json: ") + field), std::string::npos) << error;
+        EXPECT_EQ(untouched.levelSortingOrder, -7) << "a failed read changes nothing";
+    }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(SaveLoad, FirstLaunchUsesTheSetUpDataAndMarksTheLoadStep) {
     GameHarness h;
     h.Boot();
     EXPECT_TRUE(Datas::Temp().localDataLoaded);
-    EXPECT_EQ(Datas::Local().coins, 0);
+    EXPECT_EQ(Datas::Local().coins, h.content.coins.coinsAtStart) << "the set-up data, then the first-start balance";
     EXPECT_FALSE(h.store.Has("LocalData")) << "nothing is written before a pause or quit";
 }
 
@@ -63,7 +63,8 @@ TEST(SaveLoad, VersionsAtOrAboveTheLastValidOneLoadOlderOnesAreKeptAside) {
         const std::string old = SaveWith(c.stored, 250);
         h.store.Set("LocalData", old);
         h.Boot();
-        EXPECT_EQ(Datas::Local().coins, c.loads ? 250 : 0) << "stored version " << c.stored;
+        // Not loaded: the set-up data, whose first start sets the starting balance.
+        EXPECT_EQ(Datas::Local().coins, c.loads ? 250 : h.content.coins.coinsAtStart) << "stored version " << c.stored;
         EXPECT_EQ(Datas::Local().sessionsCount, c.loads ? 5 : 1);
         const auto backups = BackupKeys(h.store);
         ASSERT_EQ(backups.size(), c.loads ? 0u : 1u);

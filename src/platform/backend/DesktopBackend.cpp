@@ -37,6 +37,7 @@ Key MapKey(int key) {
         case GLFW_KEY_R: return Key::R;
         case GLFW_KEY_S: return Key::S;
         case GLFW_KEY_W: return Key::W;
+        case GLFW_KEY_BACKSPACE: return Key::Backspace;
         default: return Key::None;
     }
 }
@@ -122,6 +123,7 @@ bool DesktopBackend::Open(const Options& options, std::string& error) {
     glfwSetCursorPosCallback(_window, &OnCursor);
     glfwSetMouseButtonCallback(_window, &OnMouseButton);
     glfwSetKeyCallback(_window, &OnKey);
+    glfwSetCharCallback(_window, &OnChar);
     UpdateSize();
     return true;
 }
@@ -169,7 +171,11 @@ void DesktopBackend::OnMouseButton(GLFWwindow* window, int button, int action, i
     self->SendPointer();
 }
 
+void DesktopBackend::OnChar(GLFWwindow*, unsigned int codepoint) { Input::TypeChar(static_cast<char32_t>(codepoint)); }
+
 void DesktopBackend::OnKey(GLFWwindow*, int key, int, int action, int) {
+    // Held Backspace repeats, as in any text field; the other keys act once per press.
+    if (action == GLFW_REPEAT && key == GLFW_KEY_BACKSPACE) action = GLFW_PRESS;
     if (action != GLFW_PRESS) return;
     const Key k = MapKey(key);
     if (k != Key::None) Input::PressKey(k);

@@ -10,7 +10,7 @@
 //     the bottom-left; a release outside the window still arrives. SetMouseEnabled(false) (the bot
 //     drives the pointer) leaves Input alone.
 //   - Keys become Input::PressKey of the engine's Key set (Escape, Space, Enter, `, F1, F12, arrows,
-//     A D H P R S W).
+//     A D H P R S W, Backspace); typed characters (GLFW's char callback) become Input::TypeChar.
 //   - The caller runs the frame loop: PollEvents, Engine::Tick, SwapBuffers; ShouldClose turns true
 //     when the window is closed (the caller then runs Engine::Quit, the saving quit path).
 
@@ -49,6 +49,7 @@ private:
     static void OnCursor(GLFWwindow* window, double x, double y);
     static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
     static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void OnChar(GLFWwindow* window, unsigned int codepoint);
     void UpdateSize();
     void SendPointer();
 

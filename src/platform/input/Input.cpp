@@ -15,6 +15,8 @@ void Input::SetPointer(const Vec2& screen, bool pressed) {
 
 void Input::PressKey(Key k) { _rawKeys.push_back(k); }
 
+void Input::TypeChar(char32_t c) { _rawChars.push_back(c); }
+
 void Input::BeginFrame() {
     _prevPressed = _pressed;
     _pointer = _rawPointer;
@@ -25,6 +27,8 @@ void Input::BeginFrame() {
     _rawUp = false;
     _keys.swap(_rawKeys);  // both keep their capacity
     _rawKeys.clear();
+    _chars.swap(_rawChars);
+    _rawChars.clear();
 }
 
 void Input::Reset() {
@@ -39,6 +43,8 @@ void Input::Reset() {
     _rawUp = false;
     _keys.clear();
     _rawKeys.clear();
+    _chars.clear();
+    _rawChars.clear();
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 //     frame (PointerWentDown and PointerWentUp true, IsPointerPressed false); so does a release
 //     followed by a new press. PointerWasPressed tells the state before this frame's edges, so the
 //     router can order them.
-//   - Keys pressed with PressKey show in GetKeyDown for the next frame only.
+//   - Keys pressed with PressKey show in GetKeyDown for the next frame only; so do the characters
+//   typed with TypeChar (Unicode code points, in typing order) in TypedChars.
 //   - Main thread only; BeginFrame keeps the capacity of its key lists (no allocation per frame).
 
 #include <cstdint>
@@ -18,7 +19,7 @@
 
 namespace platform {
 
-enum class Key : int { None = 0, Escape, Space, Enter, Backquote, F1, F12, Up, Down, Left, Right, A, D, H, P, R, S, W };
+enum class Key : int { None = 0, Escape, Space, Enter, Backquote, F1, F12, Up, Down, Left, Right, A, D, H, P, R, S, W, Backspace };
 
 class Input {
 public:
@@ -28,10 +29,14 @@ public:
     static bool PointerWentUp() { return _wentUp; }
     static bool PointerWasPressed() { return _prevPressed; }  // at the end of the previous frame
     static bool GetKeyDown(Key k);  // pressed during this frame
+    // Characters typed during this frame (text input: a developer console line), valid until the next
+    // BeginFrame.
+    static const std::vector<char32_t>& TypedChars() { return _chars; }
 
     // Raw state, from the backend / bot / tests.
     static void SetPointer(const Vec2& screen, bool pressed);
     static void PressKey(Key k);
+    static void TypeChar(char32_t c);
     // Called by the input phase at the start of a frame: latches the raw state into this frame's view.
     static void BeginFrame();
     static void Reset();
@@ -48,6 +53,8 @@ private:
     static inline bool _rawUp = false;
     static inline std::vector<Key> _keys;
     static inline std::vector<Key> _rawKeys;
+    static inline std::vector<char32_t> _chars;
+    static inline std::vector<char32_t> _rawChars;
 };
 
 }  // namespace platform
