@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/services/Random.h"
 #include "platform/ui/UiInput.h"
 #include "scenes/Scenes.h"
 
@@ -30,6 +31,8 @@ Content LoadTestContent() {
 GameHarness::GameHarness(platform::RuntimePlatform runtime) : content(LoadTestContent()), _runtime(runtime) {
     // 2026-06-01 12:00 local, a fixed, ordinary moment.
     clock.Set(639159120000000000LL);
+    // One fixed sequence of draws per harness: a flow that fails does so again when re-run.
+    platform::Random::Seed(20261223u);
 }
 
 GameHarness::~GameHarness() {
