@@ -101,6 +101,16 @@ void Bot::OnStartLevel() {
     _levelStart = platform::Time::GameTime();
     _lastProgress = _levelStart;
     _levelSeconds = 0;
+    _dawdled = false;
+}
+
+bool Bot::Dawdling() {
+    if (_dawdled || _current.tutorial || _current.level % 5 != 0) return false;
+    const int left = Datas::Local().timerSeconds;
+    _levelSeconds = std::max(_levelSeconds, left);
+    if (left > 0 && left * 3 < _levelSeconds) _dawdled = true;
+    if (!_dawdled) _lastProgress = platform::Time::GameTime();  // standing still on purpose is not being stuck
+    return !_dawdled;
 }
 
 void Bot::OnHintsChanged(int delta) {
@@ -297,6 +307,10 @@ void Bot::Decide() {
             return;
         }
         Tap(Refs::Lobby->startLevelBtn);
+        return;
+    }
+    if (running && Dawdling()) {
+        WaitFrames(6);
         return;
     }
     if (running && TryUseHint()) return;

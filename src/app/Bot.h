@@ -4,7 +4,9 @@
 // on an item's screen point, drags it over the hole, lets go, and so on; on the result screens it
 // taps next level, or home after a loss, and plays again while lives allow. It presses the hint
 // button when it has a hint, the button is shown and not cooling down, and the timer shows less than a
-// third of the level's time (the most the timer showed in the attempt).
+// third of the level's time (the most the timer showed in the attempt). On every fifth level it first
+// stands and looks, as a person sometimes does, until a third of the time is left, so that a run also
+// plays levels late, where that rule applies.
 //
 // It reads the game's records and registries to decide (as a player reads the screen) but acts only
 // through the pointer. Deterministic: the same game state gives the same moves.
@@ -70,6 +72,7 @@ private:
     void Decide();
     bool PlayLevel();
     bool TryUseHint();
+    bool Dawdling();
     void Tap(const platform::Button* button);
     void DragItem(const ItemRefs& item, const platform::Vec2& from, const platform::Vec3& toWorld);
     void WaitFrames(int frames);
@@ -102,6 +105,7 @@ private:
     long long _starsEarned = 0;  // every Stars.Added of the run
     bool _showHintOnce = false;
     int _levelSeconds = 0;
+    bool _dawdled = false;  // this attempt's standing still is over
     int _hintsUsed = 0;
     platform::Subscriptions _subs;
 };
