@@ -30,6 +30,9 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ViewPanel.h"
+#include "rewards/ChestsRefs.h"
+#include "rewards/RewardViewRefs.h"
 
 namespace GAME {
 
@@ -81,6 +84,7 @@ Bot::Bot(int levelsToPlay, const platform::InputRouter& input) : _levelsToPlay(l
     _subs.On<&Bot::OnKickedOff>(Events::Items.KickedOff, this);
     _subs.On<&Bot::OnLevelCompleted>(Events::Levels.LevelCompleted, this);
     _subs.On<&Bot::OnLevelFailed>(Events::Levels.LevelFailed, this);
+    _subs.On<&Bot::OnChestExploded>(Events::ChestExploded, this);
     _plan.reserve(256);
     if (_levelsToPlay <= 0) _done = true;
 }
@@ -264,6 +268,7 @@ void Bot::Decide() {
         }
     }
     const bool running = GameStatesSystem::Has(EnumGameState::Running);
+    if (!running && OpenChests()) return;
     if (!running && Views::IsActive(V::Lobby) && Refs::Lobby && ButtonUsable(Refs::Lobby->startLevelBtn)) {
         if (Datas::Local().lives.livesCount <= 0) {
             _done = true;
@@ -275,6 +280,33 @@ void Bot::Decide() {
     }
     if (running && PlayLevel()) return;
     WaitFrames(6);
+}
+
+bool Bot::OpenChests() {
+    if (Views::IsActive(EnumView::Reward) && Refs::RewardView) {
+        const RewardViewRefs& r = *Refs::RewardView;
+        // Each button only once its panel is fully up; meanwhile the chest shakes and bursts.
+        const auto ready = [](const platform::ViewPanel* panel, const platform::Button* b) {
+            return panel && panel->IsShown() && !panel->IsAnimating() && ButtonUsable(b) && b->IsInteractable();
+        };
+        if (ready(r.claimBtnView, r.claimButton)) Tap(r.claimButton);
+        else if (ready(r.openBtnView, r.openBtn)) Tap(r.openBtn);
+        else WaitFrames(6);
+        return true;
+    }
+    if (!Views::IsActive(EnumView::Lobby) || !Refs::Chests || !Refs::Lobby || !Refs::Lobby->view) return false;
+    if (Refs::Lobby->view->IsAnimating()) {  // look at the lobby once it is up, as a person would
+        WaitFrames(6);
+        return true;
+    }
+    for (const ChestProgressViewRefs* w : Refs::Chests->chestProgresses) {
+        // A full chest shows its glowing open pill instead of the bar.
+        if (w && w->collectObj && w->collectObj->IsActiveInHierarchy() && ButtonUsable(w->btn)) {
+            Tap(w->btn);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Bot::Step() {
@@ -302,6 +334,7 @@ std::string Bot::TextReport() const {
         out += fmt::format("level {:>3}{}: {:6} in {:6.1f} s, {} matches, {} kicks\n", r.level,
                            r.tutorial ? " (tutorial)" : "", r.won ? "won" : "failed", r.seconds, r.matches, r.kicks);
     out += fmt::format("won {}, failed {}, lives left {}", Won(), Failed(), Datas::Local().lives.livesCount);
+    out += fmt::format(", chests opened {}", _chestsOpened);
     if (!_stopReason.empty()) out += fmt::format(" (stopped: {})", _stopReason);
     return out + "\n";
 }
@@ -317,6 +350,8 @@ std::string Bot::JsonReport() const {
                           {"kicks", r.kicks}});
     nlohmann::ordered_json summary = {
         {"won", Won()}, {"failed", Failed()}, {"livesLeft", Datas::Local().lives.livesCount}};
+    summary["lives"] = Datas::Local().lives.livesCount;
+    summary["chestsOpened"] = _chestsOpened;
     if (!_stopReason.empty()) summary["stopped"] = _stopReason;
     return nlohmann::ordered_json{{"levels", levels}, {"summary", summary}}.dump() + "\n";
 }

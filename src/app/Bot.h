@@ -2,7 +2,8 @@
 // Bot: plays the game the way a person would, through the real pointer path. Before every frame it
 // sets the pointer (platform::Input): in the lobby it taps play, in a level it picks a pair, presses
 // on an item's screen point, drags it over the hole, lets go, and so on; on the result screens it
-// taps next level, or home after a loss, and plays again while lives allow.
+// taps next level, or home after a loss, and plays again while lives allow. In the lobby, before play,
+// it opens a full chest as a person would: the chest's button, then open, then claim.
 //
 // It reads the game's records and registries to decide (as a player reads the screen) but acts only
 // through the pointer. Deterministic: the same game state gives the same moves.
@@ -74,6 +75,10 @@ private:
     void OnKickedOff() { ++_current.kicks; }
     void OnLevelCompleted();
     void OnLevelFailed();
+    void OnChestExploded() { ++_chestsOpened; }
+    // In the lobby: a full chest's button, then the reward screen's open and claim. False when there
+    // is nothing to do about chests.
+    bool OpenChests();
     void FinishLevel(bool won);
 
     int _levelsToPlay;
@@ -90,6 +95,7 @@ private:
     double _lastProgress = 0.0;  // game time of the last thing that happened
     int _parkSide = 1;
     bool _visitLobbyOnce = false;
+    int _chestsOpened = 0;
     platform::Subscriptions _subs;
 };
 

@@ -2,7 +2,8 @@
 // Content: every authored asset, read once at start-up, before any engine exists:
 //   content/settings/<Type>.json    one file per settings asset (DevSettings, ItemsSettings,
 //                                   LevelsSettings, TimerSettings, LobbySettings, LivesSettings,
-//                                   TutorialSettings) and TutorialLevel.json
+//                                   TutorialSettings, ChestsSettings, CollectStuffEffectSettings,
+//                                   RewardViewSettings) and TutorialLevel.json
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
 // Loading is strict: a missing file, a bad field, a reference that points nowhere or a value that
@@ -31,6 +32,9 @@
 #include "levels/TutorialLevelContent.h"
 #include "levels/TutorialSettings.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "rewards/ChestsSettings.h"
+#include "rewards/CollectStuffEffectSettings.h"
+#include "rewards/RewardViewSettings.h"
 
 namespace GAME {
 
@@ -50,6 +54,9 @@ struct Content {
     TutorialSettings tutorial;
     TutorialLevelContent tutorialLevel;
     platform::CollisionMatrix collisionMatrix;
+    ChestsSettings chests;
+    CollectStuffEffectSettings collectStuffEffect;
+    RewardViewSettings rewardView;
 
     Content() = default;
     Content(Content&&) noexcept = default;
