@@ -33,6 +33,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ViewPanel.h"
+#include "rewards/ChestsRefs.h"
+#include "rewards/RewardViewRefs.h"
 
 namespace GAME {
 
@@ -86,6 +88,7 @@ Bot::Bot(int levelsToPlay, const platform::InputRouter& input) : _levelsToPlay(l
     _subs.On<&Bot::OnLevelFailed>(Events::Levels.LevelFailed, this);
     _subs.On<&Bot::OnStarsAdded>(Events::Stars.Added, this);
     _subs.On<&Bot::OnHintsChanged>(Events::Hints.AmountChanged, this);
+    _subs.On<&Bot::OnChestExploded>(Events::ChestExploded, this);
     _plan.reserve(256);
     if (_levelsToPlay <= 0) _done = true;
 }
@@ -300,6 +303,7 @@ void Bot::Decide() {
         }
     }
     const bool running = GameStatesSystem::Has(EnumGameState::Running);
+    if (!running && OpenChests()) return;
     if (!running && Views::IsActive(V::Lobby) && Refs::Lobby && ButtonUsable(Refs::Lobby->startLevelBtn)) {
         if (Datas::Local().lives.livesCount <= 0) {
             _done = true;
@@ -316,6 +320,33 @@ void Bot::Decide() {
     if (running && TryUseHint()) return;
     if (running && PlayLevel()) return;
     WaitFrames(6);
+}
+
+bool Bot::OpenChests() {
+    if (Views::IsActive(EnumView::Reward) && Refs::RewardView) {
+        const RewardViewRefs& r = *Refs::RewardView;
+        // Each button only once its panel is fully up; meanwhile the chest shakes and bursts.
+        const auto ready = [](const platform::ViewPanel* panel, const platform::Button* b) {
+            return panel && panel->IsShown() && !panel->IsAnimating() && ButtonUsable(b) && b->IsInteractable();
+        };
+        if (ready(r.claimBtnView, r.claimButton)) Tap(r.claimButton);
+        else if (ready(r.openBtnView, r.openBtn)) Tap(r.openBtn);
+        else WaitFrames(6);
+        return true;
+    }
+    if (!Views::IsActive(EnumView::Lobby) || !Refs::Chests || !Refs::Lobby || !Refs::Lobby->view) return false;
+    if (Refs::Lobby->view->IsAnimating()) {  // look at the lobby once it is up, as a person would
+        WaitFrames(6);
+        return true;
+    }
+    for (const ChestProgressViewRefs* w : Refs::Chests->chestProgresses) {
+        // A full chest shows its glowing open pill instead of the bar.
+        if (w && w->collectObj && w->collectObj->IsActiveInHierarchy() && ButtonUsable(w->btn)) {
+            Tap(w->btn);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Bot::Step() {
@@ -343,6 +374,7 @@ std::string Bot::TextReport() const {
         out += fmt::format("level {:>3}{}: {:6} in {:6.1f} s, {} matches, {} kicks\n", r.level,
                            r.tutorial ? " (tutorial)" : "", r.won ? "won" : "failed", r.seconds, r.matches, r.kicks);
     out += fmt::format("won {}, failed {}, lives left {}", Won(), Failed(), Datas::Local().lives.livesCount);
+    out += fmt::format(", chests opened {}", _chestsOpened);
     if (!_stopReason.empty()) out += fmt::format(" (stopped: {})", _stopReason);
     return out + "\n";
 }
@@ -364,6 +396,8 @@ std::string Bot::JsonReport() const {
                                       {"hintsUsed", _hintsUsed}};
     summary["playerLevel"] = Datas::Local().playerLevel.level;  // as saved: the lobby shows it + 1
     summary["starsEarned"] = _starsEarned;
+    summary["lives"] = Datas::Local().lives.livesCount;
+    summary["chestsOpened"] = _chestsOpened;
     if (!_stopReason.empty()) summary["stopped"] = _stopReason;
     return nlohmann::ordered_json{{"levels", levels}, {"summary", summary}}.dump() + "\n";
 }

@@ -6,7 +6,8 @@
 // button when it has a hint, the button is shown and not cooling down, and the timer shows less than a
 // third of the level's time (the most the timer showed in the attempt). On every fifth level it first
 // stands and looks, as a person sometimes does, until a third of the time is left, so that a run also
-// plays levels late, where that rule applies.
+// plays levels late, where that rule applies. In the lobby, before play, it opens a full chest as a
+// person would: the chest's button, then open, then claim.
 //
 // It reads the game's records and registries to decide (as a player reads the screen) but acts only
 // through the pointer. Deterministic: the same game state gives the same moves.
@@ -86,6 +87,10 @@ private:
     void OnLevelFailed();
     void OnStarsAdded(int count) { _starsEarned += count; }
     void OnHintsChanged(int delta);
+    void OnChestExploded() { ++_chestsOpened; }
+    // In the lobby: a full chest's button, then the reward screen's open and claim. False when there
+    // is nothing to do about chests.
+    bool OpenChests();
     void FinishLevel(bool won);
 
     int _levelsToPlay;
@@ -107,6 +112,7 @@ private:
     int _levelSeconds = 0;
     bool _dawdled = false;  // this attempt's standing still is over
     int _hintsUsed = 0;
+    int _chestsOpened = 0;
     platform::Subscriptions _subs;
 };
 

@@ -8,6 +8,12 @@
 #include "core/Refs.h"
 #include "items/HoleRefs.h"
 #include "levels/TutorialViewRefs.h"
+#include "core/Settings.h"
+#include "core/Views.h"
+#include "rewards/ChestsRefs.h"
+#include "rewards/ChestsSettings.h"
+#include "rewards/ChestsSystem.h"
+#include "platform/object/GameObject.h"
 
 #include "platform/ui/Graphic.h"
 #include "levels/ItemModelRefs.h"
@@ -66,6 +72,9 @@ Shots::Shots(std::filesystem::path directory, platform::Engine& engine, platform
     _subscriptions.On<&Shots::OnMatched>(Events::Items.Matched, this);
     _subscriptions.On<&Shots::OnMultiplierIncreased>(Events::Stars.MultiplierIncreased, this);
     _subscriptions.On<&Shots::OnJumpToHole>(Events::Items.JumpToHole, this);
+    _subscriptions.On<&Shots::OnChestProgress>(Events::Chests.VisualProgressChanged, this);
+    _subscriptions.On<&Shots::OnChestExploded>(Events::ChestExploded, this);
+    _subscriptions.On<&Shots::OnCollectStuff>(Events::CollectStuff, this);
 }
 
 Shots::~Shots() { _subscriptions.Clear(); }
@@ -80,6 +89,7 @@ void Shots::Schedule(const char* name, float delay, Wait wait, float timeout, bo
 bool Shots::Ready(const Pending& p) const {
     if (p.remaining > 0.0f) return false;
     if (p.wait == Wait::Time || p.timeout <= 0.0f) return true;
+    if (p.wait == Wait::ChestFull) return ChestFullOnScreen();
     if (p.wait == Wait::HandVisible) {
         const platform::Image* image = Refs::TutorialView ? Refs::TutorialView->handImage : nullptr;
             return image && image->GetObject().IsActiveInHierarchy() && image->EffectiveAlpha() > 0.9f;
@@ -91,7 +101,10 @@ bool Shots::Ready(const Pending& p) const {
 
 void Shots::OnShow(EnumView view) {
     switch (view) {
-        case EnumView::Lobby: Schedule("lobby", 0.6f, Wait::Time, 0.0f, true); break;
+        case EnumView::Lobby:
+            Schedule("lobby", 0.6f, Wait::Time, 0.0f, true);
+            TryScheduleChestFull(true);  // this handler may run before the list of views has the lobby
+            break;
         case EnumView::Tutorial: Schedule("tutorial", 0.3f, Wait::HandVisible, 4.0f, true); break;
         case EnumView::LevelComplete: Schedule("level-complete", 0.35f); break;
         case EnumView::LevelFailed: Schedule("level-failed", 0.35f); break;
@@ -120,6 +133,36 @@ void Shots::OnMultiplierIncreased() {
     if (Datas::Temp().stars.starsMultiplier >= 3) Schedule("stars-multiplier", 0.45f);
 }
 
+bool Shots::ChestFullOnScreen() {
+    if (!Refs::Chests || !Views::IsActive(EnumView::Lobby) || Views::IsActive(EnumView::Reward)) return false;
+    for (const ChestProgressViewRefs* w : Refs::Chests->chestProgresses)
+        if (w && w->collectObj && w->collectObj->IsActiveInHierarchy()) return true;
+    return false;
+}
+
+void Shots::TryScheduleChestFull(bool lobbyShowing) {
+    // From the data, not the widget: this may run before the widget is redrawn.
+    if (!Settings::Chests || !(lobbyShowing || Views::IsActive(EnumView::Lobby)) || Views::IsActive(EnumView::Reward)) return;
+    for (const ChestSettings& c : Settings::Chests->chestSettingsList)
+        if (ChestsSystem::VisualProgress(c.chest) >= c.maxProgress) {
+            // The lobby's show animation ends and the pill's glow is up; the bot waits (it would open it).
+            Schedule("chest-full", 0.6f, Wait::ChestFull, 2.0f, true);
+            return;
+        }
+}
+
+void Shots::OnChestProgress(EnumChest /*chest*/, int /*delta*/) { TryScheduleChestFull(false); }
+
+void Shots::OnChestExploded() {
+    // The burst is under way and the lines and claim have faded in.
+    Schedule("reward", 0.45f, Wait::Time, 0.0f, true);
+}
+
+void Shots::OnCollectStuff(EnumStuff stuff, int count) {
+    // The claim's coins and lives: a few icons have left the zone, none has landed yet.
+    if (count > 0 && (stuff == EnumStuff::CoinsAtLobby || stuff == EnumStuff::Lives)) Schedule("collect", 0.45f, Wait::Time, 0.0f, true);
+}
+
 bool Shots::HoldsBot() const {
     return std::any_of(_pending.begin(), _pending.end(), [](const Pending& p) { return p.holdBot; });
 }
@@ -135,6 +178,10 @@ void Shots::AfterFrame(float seconds) {
         Pending& p = _pending[i];
         if (p.remaining > 0.0f) p.remaining -= seconds;
         else p.timeout -= seconds;
+        if (p.wait == Wait::ChestFull && p.remaining <= 0.0f && p.timeout <= 0.0f && !ChestFullOnScreen()) {
+            _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(i));  // it went: no picture of something else
+            continue;
+        }
         if (Ready(p)) {
             const std::string name = _pending[i].name;
             _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(i));

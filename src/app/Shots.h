@@ -10,6 +10,9 @@
 //     level-start.png, tutorial.png, dragging.png, match.png, level-complete.png, level-failed.png,
 //     stars-multiplier.png (the multiplier has reached 3X or more; its stars are on their way).
 //     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole).
+//     chest-full.png (the lobby with a full chest, its open pill up), reward.png (the opened chest, its
+//     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts).
+//     The first two of these hold the bot, which would open or claim at once.
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
 //     hole's doors to have slid open after a match (Refs::Hole), each with a time limit.
 //   - AfterFrame is called after each Engine::Tick (the frame is drawn, not yet swapped).
@@ -55,7 +58,7 @@ public:
 private:
     // A moment waits `remaining` seconds, then (when it has a condition) until the condition holds or
     // `timeout` more seconds have passed.
-    enum class Wait { Time, HandVisible, DoorsOpen };
+    enum class Wait { Time, HandVisible, DoorsOpen, ChestFull };
     struct Pending {
         std::string name;
         float remaining;
@@ -71,6 +74,11 @@ private:
     void OnMatched();
     void OnMultiplierIncreased();
     void OnJumpToHole(int itemId);
+    void OnChestProgress(EnumChest chest, int delta);
+    void OnChestExploded();
+    void OnCollectStuff(EnumStuff stuff, int count);
+    void TryScheduleChestFull(bool lobbyShowing);
+    static bool ChestFullOnScreen();
 
     std::filesystem::path _directory;
     platform::Engine& _engine;

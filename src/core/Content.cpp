@@ -354,6 +354,70 @@ bool CheckCollisionMatrix(const Content& c, std::string& error) {
            need(held, items, "a held item pushes the others") && need(held, kFloorLayer, "a released item lands on the floor");
 }
 
+bool CheckChests(const ChestsSettings& s, std::string& error) {
+    const std::string f = "content/settings/ChestsSettings.json";
+    for (EnumChest kind : {EnumChest::Stars, EnumChest::Levels})
+        if (!FindChestSettings(s, kind))
+            return Fail(error, fmt::format("{}: chestSettingsList: has no entry for the {} chest", f,
+                                           kind == EnumChest::Stars ? "Stars" : "Levels"));
+    for (std::size_t i = 0; i < s.chestSettingsList.size(); ++i) {
+        const ChestSettings& c = s.chestSettingsList[i];
+        const std::string at = fmt::format("{}: chestSettingsList[{}]", f, i);
+        if (c.chest == EnumChest::None) return Fail(error, at + ".chest: None is no chest");
+        if (c.maxProgress < 1)
+            return Fail(error, fmt::format("{}.maxProgress: {} is below 1; the chest would be full from the start", at, c.maxProgress));
+        if (c.coinsReward < 0 || c.hintsReward < 0 || c.livesReward < 0)
+            return Fail(error, at + ": a reward cannot be negative (opening would take it away)");
+        if (c.coinsReward == 0 && c.hintsReward == 0 && c.livesReward == 0)
+            return Fail(error, at + ": pays nothing; a chest must reward coins, hints or lives");
+    }
+    if (!(s.progressImageAnchoredPosXRange.x != s.progressImageAnchoredPosXRange.y))
+        return Fail(error, f + ": progressImageAnchoredPosXRange: empty and full are the same place; the bar would never move");
+    if (!(s.delayBeforeCollectVisualStars >= 0.0f)) return Fail(error, f + ": delayBeforeCollectVisualStars: cannot be negative");
+    return true;
+}
+
+bool CheckCollectStuffEffect(const CollectStuffEffectSettings& s, std::string& error) {
+    const std::string f = "content/settings/CollectStuffEffectSettings.json";
+    const std::pair<const char*, float> durations[] = {
+        {"moveTime", s.moveTime},         {"delayBetweenSpawn", s.delayBetweenSpawn},
+        {"iconBounceScaleTime", s.iconBounceScaleTime}, {"textShowTime", s.textShowTime},
+        {"textMoveTime", s.textMoveTime}, {"textHideDelay", s.textHideDelay},
+        {"textFadeTime", s.textFadeTime},
+    };
+    for (const auto& [name, value] : durations)
+        if (!(value >= 0.0f)) return Fail(error, fmt::format("{}: {}: a duration cannot be negative (got {})", f, name, value));
+    if (s.moveEase.IsEmpty()) return Fail(error, f + ": moveEase: the curve has no key");
+    if (!(s.iconMaxScale > 0.0f)) return Fail(error, f + ": iconMaxScale: must be above 0");
+    const std::pair<EnumStuff, const char*> kinds[] = {{EnumStuff::CoinsAtLobby, "CoinsAtLobby"}, {EnumStuff::Lives, "Lives"},
+                                                       {EnumStuff::Stars, "Stars"}, {EnumStuff::Hints, "Hints"},
+                                                       {EnumStuff::Levels, "Levels"}};
+    for (const auto& [kind, name] : kinds)
+        if (!FindStuffSettings(s, kind))
+            return Fail(error, fmt::format("{}: stuffs: has no entry for {}; its flights would have no icon", f, name));
+    for (std::size_t i = 0; i < s.stuffs.size(); ++i) {
+        const StuffSettings& st = s.stuffs[i];
+        const std::string at = fmt::format("{}: stuffs[{}]", f, i);
+        if (!(st.objectsPerStuff > 0.0f))
+            return Fail(error, at + ".objectsPerStuff: must be above 0; nothing would fly and the counter would never catch up");
+        if (!(st.startScale > 0.0f)) return Fail(error, at + ".startScale: must be above 0");
+        if (!(st.iconTemplate.size.x > 0.0f && st.iconTemplate.size.y > 0.0f))
+            return Fail(error, at + ".template.size: both sides must be above 0");
+    }
+    return true;
+}
+
+bool CheckRewardView(const RewardViewSettings& s, std::string& error) {
+    const std::string f = "content/settings/RewardViewSettings.json";
+    if (!(s.chestFadeTime >= 0.0f)) return Fail(error, f + ": chestFadeTime: cannot be negative");
+    if (!(s.chestFadeTime <= s.closedShakeScaleTime))
+        return Fail(error, fmt::format("{}: chestFadeTime: {} is longer than closedShakeScaleTime {}; the cross-fade must end "
+                                       "with the shake", f, s.chestFadeTime, s.closedShakeScaleTime));
+    if (s.closedShakeScaleVibrato < 1) return Fail(error, f + ": closedShakeScaleVibrato: must be at least 1");
+    if (!(s.closedShakeScaleStrength >= 0.0f)) return Fail(error, f + ": closedShakeScaleStrength: cannot be negative");
+    return true;
+}
+
 }  // namespace
 
 ItemModelRefs* Content::FindModel(std::string_view name) const {
@@ -392,6 +456,9 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
     if (!LoadAsset(directory, "StarsSettings", loaded.stars, error)) return false;
     if (!LoadAsset(directory, "PlayerLevelSettings", loaded.playerLevel, error)) return false;
     if (!LoadAsset(directory, "TutorialLevel", loaded.tutorialLevel, error)) return false;
+    if (!LoadAsset(directory, "ChestsSettings", loaded.chests, error)) return false;
+    if (!LoadAsset(directory, "CollectStuffEffectSettings", loaded.collectStuffEffect, error)) return false;
+    if (!LoadAsset(directory, "RewardViewSettings", loaded.rewardView, error)) return false;
     {
         nlohmann::json matrixJson;
         if (!ReadContentJson(directory / "physics" / "CollisionMatrix.json", kMatrixFile, matrixJson, error)) return false;
@@ -406,6 +473,9 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
         !CheckLobby(loaded.lobby, error) || !CheckTutorialSettings(loaded.tutorial, error) ||
         !CheckTutorialLevel(loaded, error) || !CheckCollisionMatrix(loaded, error) || !CheckStars(loaded.stars, error) ||
         !CheckPlayerLevel(loaded.playerLevel, error))
+        return false;
+    if (!CheckChests(loaded.chests, error) || !CheckCollectStuffEffect(loaded.collectStuffEffect, error) ||
+        !CheckRewardView(loaded.rewardView, error))
         return false;
     out = std::move(loaded);
     return true;

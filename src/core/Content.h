@@ -3,7 +3,8 @@
 //   content/settings/<Type>.json    one file per settings asset (DevSettings, ItemsSettings,
 //                                   LevelsSettings, TimerSettings, LobbySettings, LivesSettings,
 //                                   CoinsSettings, HintsSettings, TutorialSettings, StarsSettings,
-//                                   PlayerLevelSettings) and TutorialLevel.json
+//                                   PlayerLevelSettings, ChestsSettings, CollectStuffEffectSettings,
+//                                   RewardViewSettings) and TutorialLevel.json
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
 // Loading is strict: a missing file, a bad field, a reference that points nowhere or a value that
@@ -36,6 +37,9 @@
 #include "levels/TutorialLevelContent.h"
 #include "levels/TutorialSettings.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "rewards/ChestsSettings.h"
+#include "rewards/CollectStuffEffectSettings.h"
+#include "rewards/RewardViewSettings.h"
 
 namespace GAME {
 
@@ -59,6 +63,9 @@ struct Content {
     TutorialSettings tutorial;
     TutorialLevelContent tutorialLevel;
     platform::CollisionMatrix collisionMatrix;
+    ChestsSettings chests;
+    CollectStuffEffectSettings collectStuffEffect;
+    RewardViewSettings rewardView;
 
     Content() = default;
     Content(Content&&) noexcept = default;

@@ -37,6 +37,11 @@
 #include "scenes/GameUiEconomy.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiStars.h"
+#include "scenes/GameUiRewards.h"
+#include "rewards/ChestsProgressViewsSystem.h"
+#include "rewards/ChestsSystem.h"
+#include "rewards/CollectStuffEffectSystem.h"
+#include "rewards/RewardViewSystem.h"
 #include "scenes/GameWorld.h"
 
 namespace GAME {
@@ -59,6 +64,7 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     BuildStarsUi(engine, content, init);
     BuildEconomyUi(engine, content, init);
     BuildResultViews(engine, content, init);
+    BuildRewardsUi(engine, content, init);  // after the other UI: it reads their counters
 
     auto& systems = engine.CreateObject("Systems");
     // Registration order is behaviour (each is a handler that reads what an earlier one wrote):
@@ -80,6 +86,9 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     // - ItemsMovementSystem before ItemsMatchSystem on Items.Release (the item is let go before it is
     //   placed) and before TutorialSystem on Items.Catch; ItemsMatchSystem before TutorialSystem on
     //   Items.Match (the tutorial's match is announced while the Tutorial state still holds).
+    // - ChestsSystem, ChestsProgressViewsSystem and CollectStuffEffectSystem before LobbySystem and
+    //   TutorialSystem: on GameStarted the chests' visual progress and the floating texts are set up
+    //   before the first lobby draws them.
     systems.AddComponent<ViewsBaseSystem>();
     systems.AddComponent<GameStatesSystem>();
     systems.AddComponent<GameStatesChangerSystem>();
@@ -103,6 +112,10 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     systems.AddComponent<TimeIsUpViewSystem>();
     systems.AddComponent<LevelCompleteViewSystem>();
     systems.AddComponent<LevelFailedViewSystem>();
+    systems.AddComponent<ChestsSystem>();
+    systems.AddComponent<ChestsProgressViewsSystem>();
+    systems.AddComponent<CollectStuffEffectSystem>();
+    systems.AddComponent<RewardViewSystem>();
     systems.AddComponent<BoxEnlargeSystem>();
     systems.AddComponent<ItemsMovementSystem>();
     systems.AddComponent<ItemsMatchSystem>();

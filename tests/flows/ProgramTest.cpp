@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/SqliteKeyValueStore.h"
+#include "core/Content.h"
+#include "core/LocalDataJson.h"
 
 namespace {
 
@@ -133,6 +135,40 @@ TEST_F(ProgramTest, PrintSaveWithoutASaveSaysSo) {
     const RunResult r = Pairdrop("--print-save " + DataDir());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("no saved game"), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheBotOpensAFullChestInTheLobbyBeforePlayingAndTheSaveKeepsTheSurplus) {
+    GAME::Content content;
+    std::string error;
+    ASSERT_TRUE(GAME::LoadContent(GAME::DefaultContentDirectory(), content, error)) << error;
+    int levelsMax = 0;
+    for (const auto& c : content.chests.chestSettingsList)
+        if (c.chest == GAME::EnumChest::Levels) levelsMax = c.maxProgress;
+    {
+        GAME::LocalData saved;
+        saved.dataVersion = content.dev.dataVersion;
+        saved.sessionsCount = 1;
+        saved.completeLevelsCount = 1;
+        saved.lives.livesCount = content.lives.maxLives;
+        saved.chests = {GAME::ChestLocalData(GAME::EnumChest::Levels)};
+        saved.chests[0].progress = levelsMax + 2;
+        auto store = platform::SqliteKeyValueStore::Open(dir / "data", error);
+        ASSERT_TRUE(store) << error;
+        store->Set("LocalData", GAME::SerializeLocalData(saved));
+    }
+    const RunResult run = Pairdrop("--headless --autoplay 1 --json --seed 4 " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto summary = nlohmann::json::parse(run.out).at("summary");
+    EXPECT_EQ(summary.at("chestsOpened"), 1);
+    const RunResult print = Pairdrop("--print-save " + DataDir());
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    const auto save = nlohmann::json::parse(print.out);
+    EXPECT_EQ(summary.at("lives"), save.at("lives").at("livesCount"));
+    int progress = -1;
+    for (const auto& c : save.at("chests"))
+        if (c.at("chest") == static_cast<int>(GAME::EnumChest::Levels)) progress = c.at("progress");
+    // One chest's worth taken, the surplus kept; each level won afterwards adds its player level.
+    EXPECT_EQ(progress, 2 + summary.at("won").get<int>());
 }
 
 }  // namespace

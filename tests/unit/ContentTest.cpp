@@ -500,6 +500,22 @@ const Fault kFaults[] = {
      {"content/physics/CollisionMatrix.json", "8 and 9"}},
     {"BadMatrixLayer", [](BrokenContentTest& t) { t.Write("physics/CollisionMatrix.json", R"({"ignore": [[8, 40]]})"); },
      {"content/physics/CollisionMatrix.json", "ignore[0][1]"}},
+    {"NoLevelsChest", [](BrokenContentTest& t) { t.Edit("settings/ChestsSettings.json", [](J& j) { j["chestSettingsList"].erase(1); }); },
+     {"content/settings/ChestsSettings.json", "chestSettingsList", "Levels"}},
+    {"ChestFullFromTheStart", [](BrokenContentTest& t) {
+         t.Edit("settings/ChestsSettings.json", [](J& j) { j["chestSettingsList"][0]["maxProgress"] = 0; });
+     },
+     {"content/settings/ChestsSettings.json", "chestSettingsList[0].maxProgress"}},
+    {"UnknownChestName", [](BrokenContentTest& t) { t.Edit("settings/ChestsSettings.json", [](J& j) { j["chestSettingsList"][0]["chest"] = "Gold"; }); },
+     {"content/settings/ChestsSettings.json", "chestSettingsList[0].chest", "Gold"}},
+    {"FadeLongerThanTheShake", [](BrokenContentTest& t) { t.Edit("settings/RewardViewSettings.json", [](J& j) { j["chestFadeTime"] = 2.0; }); },
+     {"content/settings/RewardViewSettings.json", "chestFadeTime"}},
+    {"KindWithoutIcon", [](BrokenContentTest& t) { t.Edit("settings/CollectStuffEffectSettings.json", [](J& j) { j["stuffs"].erase(3); }); },
+     {"content/settings/CollectStuffEffectSettings.json", "stuffs", "Hints"}},
+    {"NothingEverFlies", [](BrokenContentTest& t) {
+         t.Edit("settings/CollectStuffEffectSettings.json", [](J& j) { j["stuffs"][1]["objectsPerStuff"] = 0; });
+     },
+     {"content/settings/CollectStuffEffectSettings.json", "stuffs[1].objectsPerStuff"}},
 };
 
 TEST_P(BrokenContentTable, StopsLoadingWithOneMessageNamingTheFileAndField) {
