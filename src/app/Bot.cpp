@@ -34,6 +34,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ViewPanel.h"
 #include "rewards/ChestsRefs.h"
+#include "core/Settings.h"
+#include "rewards/ChestsSettings.h"
+#include "rewards/ChestsSystem.h"
 #include "rewards/RewardViewRefs.h"
 
 namespace GAME {
@@ -346,6 +349,16 @@ bool Bot::OpenChests() {
             return true;
         }
     }
+    // A chest that is full but whose icons are still flying in: watch them land, then open it.
+    if (Settings::Chests) {
+        for (const ChestSettings& c : Settings::Chests->chestSettingsList) {
+            if (ChestsSystem::Progress(c.chest) >= c.maxProgress && ChestsSystem::VisualProgress(c.chest) < c.maxProgress) {
+                _lastProgress = platform::Time::GameTime();
+                WaitFrames(6);
+                return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -398,6 +411,9 @@ std::string Bot::JsonReport() const {
     summary["starsEarned"] = _starsEarned;
     summary["lives"] = Datas::Local().lives.livesCount;
     summary["chestsOpened"] = _chestsOpened;
+    // The saved (real) progress of each chest, as --print-save shows it.
+    summary["chestProgress"] = {{"stars", ChestsSystem::Progress(EnumChest::Stars)},
+                                {"levels", ChestsSystem::Progress(EnumChest::Levels)}};
     if (!_stopReason.empty()) summary["stopped"] = _stopReason;
     return nlohmann::ordered_json{{"levels", levels}, {"summary", summary}}.dump() + "\n";
 }

@@ -14,11 +14,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/ViewPanel.h"
-// Chests are not in the game yet; once their settings are defined the rule below reads them.
-#if __has_include("rewards/ChestsSettings.h")
 #include "rewards/ChestsSettings.h"
-#define PAIRDROP_HAS_CHESTS_SETTINGS 1
-#endif
 
 namespace GAME {
 
@@ -55,8 +51,7 @@ void LevelCompleteViewSystem::OnRefresh(EnumView view) {
 
 bool LevelCompleteViewSystem::IsAnyChestFull() {
     const ChestsSettings* settings = Settings::Chests;
-    if (settings == nullptr) return false;  // no chests yet: none can be full
-#ifdef PAIRDROP_HAS_CHESTS_SETTINGS
+    if (settings == nullptr) return false;  // a scene without chests: none can be full
     // Each saved chest against the first settings entry of its kind; the first full one decides.
     const auto& list = settings->chestSettingsList;
     for (const ChestLocalData& entry : Datas::Local().chests) {
@@ -64,7 +59,6 @@ bool LevelCompleteViewSystem::IsAnyChestFull() {
         // A saved chest without settings is content the loader should reject; it counts as not full.
         if (it != list.end() && entry.progress >= it->maxProgress) return true;
     }
-#endif
     return false;
 }
 

@@ -23,16 +23,9 @@
 #include "rewards/CollectStuffEffectSettings.h"
 #include "rewards/RewardViewRefs.h"
 #include "rewards/RewardViewSettings.h"
-// The coin counter and the hint button are built by other parts of the UI; where their reference
-// types are in the build, ConnectCollectDestinations reads them (see there).
-#if __has_include("economy/CoinsViewRefs.h")
+// The coin counter and the hint button are built by the economy UI (ConnectCollectDestinations).
 #include "economy/CoinsViewRefs.h"
-#define PAIRDROP_HAS_COINS_VIEW_REFS 1
-#endif
-#if __has_include("economy/HintsAtLevelViewRefs.h")
 #include "economy/HintsAtLevelViewRefs.h"
-#define PAIRDROP_HAS_HINTS_AT_LEVEL_VIEW_REFS 1
-#endif
 
 namespace GAME {
 
@@ -429,18 +422,18 @@ bool LoadRewardsLayout(const std::filesystem::path& contentDirectory, RewardsLay
 }
 
 void ConnectCollectDestinations(const GameSceneInitSystem& init, CollectStuffEffectRefs& refs) {
-    // Connect here the counters that other parts of the UI build. Each is used when its builder has
-    // filled the init field by the time BuildRewardsUi runs; otherwise the stand-in stays.
-#ifdef PAIRDROP_HAS_COINS_VIEW_REFS
-    if (init.coinsViewRefs && init.coinsViewRefs->btn)
-        if (StuffRefs* s = FindStuffRefs(refs, EnumStuff::CoinsAtLobby)) s->destination = &init.coinsViewRefs->btn->GetTransform();
-#endif
-#ifdef PAIRDROP_HAS_HINTS_AT_LEVEL_VIEW_REFS
-    if (init.hintsAtLevelViewRefs && init.hintsAtLevelViewRefs->btn)
-        if (StuffRefs* s = FindStuffRefs(refs, EnumStuff::Hints)) s->destination = &init.hintsAtLevelViewRefs->btn->GetTransform();
-#endif
-    (void)init;
-    (void)refs;
+    // The counters that the economy UI builds, when it has filled the init fields by the time
+    // BuildRewardsUi runs (a scene without them keeps the stand-ins). Coins land on the lobby counter
+    // and rise as its own "+N" text, so there is one such text per counter.
+    if (StuffRefs* s = FindStuffRefs(refs, EnumStuff::CoinsAtLobby); s && init.coinsViewRefs) {
+        if (init.coinsViewRefs->btn) s->destination = &init.coinsViewRefs->btn->GetTransform();
+        if (platform::Text* text = init.coinsViewRefs->coinsAddedText) {
+            if (s->coinsAddedText && s->coinsAddedText != text) s->coinsAddedText->GetObject().SetActive(false);
+            s->coinsAddedText = text;
+        }
+    }
+    if (StuffRefs* s = FindStuffRefs(refs, EnumStuff::Hints); s && init.hintsAtLevelViewRefs && init.hintsAtLevelViewRefs->btn)
+        s->destination = &init.hintsAtLevelViewRefs->btn->GetTransform();
 }
 
 void BuildRewardsUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
