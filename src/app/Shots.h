@@ -8,6 +8,8 @@
 //   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
 //     finish their show animation, a caught item is lifted, the doors are open): lobby.png,
 //     level-start.png, tutorial.png, dragging.png, match.png, level-complete.png, level-failed.png.
+//   - level-start, dragging and match come from the first ordinary level (not the tutorial), so the
+//     level's UI shows; a run that plays only the tutorial does not write them.
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
 //     hole's doors to have slid open after a match (Refs::Hole), each with a time limit.
 //   - AfterFrame is called after each Engine::Tick (the frame is drawn, not yet swapped).
@@ -72,6 +74,7 @@ private:
     platform::Engine& _engine;
     platform::Renderer& _renderer;
     platform::Vec3 _doorsClosedAt{0.0f};
+    bool _ordinaryLevel = true;  // the level being played is not the tutorial (a continued level is not)
     platform::Subscriptions _subscriptions;
     std::vector<Pending> _pending;
     std::vector<std::string> _written;

@@ -74,6 +74,7 @@ struct Options {
     bool json = false;
     std::string window;    // WxH, empty: fit the monitor
     std::string shotsDir;  // where --shots writes the named screenshots
+    bool fastShots = false;  // with --autoplay: draw only the frames the shots are taken from
 };
 
 // "WxH" with both sides whole numbers from 64 to 16384.
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
             },
             "WxH"));
     app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR");
+    app.add_flag("--fast-shots", opt.fastShots,
+                 "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -240,7 +243,9 @@ int main(int argc, char** argv) {
                     if (window->ShouldClose()) break;
                     // The bot plays at a fixed step, as headless; frames are drawn at 30 a second of game
                     // time (and whenever a screenshot falls due) so that software GL keeps up.
-                    drawFrame = frames % 2 == 0 || (shots && shots->DueWithin(1.0f / 60.0f));
+                    // --fast-shots draws only the frames a screenshot is taken from.
+                    const bool due = shots && shots->DueWithin(1.0f / 60.0f);
+                    drawFrame = due || (!(shots && opt.fastShots) && frames % 2 == 0);
                 }
                 if (!shots || !shots->HoldsBot()) bot.Step();
 #else
