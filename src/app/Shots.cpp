@@ -5,6 +5,7 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/GameStatesSystem.h"
 #include "core/Refs.h"
 #include "items/HoleRefs.h"
 #include "levels/TutorialViewRefs.h"
@@ -112,17 +113,22 @@ void Shots::OnShow(EnumView view) {
     }
 }
 
+// The play moments come from an ordinary level, so that its UI (the timer) is in the picture; the
+// tutorial level has tutorial.png. The tutorial's game state ends at its first match, the level later,
+// so the kind of level is taken when it is built.
 void Shots::OnLevelGenerated() {
-    Schedule("level-start", 1.0f);
+    _ordinaryLevel = !GameStatesSystem::Has(EnumGameState::Tutorial);
+    if (_ordinaryLevel) Schedule("level-start", 1.0f);
 }
 void Shots::OnCatch(int) {
-    Schedule("dragging", 0.2f);
+    if (_ordinaryLevel) Schedule("dragging", 0.2f);
 }
 void Shots::OnJumpToHole(int) {
     // Mid-jump: the hinted items have risen and are on their way down to the hole.
     Schedule("hint", 0.45f);
 }
 void Shots::OnMatched() {
+    if (!_ordinaryLevel) return;
     // Matched follows every placement check; the doors moving tells that a pair really sinks.
     if (Refs::Hole && Refs::Hole->leftDoor) _doorsClosedAt = Refs::Hole->leftDoor->GetPosition();
     Schedule("match", 0.0f, Wait::DoorsOpen, 30.0f);

@@ -8,11 +8,13 @@
 //   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
 //     finish their show animation, a caught item is lifted, the doors are open): lobby.png,
 //     level-start.png, tutorial.png, dragging.png, match.png, level-complete.png, level-failed.png,
-//     stars-multiplier.png (the multiplier has reached 3X or more; its stars are on their way).
+//     stars-multiplier.png (the multiplier has reached 3X or more; its stars are on their way),
 //     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole).
 //     chest-full.png (the lobby with a full chest, its open pill up), reward.png (the opened chest, its
 //     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts).
 //     The first two of these hold the bot, which would open or claim at once.
+//   - level-start, dragging and match come from the first ordinary level (not the tutorial), so the
+//     level's UI shows; a run that plays only the tutorial does not write them.
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
 //     hole's doors to have slid open after a match (Refs::Hole), each with a time limit.
 //   - AfterFrame is called after each Engine::Tick (the frame is drawn, not yet swapped).
@@ -84,6 +86,7 @@ private:
     platform::Engine& _engine;
     platform::Renderer& _renderer;
     platform::Vec3 _doorsClosedAt{0.0f};
+    bool _ordinaryLevel = true;  // the level being played is not the tutorial (a continued level is not)
     platform::Subscriptions _subscriptions;
     std::vector<Pending> _pending;
     std::vector<std::string> _written;

@@ -102,6 +102,7 @@ struct Options {
     std::string window;    // WxH, empty: fit the monitor
     std::string shotsDir;  // where --shots writes the named screenshots
     std::vector<std::string> console;  // developer console commands run once the game has started
+    bool fastShots = false;  // with --autoplay: draw only the frames the shots are taken from
 };
 
 // "WxH" with both sides whole numbers from 64 to 16384.
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR");
+    app.add_flag("--fast-shots", opt.fastShots,
+                 "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -284,7 +287,9 @@ int main(int argc, char** argv) {
                     if (window->ShouldClose()) break;
                     // The bot plays at a fixed step, as headless; frames are drawn at 30 a second of game
                     // time (and whenever a screenshot falls due) so that software GL keeps up.
-                    drawFrame = frames % 2 == 0 || (shots && shots->DueWithin(1.0f / 60.0f));
+                    // --fast-shots draws only the frames a screenshot is taken from.
+                    const bool due = shots && shots->DueWithin(1.0f / 60.0f);
+                    drawFrame = due || (!(shots && opt.fastShots) && frames % 2 == 0);
                 }
                 if (!shots || !shots->HoldsBot()) bot.Step();
 #else

@@ -300,6 +300,11 @@ void BuildTutorial(platform::RectTransform& root, const UiLayout& l, GameSceneIn
     UiRect handRect = UiRect::At(Vec2(0.5f), Vec2(0.0f), m.handSize);
     handRect.pivot = Vec2(0.5f, 1.0f);
     platform::Image& hand = Icon(rect, "Hand", handRect, p.hand, platform::SpriteShape::Hand);
+    // Outlined: the light hand must read on the light floor.
+    hand.outlineColor = p.text;
+    hand.outlineWidth = l.outlineWidth;
+    pointer.outlineColor = p.text;
+    pointer.outlineWidth = l.outlineWidth;
 
     auto& refs = view.GetObject().AddComponent<TutorialViewRefs>();
     refs.view = &view;

@@ -95,6 +95,7 @@ bool DesktopBackend::Open(const Options& options, std::string& error) {
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_SAMPLES, 4);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
     _window = glfwCreateWindow(width, height, "Pairdrop", nullptr, nullptr);
     if (!_window) {
         // Some drivers offer no multisampled visual: try once without.

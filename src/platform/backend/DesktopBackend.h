@@ -26,6 +26,7 @@ public:
         int width = 0;   // 0: fit the monitor at 9:19.5
         int height = 0;
         bool vsync = true;
+        bool visible = true;  // false: a hidden window (its context still draws; for benchmarks)
     };
 
     DesktopBackend() = default;

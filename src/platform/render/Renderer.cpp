@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -210,12 +211,44 @@ void BuildTorus(MeshBuilder& b, float ring, float tube, int segments, int sides)
         }
 }
 
-void SetupMeshVao(unsigned& vao, unsigned& vbo, unsigned& instanceVbo, const std::vector<float>& verts) {
+// Shares equal vertices (smooth surfaces repeat each one about six times), so the driver shades
+// each once: the vertex stage is most of a frame's cost under software GL. Returns the index count.
+int SetupMeshVao(unsigned& vao, unsigned& vbo, unsigned& ebo, unsigned& instanceVbo, const std::vector<float>& triangles) {
+    struct Key {
+        std::array<float, 9> v;
+        bool operator==(const Key& o) const { return v == o.v; }
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            size_t h = 1469598103934665603ull;
+            for (float f : k.v) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, &f, sizeof bits);
+                h = (h ^ bits) * 1099511628211ull;
+            }
+            return h;
+        }
+    };
+    std::unordered_map<Key, uint32_t, Hash> seen;
+    std::vector<float> verts;
+    std::vector<uint32_t> indices;
+    indices.reserve(triangles.size() / 9);
+    for (size_t i = 0; i + 9 <= triangles.size(); i += 9) {
+        Key k;
+        std::copy_n(&triangles[i], 9, k.v.begin());
+        auto [it, added] = seen.emplace(k, static_cast<uint32_t>(verts.size() / 9));
+        if (added) verts.insert(verts.end(), k.v.begin(), k.v.end());
+        indices.push_back(it->second);
+    }
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 9 * sizeof(float);
     for (GLuint i = 0; i < 3; ++i) {
         glEnableVertexAttribArray(i);
@@ -230,6 +263,7 @@ void SetupMeshVao(unsigned& vao, unsigned& vbo, unsigned& instanceVbo, const std
         glVertexAttribDivisor(3 + i, 1);
     }
     glBindVertexArray(0);
+    return static_cast<int>(indices.size());
 }
 
 void AppendInstance(std::vector<float>& out, const Mat4& m, const Vec3& tint) {
@@ -275,8 +309,7 @@ bool Renderer::Init(std::string& error) {
     std::vector<float> cube;
     MeshBuilder b{cube, Mat4(1.0f), glm::mat3(1.0f), Vec3(1.0f)};
     BuildBox(b);
-    _cube.vertexCount = static_cast<int>(cube.size() / 9);
-    SetupMeshVao(_cube.vao, _cube.vbo, _cube.instanceVbo, cube);
+    _cube.indexCount = SetupMeshVao(_cube.vao, _cube.vbo, _cube.ebo, _cube.instanceVbo, cube);
 
     glGenVertexArrays(1, &_shadowVao);
     glBindVertexArray(_shadowVao);
@@ -378,6 +411,8 @@ bool Renderer::LoadFonts(std::string& error) {
     return true;
 }
 
+// Tessellation: items are small on a phone screen; these counts keep outlines round at the largest
+// item size while an item stays at a few hundred triangles (the vertex stage is the frame's cost).
 void Renderer::BuildMesh(const void* key, const std::vector<MeshPart>& parts) {
     Mesh mesh;
     std::vector<float> verts;
@@ -395,17 +430,17 @@ void Renderer::BuildMesh(const void* key, const std::vector<MeshPart>& parts) {
         MeshBuilder b{verts, m, glm::transpose(glm::inverse(glm::mat3(m))), Vec3(part.color)};
         switch (part.shape) {
             case MeshPart::Shape::Box: BuildBox(b); break;
-            case MeshPart::Shape::Sphere: BuildRound(b, Vec3(0.5f), 0.0f, 10, 18); break;
-            case MeshPart::Shape::Cylinder: BuildCylinder(b, false, 22); break;
-            case MeshPart::Shape::Cone: BuildCylinder(b, true, 22); break;
+            case MeshPart::Shape::Sphere: BuildRound(b, Vec3(0.5f), 0.0f, 8, 14); break;
+            case MeshPart::Shape::Cylinder: BuildCylinder(b, false, 16); break;
+            case MeshPart::Shape::Cone: BuildCylinder(b, true, 16); break;
             case MeshPart::Shape::Torus: {
                 const float tube = std::max(0.005f, half.y);
-                BuildTorus(b, std::max(0.01f, half.x - tube), tube, 24, 10);
+                BuildTorus(b, std::max(0.01f, half.x - tube), tube, 18, 8);
                 break;
             }
             case MeshPart::Shape::Capsule: {
                 const float r = std::max(half.x, half.z);
-                BuildRound(b, Vec3(half.x, r, half.z), std::max(0.0f, half.y - r), 8, 18);
+                BuildRound(b, Vec3(half.x, r, half.z), std::max(0.0f, half.y - r), 6, 14);
                 break;
             }
         }
@@ -416,10 +451,9 @@ void Renderer::BuildMesh(const void* key, const std::vector<MeshPart>& parts) {
         bottom = first ? low : std::min(bottom, low);
         first = false;
     }
-    mesh.vertexCount = static_cast<int>(verts.size() / 9);
     mesh.radius = radius;
     mesh.bottom = bottom;
-    SetupMeshVao(mesh.vao, mesh.vbo, mesh.instanceVbo, verts);
+    mesh.indexCount = SetupMeshVao(mesh.vao, mesh.vbo, mesh.ebo, mesh.instanceVbo, verts);
     _meshes.emplace(key, std::move(mesh));
 }
 
@@ -499,9 +533,10 @@ void Renderer::DrawWorld(const Mat4& viewProj) {
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceVbo);
         UploadDynamic(mesh.instances, mesh.instanceCapacity);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount,
-                              static_cast<GLsizei>(mesh.instances.size() / kInstanceFloats));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(mesh.instances.size() / kInstanceFloats));
         ++_drawCalls;
+        _triangles += mesh.indexCount / 3 * static_cast<int>(mesh.instances.size() / kInstanceFloats);
     };
     draw(_cube);
     for (auto& [key, mesh] : _meshes) draw(mesh);
@@ -728,6 +763,7 @@ void Renderer::DrawUi() {
 
 void Renderer::Draw(Engine& engine) {
     _drawCalls = 0;
+    _triangles = 0;
     _fbWidth = std::max(1, Screen::width);
     _fbHeight = std::max(1, Screen::height);
     glViewport(0, 0, _fbWidth, _fbHeight);

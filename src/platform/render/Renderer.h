@@ -15,6 +15,8 @@
 //     live item each frame; meshes are built on first sight of a key (BuildMesh) and kept.
 //   - SaveScreenshot reads the default framebuffer of the frame just drawn (before the swap).
 //   - Per frame the renderer reuses its buffers: no allocation once the largest frame was seen.
+//   - Item meshes are indexed (equal vertices shared) and drawn one instanced call per recipe; under
+//     software GL the driver's vertex stage, i.e. the triangle count, is most of a frame's CPU cost.
 
 #include <functional>
 #include <string>
@@ -63,11 +65,13 @@ public:
 
     bool SaveScreenshot(const std::string& path) const;
     int DrawCalls() const { return _drawCalls; }
+    // Triangles of the box and the items in the last frame.
+    int Triangles() const { return _triangles; }
 
 private:
     struct Mesh {
-        unsigned vao = 0, vbo = 0, instanceVbo = 0;
-        int vertexCount = 0;
+        unsigned vao = 0, vbo = 0, ebo = 0, instanceVbo = 0;
+        int indexCount = 0;  // indexed triangles: equal vertices are shared
         size_t instanceCapacity = 0;
         float radius = 0.5f;    // xz footprint radius, model space
         float bottom = -0.5f;   // lowest y, model space
@@ -122,6 +126,7 @@ private:
     std::vector<float> _lineWidths;
     std::vector<float> _lineHeights;
     int _drawCalls = 0;
+    int _triangles = 0;
     int _fbWidth = 1, _fbHeight = 1;
 };
 

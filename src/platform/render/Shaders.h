@@ -16,7 +16,9 @@ out vec3 vWorld;
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // Instances carry rotation and uniform scale (items) or an axis-aligned scale of a cube (the box),
+    // for which the model matrix turns normals the right way; no per-vertex inverse.
+    vNormal = mat3(aModel) * aNormal;
     vColor = aColor * aTint.rgb;
     gl_Position = uViewProj * w;
 }
@@ -109,7 +111,8 @@ void main() {
 
 // Shapes are signed distances: p in pixels from the centre; icons in q = p / (half the short side).
 // Colours arrive linear (as authored) and leave encoded to sRGB.
-// params: shape, corner radius (px), fill method, fill amount; extra: mode (0 shape, 1 text), outline px.
+// params: shape (SpriteShape's number), corner radius (px), fill method, fill amount; extra: mode (0
+// shape, 1 text), outline px.
 inline constexpr const char* kUiFs = R"(#version 330 core
 in vec2 vUv;
 in vec2 vSize;
@@ -154,6 +157,9 @@ void main() {
     int shape = int(vParams.x + 0.5);
     float d = 0.0;      // pixels
     float shade = 1.0;  // darkening of inner details
+    float glow = 0.0;   // lightening of inner details towards white
+    float grey = 0.0;   // inner details in grey instead of the colour (a bulb's metal base)
+    float warm = 0.0;   // inner details in gold light (an open chest's treasure)
     if (shape == 0) d = sdBox(p, half_, 0.0);
     else if (shape == 1) d = sdBox(p, half_, min(vParams.y, m));
     else if (shape == 2) d = length(p) - m;
@@ -180,9 +186,40 @@ void main() {
         if (length(q - vec2(0.0, -0.3)) < 0.13 || sdBox(q - vec2(0.0, -0.5), vec2(0.05, 0.16), 0.02) < 0.0) shade = 0.45;
     } else if (shape == 10) d = min(sdBox(q, vec2(0.9, 0.26), 0.12), sdBox(q, vec2(0.26, 0.9), 0.12)) * m;
     else if (shape == 12) {
-        d = sdBox(q - vec2(0.0, -0.1), vec2(0.92, 0.68), 0.16) * m;
-        if (abs(q.y - 0.08) < 0.07) shade = 0.7;
-        if (sdBox(q - vec2(0.0, 0.05), vec2(0.14, 0.18), 0.04) < 0.0) shade = 0.5;
+        // Closed chest: a domed lid over a darker body, a dark seam, two straps and a light lock plate.
+        float lid = sdBox(q - vec2(0.0, 0.30), vec2(0.92, 0.36), 0.30);
+        float body = sdBox(q - vec2(0.0, -0.36), vec2(0.92, 0.46), 0.12);
+        d = min(lid, body) * m;
+        if (q.y < 0.04) shade = 0.74;
+        if (abs(q.y - 0.04) < 0.06) shade = 0.42;
+        if (abs(abs(q.x) - 0.56) < 0.08) shade = min(shade, 0.56);
+        if (sdBox(q - vec2(0.0, -0.06), vec2(0.15, 0.19), 0.05) < 0.0) { shade = 1.0; glow = 0.55; }
+        if (sdBox(q - vec2(0.0, -0.10), vec2(0.04, 0.07), 0.02) < 0.0) { shade = 0.3; glow = 0.0; }
+    } else if (shape == 15) {
+        // Open chest: the lid tipped up behind (its dark inside towards us, wider at the top edge),
+        // gold shining out of the body's mouth, the body as the closed one's.
+        float t = clamp((q.y - 0.02) / 0.80, 0.0, 1.0);
+        float w = mix(0.82, 0.96, t);
+        float lid = max(abs(q.x) - w, abs(q.y - 0.42) - 0.40);
+        float body = sdBox(q - vec2(0.0, -0.42), vec2(0.92, 0.44), 0.12);
+        d = min(lid, body) * m;
+        if (lid < 0.0) shade = lid > -0.09 ? 0.9 : 0.42;
+        float gold = length((q - vec2(0.0, 0.02)) / vec2(0.70, 0.30));
+        if (gold < 1.0) { shade = 1.0; warm = 1.0 - 0.4 * smoothstep(0.4, 1.0, gold); }
+        if (body < 0.0) { shade = 0.74; warm = 0.0; }
+        if (body < 0.0 && abs(q.y + 0.06) < 0.06) shade = 0.42;
+        if (body < 0.0 && abs(abs(q.x) - 0.56) < 0.08) shade = min(shade, 0.56);
+        if (sdBox(q - vec2(0.0, -0.26), vec2(0.15, 0.17), 0.05) < 0.0) { shade = 1.0; glow = 0.55; }
+    } else if (shape == 14) {
+        // Light bulb: a round glass with a shine, a neck, and a grey screw base.
+        float glass = length(q - vec2(0.0, 0.22)) - 0.66;
+        float neck = sdBox(q - vec2(0.0, -0.42), vec2(0.30, 0.16), 0.06);
+        float base = sdBox(q - vec2(0.0, -0.70), vec2(0.27, 0.16), 0.08);
+        float tip = length(q - vec2(0.0, -0.88)) - 0.10;
+        d = min(min(glass, neck), min(base, tip)) * m;
+        if (length(q - vec2(-0.24, 0.44)) < 0.16) glow = 0.8;
+        if (sdSeg(q, vec2(-0.14, -0.24), vec2(-0.14, 0.10), 0.035) < 0.0 || sdSeg(q, vec2(0.14, -0.24), vec2(0.14, 0.10), 0.035) < 0.0) shade = 0.62;
+        if (q.y < -0.54) { grey = 1.0; shade = abs(q.y + 0.62) < 0.03 || abs(q.y + 0.70) < 0.03 || abs(q.y + 0.78) < 0.03 ? 0.45 : 0.7; }
     } else if (shape == 13) {
         d = min(sdSeg(q, vec2(0.32, 0.9), vec2(-0.25, 0.0), 0.17),
                 min(sdSeg(q, vec2(-0.25, 0.0), vec2(0.25, 0.0), 0.17), sdSeg(q, vec2(0.25, 0.0), vec2(-0.32, -0.9), 0.17))) * m;
@@ -198,7 +235,9 @@ void main() {
     }
     float cov = clamp(0.5 - d, 0.0, 1.0);
     if (cov <= 0.0) discard;
-    vec3 rgb = vColor.rgb * shade;
+    vec3 rgb = mix(vColor.rgb, vec3(0.55), grey) * shade;
+    rgb = mix(rgb, vec3(1.0), glow);
+    rgb = mix(rgb, vec3(1.0, 0.72, 0.10), warm);
     float alpha = vColor.a;
     if (vExtra.y > 0.0 && vOutline.a > 0.0) {
         float inner = clamp(0.5 - (d + vExtra.y), 0.0, 1.0);

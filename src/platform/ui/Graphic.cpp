@@ -24,7 +24,8 @@ RectTransform* Graphic::GetRect() const {
 
 namespace {
 constexpr std::string_view kSpriteNames[] = {"Rect", "RoundedRect", "Circle", "Ring", "Heart", "Coin", "Star",
-                                             "Clock", "Hand", "Lock", "Plus", "Pointer", "Chest", "Bolt"};
+                                             "Clock", "Hand", "Lock", "Plus", "Pointer", "Chest", "Bolt",
+                                             "Bulb", "ChestOpen"};
 }  // namespace
 
 bool ParseEnum(std::string_view name, SpriteShape& out) {

@@ -23,7 +23,12 @@ namespace platform {
 class RectTransform;
 
 // Procedural sprites: every picture of the game is drawn from these, no image files.
-enum class SpriteShape { Rect, RoundedRect, Circle, Ring, Heart, Coin, Star, Clock, Hand, Lock, Plus, Pointer, Chest, Bolt };
+// New shapes go at the end: content and saved layouts may hold the numbers.
+enum class SpriteShape {
+    Rect, RoundedRect, Circle, Ring, Heart, Coin, Star, Clock, Hand, Lock, Plus, Pointer, Chest, Bolt,
+    Bulb,       // a light bulb (hints)
+    ChestOpen,  // a chest with its lid up
+};
 // Content names of the sprites ("Star"); false (out untouched) for a name that is none.
 bool ParseEnum(std::string_view name, SpriteShape& out);
 std::string_view SpriteName(SpriteShape shape);
