@@ -170,7 +170,7 @@ void BuildHintButton(RectTransform& safe, const EconomyLayout& l, GameSceneInitS
     face.outlineWidth = l.outlineWidth;
     platform::Button& button = face.GetObject().AddComponent<platform::Button>();
     RectTransform& faceRect = RectOf(face);
-    Icon(faceRect, "HintIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.iconSize)), p.hintIcon, SpriteShape::Bolt);
+    Icon(faceRect, "HintIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.iconSize)), p.hintIcon, SpriteShape::Bulb);
     // The share of the cool-down still to run, as a dark sector over the face.
     platform::Image& coolDown = Icon(faceRect, "HintCoolDown", UiRect::Fill(), p.coolDown, SpriteShape::Circle);
     coolDown.fillMethod = platform::FillMethod::Radial360;

@@ -48,7 +48,7 @@ public:
     CollectStuffEffectRefs collect;
 };
 
-// Keeps a picture's alpha at `share` of a source picture's: the opened chest's lid and glow fade with
+// Keeps a picture's alpha at `share` of a source picture's: the opened chest's glow fades with
 // the opened chest itself, whose colour alone the reward view animates. Allocates nothing.
 class AlphaFollow : public platform::Component {
 public:
@@ -123,7 +123,7 @@ std::string Check(const RewardsLayout& l) {
         {"palette.barTrack", &p.barTrack},   {"palette.starsFill", &p.starsFill},     {"palette.levelsFill", &p.levelsFill},
         {"palette.counterText", &p.counterText}, {"palette.openPill", &p.openPill},   {"palette.openGlow", &p.openGlow},
         {"palette.openText", &p.openText},   {"palette.shade", &p.shade},             {"palette.rewardChest", &p.rewardChest},
-        {"palette.rewardLid", &p.rewardLid}, {"palette.rewardGlow", &p.rewardGlow},   {"palette.lineText", &p.lineText},
+        {"palette.rewardGlow", &p.rewardGlow},   {"palette.lineText", &p.lineText},
         {"palette.coin", &p.coin},           {"palette.heart", &p.heart},             {"palette.bolt", &p.bolt},
         {"palette.button", &p.button},       {"palette.buttonText", &p.buttonText},   {"palette.buttonOutline", &p.buttonOutline},
     };
@@ -148,7 +148,6 @@ std::string Check(const RewardsLayout& l) {
 
     const RewardsScreenLayout& r = l.reward;
     c.Positive("reward.chestSize", r.chestSize);
-    c.Positive("reward.lidSize", r.lidSize);
     c.Positive("reward.glowSize", r.glowSize);
     c.Positive("reward.lineSpacing", r.lineSpacing);
     c.Positive("reward.lineIconSize", r.lineIconSize);
@@ -272,7 +271,7 @@ RewardStuffRefs& BuildRewardLine(RectTransform& panel, EnumStuff stuff, float y,
     RectTransform& line = UiBuilder::CreateRect(panel, name, Centred(Vec2(0.0f, y), l.lineSize));
     const Color& colour = stuff == EnumStuff::CoinsAtLobby ? p.coin : stuff == EnumStuff::Lives ? p.heart : p.bolt;
     const SpriteShape sprite = stuff == EnumStuff::CoinsAtLobby ? SpriteShape::Coin : stuff == EnumStuff::Lives ? SpriteShape::Heart
-                                                                                                                   : SpriteShape::Bolt;
+                                                                                                                   : SpriteShape::Bulb;
     // Icon on the left half's right edge, amount on the right half: the pair sits centred.
     Picture(line, std::string(name) + "Icon", UiRect::At(Vec2(0.5f), Vec2(-l.lineIconSize * 0.6f, 0.0f), Vec2(l.lineIconSize)), colour,
             sprite);
@@ -314,15 +313,11 @@ void BuildRewardScreen(platform::Engine& engine, const RewardsLayout& layout, Ga
     platform::Image& closed = Picture(rect, "ClosedChest", Centred(chestAt, l.chestSize), p.rewardChest, SpriteShape::Chest);
     closed.outlineColor = p.buttonOutline;
     closed.outlineWidth = layout.outlineWidth;
-    platform::Image& opened = Picture(rect, "OpenedChest", Centred(chestAt, l.chestSize), p.rewardChest, SpriteShape::Chest);
+    platform::Image& opened = Picture(rect, "OpenedChest", Centred(chestAt, l.chestSize), p.rewardChest, SpriteShape::ChestOpen);
     opened.outlineColor = p.buttonOutline;
     opened.outlineWidth = layout.outlineWidth;
     opened.color.a = 0.0f;
-    // The lifted lid: a lighter slab over the chest, tilted open.
-    platform::Image& lid = Picture(RectOf(opened), "OpenedChestLid", Centred(Vec2(0.0f, l.lidY), l.lidSize), p.rewardLid,
-                                   SpriteShape::RoundedRect, l.lidSize.y * 0.3f);
-    lid.GetTransform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, l.lidTilt));
-    for (platform::Image* follower : {&glow, &innerGlow, &lid}) {
+    for (platform::Image* follower : {&glow, &innerGlow}) {
         auto& f = follower->GetObject().AddComponent<AlphaFollow>();
         f.source = &opened;
         f.share = follower->color.a;

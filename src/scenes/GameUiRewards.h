@@ -55,7 +55,6 @@ struct RewardsPalette {
     platform::Color openText{1.0f};
     platform::Color shade{0.0f};
     platform::Color rewardChest{1.0f};
-    platform::Color rewardLid{1.0f};
     platform::Color rewardGlow{1.0f};
     platform::Color lineText{1.0f};
     platform::Color coin{1.0f};
@@ -102,9 +101,6 @@ struct RewardsScreenLayout {
     int sortingOrder = 0;
     platform::Vec2 chestSize{0.0f};
     float chestY = 0.0f;
-    platform::Vec2 lidSize{0.0f};
-    float lidY = 0.0f;  // from the chest centre
-    float lidTilt = 0.0f;  // degrees
     float glowSize = 0.0f;
     float linesY = 0.0f;  // first line's centre
     float lineSpacing = 0.0f;
@@ -170,7 +166,6 @@ void VisitFields(RewardsPalette& s, V& v) {
     v("openText", s.openText);
     v("shade", s.shade);
     v("rewardChest", s.rewardChest);
-    v("rewardLid", s.rewardLid);
     v("rewardGlow", s.rewardGlow);
     v("lineText", s.lineText);
     v("coin", s.coin);
@@ -217,9 +212,6 @@ void VisitFields(RewardsScreenLayout& s, V& v) {
     v("sortingOrder", s.sortingOrder);
     v("chestSize", s.chestSize);
     v("chestY", s.chestY);
-    v("lidSize", s.lidSize);
-    v("lidY", s.lidY);
-    v("lidTilt", s.lidTilt);
     v("glowSize", s.glowSize);
     v("linesY", s.linesY);
     v("lineSpacing", s.lineSpacing);
