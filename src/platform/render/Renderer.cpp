@@ -538,8 +538,14 @@ void Renderer::DrawWorld(const Mat4& viewProj) {
         ++_drawCalls;
         _triangles += mesh.indexCount / 3 * static_cast<int>(mesh.instances.size() / kInstanceFloats);
     };
+    // Every mesh is closed and wound one way: faces turned away are never seen, and culling them
+    // halves what a software rasteriser has to set up.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     draw(_cube);
     for (auto& [key, mesh] : _meshes) draw(mesh);
+    glDisable(GL_CULL_FACE);
 }
 
 void Renderer::DrawShadows(const Mat4& viewProj) {
