@@ -26,6 +26,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
 #include "scenes/Scenes.h"
+#include "scenes/UiLayoutChecks.h"
 
 namespace GAME {
 
@@ -61,30 +62,8 @@ public:
     void Update() override { Place(); }
 };
 
-// Range checks of what the reader cannot know: the first failure is kept.
-struct LayoutChecks {
-    std::string error;
-    void Positive(const char* field, float value) {
-        if (error.empty() && !(value > 0.0f)) error = std::string(kLayoutFile) + ": " + field + ": must be above 0";
-    }
-    void Positive(const char* field, const Vec2& value) {
-        if (error.empty() && !(value.x > 0.0f && value.y > 0.0f))
-            error = std::string(kLayoutFile) + ": " + field + ": both sides must be above 0";
-    }
-    void NotNegative(const char* field, float value) {
-        if (error.empty() && value < 0.0f) error = std::string(kLayoutFile) + ": " + field + ": must not be below 0";
-    }
-    void Unit(const char* field, float value) {
-        if (error.empty() && (value < 0.0f || value > 1.0f))
-            error = std::string(kLayoutFile) + ": " + field + ": must lie within 0..1";
-    }
-    void Colour(const char* field, const Color& c) {
-        for (int i = 0; i < 4; ++i) Unit(field, c[i]);
-    }
-};
-
 std::string Check(const UiLayout& l) {
-    LayoutChecks c;
+    UiLayoutChecks c(kLayoutFile);
     c.Unit("matchWidthOrHeight", l.matchWidthOrHeight);
     c.NotNegative("safeTop", l.safeTop);
     c.NotNegative("safeBottom", l.safeBottom);

@@ -18,6 +18,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
 #include "scenes/GameUi.h"
+#include "scenes/UiLayoutChecks.h"
 
 namespace GAME {
 
@@ -33,26 +34,8 @@ using platform::Vec2;
 constexpr const char* kEconomyFile = "content/ui/Economy.json";
 
 // Range checks of what the reader cannot know: the first failure is kept.
-struct EconomyChecks {
-    std::string error;
-    void Fail(const std::string& field, const char* what) {
-        if (error.empty()) error = std::string(kEconomyFile) + ": " + field + ": " + what;
-    }
-    void Positive(const std::string& field, float value) {
-        if (!(value > 0.0f)) Fail(field, "must be above 0");
-    }
-    void Positive(const std::string& field, const Vec2& value) {
-        if (!(value.x > 0.0f && value.y > 0.0f)) Fail(field, "both sides must be above 0");
-    }
-    void NotNegative(const std::string& field, float value) {
-        if (!(value >= 0.0f)) Fail(field, "must not be below 0");
-    }
-    void Unit(const std::string& field, float value) {
-        if (!(value >= 0.0f && value <= 1.0f)) Fail(field, "must lie within 0..1");
-    }
-    void Colour(const std::string& field, const Color& c) {
-        for (int i = 0; i < 4; ++i) Unit(field, c[i]);
-    }
+struct EconomyChecks : UiLayoutChecks {
+    EconomyChecks() : UiLayoutChecks(kEconomyFile) {}
     void Counter(const std::string& field, const EconomyCounterLayout& c) {
         Positive(field + ".size", c.size);
         Positive(field + ".coinSize", c.coinSize);

@@ -1,5 +1,7 @@
 #include "scenes/GameUiResults.h"
 
+#include "scenes/UiLayoutChecks.h"
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -40,26 +42,8 @@ using platform::Vec3;
 constexpr const char* kResultsFile = "content/ui/Results.json";
 
 // Range checks of what the reader cannot know: the first failure is kept.
-struct ResultsChecks {
-    std::string error;
-    void Fail(const std::string& field, const char* what) {
-        if (error.empty()) error = std::string(kResultsFile) + ": " + field + ": " + what;
-    }
-    void Positive(const std::string& field, float value) {
-        if (!(value > 0.0f)) Fail(field, "must be above 0");
-    }
-    void Positive(const std::string& field, const Vec2& value) {
-        if (!(value.x > 0.0f && value.y > 0.0f)) Fail(field, "both sides must be above 0");
-    }
-    void NotNegative(const std::string& field, float value) {
-        if (!(value >= 0.0f)) Fail(field, "must not be below 0");
-    }
-    void Unit(const std::string& field, float value) {
-        if (!(value >= 0.0f && value <= 1.0f)) Fail(field, "must lie within 0..1");
-    }
-    void Colour(const std::string& field, const Color& c) {
-        for (int i = 0; i < 4; ++i) Unit(field, c[i]);
-    }
+struct ResultsChecks : UiLayoutChecks {
+    ResultsChecks() : UiLayoutChecks(kResultsFile) {}
     void PanelLayout(const std::string& field, const ResultsPanelLayout& p) {
         Positive(field + ".size", p.size);
         NotNegative(field + ".cornerRadius", p.cornerRadius);

@@ -1,5 +1,7 @@
 #include "scenes/GameUiRewards.h"
 
+#include "scenes/UiLayoutChecks.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -86,30 +88,8 @@ private:
     platform::Image* _image = nullptr;
 };
 
-struct RewardsChecks {
-    std::string error;
-    void Fail(const std::string& field, const char* what) {
-        if (error.empty()) error = std::string(kRewardsFile) + ": " + field + ": " + what;
-    }
-    void Positive(const std::string& field, float value) {
-        if (!(value > 0.0f)) Fail(field, "must be above 0");
-    }
-    void Positive(const std::string& field, const Vec2& value) {
-        if (!(value.x > 0.0f && value.y > 0.0f)) Fail(field, "both sides must be above 0");
-    }
-    void NotNegative(const std::string& field, float value) {
-        if (!(value >= 0.0f)) Fail(field, "must not be below 0");
-    }
-    void Unit(const std::string& field, float value) {
-        if (!(value >= 0.0f && value <= 1.0f)) Fail(field, "must lie within 0..1");
-    }
-    void Unit(const std::string& field, const Vec2& value) {
-        Unit(field, value.x);
-        Unit(field, value.y);
-    }
-    void Colour(const std::string& field, const Color& c) {
-        for (int i = 0; i < 4; ++i) Unit(field, c[i]);
-    }
+struct RewardsChecks : UiLayoutChecks {
+    RewardsChecks() : UiLayoutChecks(kRewardsFile) {}
 };
 
 std::string Check(const RewardsLayout& l) {

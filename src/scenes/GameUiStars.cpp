@@ -20,6 +20,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
 #include "scenes/GameUi.h"
+#include "scenes/UiLayoutChecks.h"
 
 namespace GAME {
 
@@ -52,26 +53,8 @@ public:
 };
 
 // Range checks of what the reader cannot know: the first failure is kept.
-struct StarsChecks {
-    std::string error;
-    void Fail(const std::string& field, const std::string& what) {
-        if (error.empty()) error = std::string(kStarsFile) + ": " + field + ": " + what;
-    }
-    void Positive(const std::string& field, float value) {
-        if (!(value > 0.0f)) Fail(field, "must be above 0");
-    }
-    void Positive(const std::string& field, const Vec2& value) {
-        if (!(value.x > 0.0f && value.y > 0.0f)) Fail(field, "both sides must be above 0");
-    }
-    void NotNegative(const std::string& field, float value) {
-        if (!(value >= 0.0f)) Fail(field, "must not be below 0");
-    }
-    void Unit(const std::string& field, float value) {
-        if (!(value >= 0.0f && value <= 1.0f)) Fail(field, "must lie within 0..1");
-    }
-    void Colour(const std::string& field, const Color& c) {
-        for (int i = 0; i < 4; ++i) Unit(field, c[i]);
-    }
+struct StarsChecks : UiLayoutChecks {
+    StarsChecks() : UiLayoutChecks(kStarsFile) {}
 };
 
 std::string Check(const StarsLayout& l, const UiLayout& ui) {

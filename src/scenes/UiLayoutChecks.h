@@ -1,0 +1,46 @@
+#pragma once
+// UiLayoutChecks: the range checks of an authored UI layout file that its strict reader cannot know
+// (sizes above 0, colours within 0..1, ...). The first failure is kept, as one line naming the file and
+// the field: "content/ui/Stars.json: counter.size: both sides must be above 0". Each layout's builder
+// derives its own checks from it for its records.
+
+#include <string>
+#include <utility>
+
+#include "platform/math/Math.h"
+
+namespace GAME {
+
+struct UiLayoutChecks {
+    explicit UiLayoutChecks(std::string file) : _file(std::move(file)) {}
+
+    std::string error;  // empty while every check has passed
+
+    void Fail(const std::string& field, const std::string& what) {
+        if (error.empty()) error = _file + ": " + field + ": " + what;
+    }
+    void Positive(const std::string& field, float value) {
+        if (!(value > 0.0f)) Fail(field, "must be above 0");
+    }
+    void Positive(const std::string& field, const platform::Vec2& value) {
+        if (!(value.x > 0.0f && value.y > 0.0f)) Fail(field, "both sides must be above 0");
+    }
+    void NotNegative(const std::string& field, float value) {
+        if (!(value >= 0.0f)) Fail(field, "must not be below 0");
+    }
+    void Unit(const std::string& field, float value) {
+        if (!(value >= 0.0f && value <= 1.0f)) Fail(field, "must lie within 0..1");
+    }
+    void Unit(const std::string& field, const platform::Vec2& value) {
+        Unit(field, value.x);
+        Unit(field, value.y);
+    }
+    void Colour(const std::string& field, const platform::Color& c) {
+        for (int i = 0; i < 4; ++i) Unit(field, c[i]);
+    }
+
+private:
+    std::string _file;
+};
+
+}  // namespace GAME
