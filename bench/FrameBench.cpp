@@ -13,6 +13,7 @@
 #include <string>
 
 #include "AllocCounter.h"
+#include "BenchLevel.h"
 #include "core/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -36,29 +37,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void FrameItems(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
-    GAME::Content content;
+    bench::BenchLevel level;
     std::string error;
-    if (!GAME::LoadContent(GAME::DefaultContentDirectory(), content, error)) {
+    if (!level.Prepare(items, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // One level entry with the wanted number of items: groups of four over every tag.
-    GAME::LevelSettings entry;
-    for (int t = 1; t <= 8; ++t) entry.itemTags.push_back(static_cast<GAME::EnumItemTag>(t));
-    entry.copiesCountList.push_back({4, items / 4});
-    content.levels.levels = {entry};
-    content.timer.secondsPerItemPair = 1000.0f;  // the level must not end while measured
-
-    platform::Random::Seed(7);
-    platform::MemoryKeyValueStore store;
-    GAME::LocalData saved;
-    saved.dataVersion = content.dev.dataVersion;
-    saved.completeLevelsCount = 1;  // past the tutorial
-    saved.lives.livesCount = 5;
-    store.Set("LocalData", GAME::ToJson(saved).dump());
-    platform::ManualClock clock(639159120000000000LL);
-    GAME::GameServices::store = &store;
-    GAME::GameServices::clock = &clock;
+    GAME::Content& content = level.content;
     {
         auto engine = std::make_unique<platform::Engine>();
         std::unique_ptr<GAME::GameRuntime> runtime = GAME::BootGame(*engine, content);
@@ -96,7 +81,6 @@ void FrameItems(benchmark::State& state) {
         engine->UnloadAll();
         runtime.reset();
     }
-    GAME::GameServices::Reset();
     GAME::Settings::Reset();
     GAME::Refs::Reset();
 }

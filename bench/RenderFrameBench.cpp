@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BenchLevel.h"
 #include "core/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -110,29 +111,13 @@ void RenderFrameItems(benchmark::State& state) {
         return;
     }
 
-    GAME::Content content;
+    bench::BenchLevel level;
     std::string contentError;
-    if (!GAME::LoadContent(GAME::DefaultContentDirectory(), content, contentError)) {
+    if (!level.Prepare(items, contentError)) {
         state.SkipWithError(contentError.c_str());
         return;
     }
-    // One level entry with the wanted number of items: groups of four over every tag.
-    GAME::LevelSettings entry;
-    for (int t = 1; t <= 8; ++t) entry.itemTags.push_back(static_cast<GAME::EnumItemTag>(t));
-    entry.copiesCountList.push_back({4, items / 4});
-    content.levels.levels = {entry};
-    content.timer.secondsPerItemPair = 1000.0f;  // the level must not end while measured
-
-    platform::Random::Seed(7);
-    platform::MemoryKeyValueStore store;
-    GAME::LocalData saved;
-    saved.dataVersion = content.dev.dataVersion;
-    saved.completeLevelsCount = 1;  // past the tutorial: the level's UI (timer) shows
-    saved.lives.livesCount = 5;
-    store.Set("LocalData", GAME::ToJson(saved).dump());
-    platform::ManualClock clock(639159120000000000LL);
-    GAME::GameServices::store = &store;
-    GAME::GameServices::clock = &clock;
+    GAME::Content& content = level.content;
     {
         auto engine = std::make_unique<platform::Engine>();
         std::unique_ptr<GAME::GameRuntime> runtime = GAME::BootGame(*engine, content);
@@ -199,7 +184,6 @@ void RenderFrameItems(benchmark::State& state) {
         runtime.reset();
     }
     renderer.reset();  // its GL objects go before the window's context
-    GAME::GameServices::Reset();
     GAME::Settings::Reset();
     GAME::Refs::Reset();
 }

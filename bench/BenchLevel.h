@@ -1,0 +1,25 @@
+#pragma once
+// BenchLevel: the level the frame benchmarks play. The shipped content with one level entry of about
+// `items` items (groups of four over every tag) and a timer that cannot run out while measured, and
+// a save past the tutorial (so the level's UI shows) on an in-memory store and a fixed clock, both
+// installed as the game's services for as long as the BenchLevel lives.
+
+#include <string>
+
+#include "core/Content.h"
+#include "platform/services/Clock.h"
+#include "platform/store/MemoryKeyValueStore.h"
+
+namespace bench {
+
+struct BenchLevel {
+    GAME::Content content;
+    platform::MemoryKeyValueStore store;
+    platform::ManualClock clock{639159120000000000LL};
+
+    // False, with the loader's message in `error`, when the content cannot be read.
+    bool Prepare(int items, std::string& error);
+    ~BenchLevel();
+};
+
+}  // namespace bench
