@@ -7,7 +7,10 @@
 //
 // Timed: Renderer::Draw only (manual time). Between frames, outside the timing: the engine's Tick (the
 // scene moves) and glFinish + the swap (the driver's rasterising is GPU work, not submission).
-// Counters: draw_calls (of the last frame), allocs_per_frame (heap allocations inside Draw per frame).
+// Counters: draw_calls (of the last frame), allocs_per_frame (heap allocations inside Draw per frame),
+// item_draw_calls_us (time inside the instanced item draw calls: under Mesa's software driver that is
+// where every item triangle is shaded and binned, on this thread) and submit_without_item_draws_us
+// (the rest of Draw: building the frame and issuing it).
 
 #ifdef PAIRDROP_DESKTOP
 
@@ -149,6 +152,8 @@ void RenderFrameItems(benchmark::State& state) {
         float t = 0.0f;
         uint64_t allocs = 0;
         double threadCpu = 0.0;
+        double itemDraws = 0.0;
+        double drawn = 0.0;  // the measured (manual) time, summed
         int64_t frames = 0;
         for (auto _ : state) {
             t += kFrame;
@@ -162,9 +167,11 @@ void RenderFrameItems(benchmark::State& state) {
             const double c0 = ThreadSeconds();
             renderer->Draw(*engine);
             threadCpu += ThreadSeconds() - c0;
+            itemDraws += renderer->ItemDrawSeconds();
             const auto t1 = std::chrono::steady_clock::now();
             allocs += AllocCounter::Count() - before;
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+            drawn += std::chrono::duration<double>(t1 - t0).count();
             ++frames;
 
             glFinish();
@@ -178,6 +185,10 @@ void RenderFrameItems(benchmark::State& state) {
         state.counters["draw_thread_cpu_us"] =
             benchmark::Counter(frames ? threadCpu * 1e6 / static_cast<double>(frames) : 0.0);
         state.counters["items"] = static_cast<double>(GAME::Refs::Items.size());
+        // The frame without the time inside the item draw calls, where a software driver rasterises.
+        const double perFrame = frames ? 1e6 / static_cast<double>(frames) : 0.0;
+        state.counters["item_draw_calls_us"] = benchmark::Counter(itemDraws * perFrame);
+        state.counters["submit_without_item_draws_us"] = benchmark::Counter((drawn - itemDraws) * perFrame);
         platform::Input::SetPointer({start.x, start.y}, false);
         renderer->SetItemFeed(nullptr);
         engine->UnloadAll();

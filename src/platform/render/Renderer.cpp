@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -533,8 +534,10 @@ void Renderer::DrawWorld(const Mat4& viewProj) {
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceVbo);
         UploadDynamic(mesh.instances, mesh.instanceCapacity);
+        const auto start = std::chrono::steady_clock::now();
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(mesh.instances.size() / kInstanceFloats));
+        _itemDrawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++_drawCalls;
         _triangles += mesh.indexCount / 3 * static_cast<int>(mesh.instances.size() / kInstanceFloats);
     };
@@ -770,6 +773,7 @@ void Renderer::DrawUi() {
 void Renderer::Draw(Engine& engine) {
     _drawCalls = 0;
     _triangles = 0;
+    _itemDrawSeconds = 0.0;
     _fbWidth = std::max(1, Screen::width);
     _fbHeight = std::max(1, Screen::height);
     glViewport(0, 0, _fbWidth, _fbHeight);

@@ -67,6 +67,10 @@ public:
     int DrawCalls() const { return _drawCalls; }
     // Triangles of the box and the items in the last frame.
     int Triangles() const { return _triangles; }
+    // Seconds the last frame spent inside the instanced item draw calls. A GPU driver only queues them;
+    // a software one (Mesa llvmpipe under Xvfb) shades and bins every triangle there, so this is the
+    // share of a frame that is rasterising rather than building and submitting.
+    double ItemDrawSeconds() const { return _itemDrawSeconds; }
 
 private:
     struct Mesh {
@@ -127,6 +131,7 @@ private:
     std::vector<float> _lineHeights;
     int _drawCalls = 0;
     int _triangles = 0;
+    double _itemDrawSeconds = 0.0;
     int _fbWidth = 1, _fbHeight = 1;
 };
 
