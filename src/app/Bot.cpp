@@ -92,6 +92,8 @@ Bot::Bot(int levelsToPlay, const platform::InputRouter& input) : _levelsToPlay(l
     _subs.On<&Bot::OnStarsAdded>(Events::Stars.Added, this);
     _subs.On<&Bot::OnHintsChanged>(Events::Hints.AmountChanged, this);
     _subs.On<&Bot::OnChestExploded>(Events::ChestExploded, this);
+    _subs.On<&Bot::OnCollectStuff>(Events::CollectStuff, this);
+    _subs.On<&Bot::OnStuffCollected>(Events::StuffCollected, this);
     _plan.reserve(256);
     if (_levelsToPlay <= 0) _done = true;
 }
@@ -313,6 +315,13 @@ void Bot::Decide() {
             _stopReason = "out of lives";
             return;
         }
+        // Watch the experience bar fill and the icons land before leaving, as a person would.
+        const auto& shown = Datas::Temp().playerLevel;
+        const auto& real = Datas::Local().playerLevel;
+        if (_flights > 0 || shown.visualLevel != real.level || shown.visualExperience != real.experience) {
+            WaitFrames(6);
+            return;
+        }
         Tap(Refs::Lobby->startLevelBtn);
         return;
     }
@@ -353,7 +362,6 @@ bool Bot::OpenChests() {
     if (Settings::Chests) {
         for (const ChestSettings& c : Settings::Chests->chestSettingsList) {
             if (ChestsSystem::Progress(c.chest) >= c.maxProgress && ChestsSystem::VisualProgress(c.chest) < c.maxProgress) {
-                _lastProgress = platform::Time::GameTime();
                 WaitFrames(6);
                 return true;
             }

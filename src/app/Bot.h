@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Enums.h"
 #include "platform/Event.h"
 #include "platform/math/Math.h"
 
@@ -88,6 +89,9 @@ private:
     void OnStarsAdded(int count) { _starsEarned += count; }
     void OnHintsChanged(int delta);
     void OnChestExploded() { ++_chestsOpened; }
+    // Fly-to-counter requests still in the air (each ends with its last icon).
+    void OnCollectStuff(EnumStuff, int count) { _flights += count > 0 ? 1 : 0; }
+    void OnStuffCollected(EnumStuff, int, bool lastObj) { _flights -= lastObj && _flights > 0 ? 1 : 0; }
     // In the lobby: a full chest's button, then the reward screen's open and claim. False when there
     // is nothing to do about chests.
     bool OpenChests();
@@ -113,6 +117,7 @@ private:
     bool _dawdled = false;  // this attempt's standing still is over
     int _hintsUsed = 0;
     int _chestsOpened = 0;
+    int _flights = 0;
     platform::Subscriptions _subs;
 };
 
