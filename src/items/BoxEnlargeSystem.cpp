@@ -25,7 +25,14 @@ void BoxEnlargeSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&BoxEnlargeSystem::EnlargeBox>(Events::Levels.StartLevel, this);
 }
 
+void BoxEnlargeSystem::Update() {
+    // Only a box that was fitted once follows the screen: before the first level it is not in use.
+    if (_fittedAspect == 0.0f || !Refs::Camera) return;
+    if (Refs::Camera->Aspect() != _fittedAspect) EnlargeBox();
+}
+
 void BoxEnlargeSystem::EnlargeBox() {
+    if (Refs::Camera) _fittedAspect = Refs::Camera->Aspect();
     const ItemsSettings& settings = *Settings::Items;
     const float t = CurrentScreenShapeFactor();
     const float left = InterpolateByScreenShape(settings.boxLeftWallOffsetFor18x39And3x4, t);

@@ -1,5 +1,6 @@
 #pragma once
-// BoxEnlargeSystem: fits the box to the screen's shape at the start of every level.
+// BoxEnlargeSystem: fits the box to the screen's shape at the start of every level, and again in the
+// frame the screen's shape changes (a resized window), so the walls follow the new shape at once.
 //
 // Handles Levels.StartLevel (EnlargeBox): the left wall goes to world x = -left and the right wall to
 // x = +right (y and z kept), where left / right interpolate ItemsSettings.boxLeftWallOffsetFor18x39And3x4
@@ -24,9 +25,13 @@ float CurrentScreenShapeFactor();
 class BoxEnlargeSystem : public platform::System {
 public:
     void EnlargeBox();
+    void Update() override;
 
 protected:
     void Subscribe(platform::Subscriptions& s) override;
+
+private:
+    float _fittedAspect = 0.0f;  // the camera aspect the walls were last placed for (0: never)
 };
 
 }  // namespace GAME

@@ -1,4 +1,5 @@
-// The box: its side walls fitted to the screen's shape at each level start, the authored layout and
+// The box: its side walls fitted to the screen's shape at each level start and when the screen changes
+// shape, the authored layout and
 // its strict loader, and the world it builds (camera framing, the hole's places, what the floor ray
 // and the lid catch).
 
@@ -71,6 +72,23 @@ TEST(BoxEnlarge, EachLevelStartPutsTheSideWallsWhereTheScreenShapeWantsThem) {
         EXPECT_EQ(r.y, right0.y) << c.name;
         EXPECT_EQ(r.z, right0.z) << c.name;
     }
+}
+
+TEST(BoxEnlarge, AResizedScreenMovesTheWallsInTheNextFrameWithoutANewLevel) {
+    ItemsTestWorld w;
+    const auto& s = w.content.items;
+    ScreenSize tall(1080, 2340);
+    GAME::Events::Levels.StartLevel.Raise();
+    w.Frames(1);
+    ASSERT_NEAR(GAME::Refs::Box->rightWall->GetPosition().x, s.boxRigthWallOffsetFor18x39And3x4.x, 1e-4f);
+    {
+        ScreenSize wide(1536, 2048);  // the window is dragged to 3:4 mid-level
+        w.Frames(1);
+        EXPECT_NEAR(GAME::Refs::Box->leftWall->GetPosition().x, -s.boxLeftWallOffsetFor18x39And3x4.y, 1e-4f);
+        EXPECT_NEAR(GAME::Refs::Box->rightWall->GetPosition().x, s.boxRigthWallOffsetFor18x39And3x4.y, 1e-4f);
+    }
+    w.Frames(1);  // and back
+    EXPECT_NEAR(GAME::Refs::Box->rightWall->GetPosition().x, s.boxRigthWallOffsetFor18x39And3x4.x, 1e-4f);
 }
 
 TEST(BoxEnlarge, TheCameraShowsTheWholeBoxWithRoomForTheUiOnEveryPhoneShape) {
