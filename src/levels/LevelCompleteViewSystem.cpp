@@ -64,6 +64,9 @@ bool LevelCompleteViewSystem::IsAnyChestFull() {
 
 void LevelCompleteViewSystem::GoToNextLevel() {
     if (!Views::IsActive(EnumView::LevelComplete)) return;
+    // The celebration ends with its screen: confetti falling over the next level's box is clutter.
+    for (platform::ParticleEffect* confetti : Refs::Confetti)
+        if (confetti) confetti->Stop();
     Events::Levels.StartLevel.Raise();
     Views::Hide(EnumView::LevelComplete);
 }

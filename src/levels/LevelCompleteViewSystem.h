@@ -11,7 +11,8 @@
 //   Views.Refresh(LevelComplete) title "Level {0} Clear!" with completeLevelsCount (already counting the
 //                                level just won: after the tutorial it reads 1); the next-level button's
 //                                object is active exactly while no chest is full
-//   nextLevelBtn click           GoToNextLevel: Levels.StartLevel, then Views.Hide(LevelComplete)
+//   nextLevelBtn click           GoToNextLevel: stops the confetti, Levels.StartLevel, then
+//                                Views.Hide(LevelComplete)
 //   lobbyBtn click               GoToLobby: Views.Hide(LevelComplete), then Views.Show(Lobby)
 // Raises Views.Show, Views.Hide, Views.Refresh, Levels.StartLevel.
 //

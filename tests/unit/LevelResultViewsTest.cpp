@@ -318,6 +318,7 @@ TEST_F(ResultViewsTest, NextLevelStartsTheLevelBeforeHidingTheViewAndOnlyOnce) {
     ASSERT_NE(log.At("StartLevel"), -1);
     EXPECT_LT(log.At("StartLevel"), log.At("Hide LevelComplete"));
     EXPECT_FALSE(Views::IsActive(EnumView::LevelComplete));
+    for (platform::ParticleEffect* confetti : Refs::Confetti) EXPECT_FALSE(confetti->IsPlaying()) << "no confetti over the next level";
     Frames(30);
     EXPECT_FALSE(CompleteRefs().view->GetObject().IsActiveSelf());
 }
