@@ -118,19 +118,10 @@ bool ResolveLayout(C& content, UiLayout& out, std::string& error) {
     }
 }
 
-platform::Image& Icon(platform::RectTransform& parent, std::string name, const UiRect& rect, const Color& color,
-                      platform::SpriteShape sprite) {
-    platform::Image& image = UiBuilder::CreateImage(parent, std::move(name), rect, color, sprite);
-    image.raycastTarget = false;
-    return image;
-}
-
-platform::RectTransform& RectOf(platform::Component& c) { return *c.GetObject().GetComponent<platform::RectTransform>(); }
-
 void BuildLobby(platform::RectTransform& root, const UiLayout& l, GameSceneInitSystem& init) {
     const UiPalette& p = l.palette;
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(root, "LobbyView", UiRect::Fill(), p.lobbyBackdrop);
-    platform::RectTransform& rect = RectOf(view);
+    platform::RectTransform& rect = UiBuilder::RectOf(view);
     const UiLobbyLayout& lobby = l.lobby;
     platform::UiButtonParts play = UiBuilder::CreateButton(
         rect, "PlayButton", UiRect::At(Vec2(0.5f), Vec2(0.0f, lobby.playBtnY), lobby.playBtnSize), p.accent, "Play",
@@ -151,12 +142,13 @@ void BuildLivesCounter(platform::RectTransform& parent, const UiLayout& l, GameS
     background.outlineColor = p.panelShadow;
     background.outlineWidth = l.outlineWidth;
     platform::Button& button = background.GetObject().AddComponent<platform::Button>();
-    platform::RectTransform& rect = RectOf(background);
+    platform::RectTransform& rect = UiBuilder::RectOf(background);
     const float inset = (m.livesSize.y - m.livesHeartSize) * 0.5f;
-    platform::Image& heart = Icon(rect, "Heart", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(m.livesHeartSize)),
-                                  p.heart, platform::SpriteShape::Heart);
-    platform::Text& lives =
-        UiBuilder::CreateText(RectOf(heart), "LivesLeft", UiRect::Fill(), "0", m.livesFontSize, p.accentText);
+    platform::Image& heart = UiBuilder::CreatePicture(
+        rect, "Heart", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(m.livesHeartSize)), p.heart,
+        platform::SpriteShape::Heart);
+    platform::Text& lives = UiBuilder::CreateText(UiBuilder::RectOf(heart), "LivesLeft", UiRect::Fill(), "0",
+                                                  m.livesFontSize, p.accentText);
     platform::Text& time = UiBuilder::CreateText(rect, "TimeLeft", UiRect::Fill(inset * 2.0f + m.livesHeartSize, 0.0f, inset, 0.0f),
                                                  "Full", m.livesTimeFontSize, p.text);
     auto& refs = background.GetObject().AddComponent<LivesViewRefs>();
@@ -176,14 +168,15 @@ void BuildTopMenu(platform::RectTransform& safe, const UiLayout& l, GameSceneIni
     band.size = Vec2(-2.0f * m.sideMargin, m.height);
     // No background: touches pass between the settings button and the lives counter.
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(safe, "TopMenuView", band);
-    platform::RectTransform& rect = RectOf(view);
+    platform::RectTransform& rect = UiBuilder::RectOf(view);
     platform::UiButtonParts settings =
         UiBuilder::CreateButton(rect, "SettingsButton", UiRect::At(Vec2(1.0f, 0.5f), Vec2(0.0f), m.settingsBtnSize),
                                 p.panel, "", m.livesFontSize, p.text, platform::SpriteShape::Circle);
     settings.image.outlineColor = p.panelShadow;
     settings.image.outlineWidth = l.outlineWidth;
-    Icon(RectOf(settings.image), "SettingsIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f), m.settingsBtnSize * 0.5f), p.icon,
-         platform::SpriteShape::Ring);
+    UiBuilder::CreatePicture(UiBuilder::RectOf(settings.image), "SettingsIcon",
+                             UiRect::At(Vec2(0.5f), Vec2(0.0f), m.settingsBtnSize * 0.5f), p.icon,
+                             platform::SpriteShape::Ring);
     BuildLivesCounter(rect, l, init);
     auto& refs = view.GetObject().AddComponent<TopMenuViewRefs>();
     refs.view = &view;
@@ -200,12 +193,14 @@ BottomMenuBtnRefs& BuildBottomButton(platform::RectTransform& bar, int index, co
     platform::Image& hit = UiBuilder::CreateImage(bar, name, UiRect::Stretch(Vec2(x0, 0.0f), Vec2(x0 + 1.0f / 3.0f, 1.0f)),
                                                   Color(1.0f, 1.0f, 1.0f, 0.0f));
     platform::Button& button = hit.GetObject().AddComponent<platform::Button>();
-    platform::RectTransform& rect = RectOf(hit);
+    platform::RectTransform& rect = UiBuilder::RectOf(hit);
     const float labelHeight = m.labelFontSize * 1.4f;
-    platform::Image& normal =
-        Icon(rect, "NormalIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f, labelHeight * 0.5f), Vec2(m.iconSize)), p.icon, sprite);
-    platform::Image& bold = Icon(rect, "BoldIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f, labelHeight * 0.5f), Vec2(m.boldIconSize)),
-                                 p.iconBold, sprite);
+    platform::Image& normal = UiBuilder::CreatePicture(
+        rect, "NormalIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f, labelHeight * 0.5f), Vec2(m.iconSize)), p.icon,
+        sprite);
+    platform::Image& bold = UiBuilder::CreatePicture(
+        rect, "BoldIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f, labelHeight * 0.5f), Vec2(m.boldIconSize)),
+        p.iconBold, sprite);
     normal.GetObject().SetActive(!highlighted);
     bold.GetObject().SetActive(highlighted);
     UiRect labelRect = UiRect::Stretch(Vec2(0.0f), Vec2(1.0f, 0.0f));
@@ -231,7 +226,7 @@ void BuildBottomMenu(platform::RectTransform& safe, const UiLayout& l, GameScene
     band.size = Vec2(-2.0f * m.sideMargin, m.height);
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(safe, "BottomMenuView", band, l.palette.panel,
                                                            platform::SpriteShape::RoundedRect, m.cornerRadius);
-    platform::RectTransform& rect = RectOf(view);
+    platform::RectTransform& rect = UiBuilder::RectOf(view);
     auto& refs = view.GetObject().AddComponent<BottomMenuViewRefs>();
     refs.view = &view;
     refs.shopBtn = &BuildBottomButton(rect, 0, "ShopButton", "Shop", platform::SpriteShape::Coin, false, l);
@@ -247,9 +242,10 @@ void BuildTimer(platform::RectTransform& safe, const UiLayout& l, GameSceneInitS
     platform::ViewPanel& view =
         UiBuilder::CreateViewPanel(safe, "TimerView", UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -m.topOffset), m.size), p.panel,
                                    platform::SpriteShape::RoundedRect, m.size.y * 0.5f);
-    platform::RectTransform& rect = RectOf(view);
+    platform::RectTransform& rect = UiBuilder::RectOf(view);
     const float inset = (m.size.y - m.iconSize) * 0.5f;
-    Icon(rect, "Clock", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(m.iconSize)), p.clock, platform::SpriteShape::Clock);
+    UiBuilder::CreatePicture(rect, "Clock", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(m.iconSize)),
+                             p.clock, platform::SpriteShape::Clock);
     platform::Text& text =
         UiBuilder::CreateText(rect, "TimerText", UiRect::Fill(inset * 2.0f + m.iconSize, 0.0f, inset, 0.0f), "00:00", m.fontSize, p.text);
     auto& refs = view.GetObject().AddComponent<TimerViewRefs>();
@@ -265,7 +261,7 @@ void BuildTutorial(platform::RectTransform& root, const UiLayout& l, GameSceneIn
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(root, "TutorialView", UiRect::Fill());
     view.animateScale = false;  // the overlay maps screen points; it must not shrink while they are mapped
     view.Group().blocksRaycasts = false;
-    platform::RectTransform& rect = RectOf(view);
+    platform::RectTransform& rect = UiBuilder::RectOf(view);
 
     platform::RectTransform& holeCenter = UiBuilder::CreateRect(rect, "HoleCenter", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(8.0f)));
     auto& follow = holeCenter.GetObject().AddComponent<ScreenPointOfWorld>();
@@ -273,12 +269,14 @@ void BuildTutorial(platform::RectTransform& root, const UiLayout& l, GameSceneIn
     follow.target = init.levelsRefs ? init.levelsRefs->holeCenter : nullptr;
     follow.Place();
 
-    platform::Image& pointer =
-        Icon(holeCenter, "Pointer", UiRect::At(Vec2(0.5f), m.pointerOffset, m.pointerSize), p.pointer, platform::SpriteShape::Pointer);
+    platform::Image& pointer = UiBuilder::CreatePicture(
+        holeCenter, "Pointer", UiRect::At(Vec2(0.5f), m.pointerOffset, m.pointerSize), p.pointer,
+        platform::SpriteShape::Pointer);
     // The fingertip (top centre of the sprite) is the point the hand is moved to.
     UiRect handRect = UiRect::At(Vec2(0.5f), Vec2(0.0f), m.handSize);
     handRect.pivot = Vec2(0.5f, 1.0f);
-    platform::Image& hand = Icon(rect, "Hand", handRect, p.hand, platform::SpriteShape::Hand);
+    platform::Image& hand =
+        UiBuilder::CreatePicture(rect, "Hand", handRect, p.hand, platform::SpriteShape::Hand);
     // Outlined: the light hand must read on the light floor.
     hand.outlineColor = p.text;
     hand.outlineWidth = l.outlineWidth;
@@ -317,7 +315,7 @@ void BuildGameUi(platform::Engine& engine, Content& content, GameSceneInitSystem
         return;
     }
     platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "GameUi", layout.sortingOrder, layout.matchWidthOrHeight);
-    platform::RectTransform& root = RectOf(canvas);
+    platform::RectTransform& root = UiBuilder::RectOf(canvas);
     // Drawing order is creation order: the full-screen lobby first, the menus on it, the timer, the
     // overlay on top.
     BuildLobby(root, layout, init);

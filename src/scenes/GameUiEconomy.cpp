@@ -77,20 +77,12 @@ std::string Check(const EconomyLayout& l) {
     return c.error;
 }
 
-RectTransform& RectOf(platform::Component& c) { return *c.GetObject().GetComponent<RectTransform>(); }
-
-// An image that takes no touches (the button under it does).
-platform::Image& Icon(RectTransform& parent, std::string name, const UiRect& rect, const Color& color, SpriteShape sprite) {
-    platform::Image& image = UiBuilder::CreateImage(parent, std::move(name), rect, color, sprite);
-    image.raycastTarget = false;
-    return image;
-}
-
 // The coin at the pill's left end and the number over the rest; returns the number's label.
 platform::Text& CounterContents(RectTransform& pill, const EconomyCounterLayout& l, const EconomyPalette& p, const char* name) {
     const float inset = (l.size.y - l.coinSize) * 0.5f;
-    Icon(pill, std::string(name) + "Coin", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(l.coinSize)), p.coin,
-         SpriteShape::Coin);
+    UiBuilder::CreatePicture(pill, std::string(name) + "Coin",
+                             UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(l.coinSize)), p.coin,
+                             SpriteShape::Coin);
     return UiBuilder::CreateText(pill, std::string(name) + "Amount", UiRect::Fill(inset * 2.0f + l.coinSize, 0.0f, inset, 0.0f), "0",
                                  l.fontSize, p.text);
 }
@@ -99,7 +91,7 @@ void BuildLobbyCoins(const EconomyLayout& l, const UiLayout& ui, GameSceneInitSy
     if (!init.topMenuViewRefs || !init.topMenuViewRefs->view) return;
     const EconomyPalette& p = l.palette;
     const EconomyLobbyCoinsLayout& m = l.lobbyCoins;
-    RectTransform& menu = RectOf(*init.topMenuViewRefs->view);
+    RectTransform& menu = UiBuilder::RectOf(*init.topMenuViewRefs->view);
     const Vec2 at(-(ui.topMenu.settingsBtnSize.x + m.gapToSettings), 0.0f);
     platform::Image& pill = UiBuilder::CreateImage(menu, "CoinsCounter", UiRect::At(Vec2(1.0f, 0.5f), at, m.counter.size), p.panel,
                                                    SpriteShape::RoundedRect, m.counter.size.y * 0.5f);
@@ -110,7 +102,7 @@ void BuildLobbyCoins(const EconomyLayout& l, const UiLayout& ui, GameSceneInitSy
     canvas.sortingOrder = l.liftedCoinsSortingOrder;
     canvas.matchWidthOrHeight = l.matchWidthOrHeight;
     platform::Button& button = pill.GetObject().AddComponent<platform::Button>();
-    RectTransform& rect = RectOf(pill);
+    RectTransform& rect = UiBuilder::RectOf(pill);
     platform::Text& count = CounterContents(rect, m.counter, p, "Coins");
     Color added = p.coinsAdded;
     added.a = 0.0f;  // the fly-to-counter effect fades it in and out
@@ -135,7 +127,7 @@ void BuildLevelCoins(RectTransform& safe, const EconomyLayout& l, GameSceneInitS
         image->outlineColor = p.panelOutline;
         image->outlineWidth = l.outlineWidth;
     }
-    platform::Text& amount = CounterContents(RectOf(view), m.counter, p, "CoinsAtLevel");
+    platform::Text& amount = CounterContents(UiBuilder::RectOf(view), m.counter, p, "CoinsAtLevel");
     auto& refs = view.GetObject().AddComponent<CoinsAtLevelViewRefs>();
     refs.view = &view;
     refs.coinsAmountText = &amount;
@@ -147,28 +139,35 @@ void BuildHintButton(RectTransform& safe, const EconomyLayout& l, GameSceneInitS
     const EconomyHintButtonLayout& m = l.hintButton;
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(
         safe, "HintsView", UiRect::At(Vec2(1.0f, 0.0f), Vec2(-m.rightMargin, m.bottomOffset), Vec2(m.size)));
-    RectTransform& rect = RectOf(view);
+    RectTransform& rect = UiBuilder::RectOf(view);
     platform::Image& face = UiBuilder::CreateImage(rect, "HintButton", UiRect::Fill(), p.hintButton, SpriteShape::Circle);
     face.outlineColor = p.panelOutline;
     face.outlineWidth = l.outlineWidth;
     platform::Button& button = face.GetObject().AddComponent<platform::Button>();
-    RectTransform& faceRect = RectOf(face);
-    Icon(faceRect, "HintIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.iconSize)), p.hintIcon, SpriteShape::Bulb);
+    RectTransform& faceRect = UiBuilder::RectOf(face);
+    UiBuilder::CreatePicture(faceRect, "HintIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.iconSize)),
+                             p.hintIcon, SpriteShape::Bulb);
     // The share of the cool-down still to run, as a dark sector over the face.
-    platform::Image& coolDown = Icon(faceRect, "HintCoolDown", UiRect::Fill(), p.coolDown, SpriteShape::Circle);
+    platform::Image& coolDown =
+        UiBuilder::CreatePicture(faceRect, "HintCoolDown", UiRect::Fill(), p.coolDown, SpriteShape::Circle);
     coolDown.fillMethod = platform::FillMethod::Radial360;
     coolDown.fillAmount = 0.0f;
     coolDown.GetObject().SetActive(false);
 
     const UiRect corner = UiRect::At(Vec2(0.5f), m.badgeOffset, Vec2(m.badgeSize));
-    platform::Image& badge = Icon(faceRect, "HintBadge", corner, p.badge, SpriteShape::Circle);
+    platform::Image& badge =
+        UiBuilder::CreatePicture(faceRect, "HintBadge", corner, p.badge, SpriteShape::Circle);
     badge.outlineColor = p.panel;
     badge.outlineWidth = l.outlineWidth;
-    platform::Text& count = UiBuilder::CreateText(RectOf(badge), "HintCount", UiRect::Fill(), "0", m.badgeFontSize, p.badgeText);
-    platform::Image& plus = Icon(faceRect, "HintPlus", corner, p.plus, SpriteShape::Circle);
+    platform::Text& count = UiBuilder::CreateText(UiBuilder::RectOf(badge), "HintCount", UiRect::Fill(), "0",
+                                                  m.badgeFontSize, p.badgeText);
+    platform::Image& plus =
+        UiBuilder::CreatePicture(faceRect, "HintPlus", corner, p.plus, SpriteShape::Circle);
     plus.outlineColor = p.panel;
     plus.outlineWidth = l.outlineWidth;
-    Icon(RectOf(plus), "HintPlusIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.plusIconSize)), p.plusIcon, SpriteShape::Plus);
+    UiBuilder::CreatePicture(UiBuilder::RectOf(plus), "HintPlusIcon",
+                             UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.plusIconSize)), p.plusIcon,
+                             SpriteShape::Plus);
     plus.GetObject().SetActive(false);
 
     auto& refs = view.GetObject().AddComponent<HintsAtLevelViewRefs>();
@@ -207,11 +206,11 @@ void BuildEconomyUi(platform::Engine& engine, Content& content, GameSceneInitSys
     const UiRect safeBands = UiRect::Fill(0.0f, ui.safeBottom, 0.0f, ui.safeTop);
 
     platform::Canvas& level = UiBuilder::CreateCanvas(engine, "EconomyUi", layout.levelSortingOrder, layout.matchWidthOrHeight);
-    BuildHintButton(UiBuilder::CreateRect(RectOf(level), "SafeArea", safeBands), layout, init);
+    BuildHintButton(UiBuilder::CreateRect(UiBuilder::RectOf(level), "SafeArea", safeBands), layout, init);
 
     platform::Canvas& overlay =
         UiBuilder::CreateCanvas(engine, "EconomyOverlayUi", layout.overlaySortingOrder, layout.matchWidthOrHeight);
-    BuildLevelCoins(UiBuilder::CreateRect(RectOf(overlay), "SafeArea", safeBands), layout, init);
+    BuildLevelCoins(UiBuilder::CreateRect(UiBuilder::RectOf(overlay), "SafeArea", safeBands), layout, init);
 }
 
 }  // namespace GAME

@@ -129,15 +129,7 @@ bool ResolveLayout(C& content, ResultsLayout& out, std::string& error) {
     }
 }
 
-RectTransform& RectOf(platform::Component& c) { return *c.GetObject().GetComponent<RectTransform>(); }
-
 UiRect Centred(float y, const Vec2& size) { return UiRect::At(Vec2(0.5f), Vec2(0.0f, y), size); }
-
-platform::Image& Icon(RectTransform& parent, std::string name, const UiRect& rect, const Color& color, SpriteShape sprite) {
-    platform::Image& image = UiBuilder::CreateImage(parent, std::move(name), rect, color, sprite);
-    image.raycastTarget = false;
-    return image;
-}
 
 // A centred, rounded, outlined pop-up panel with its title; returns the panel.
 platform::ViewPanel& PopupPanel(RectTransform& root, std::string name, const ResultsPanelLayout& l, const ResultsLayout& layout,
@@ -149,7 +141,8 @@ platform::ViewPanel& PopupPanel(RectTransform& root, std::string name, const Res
         image->outlineColor = p.panelOutline;
         image->outlineWidth = layout.outlineWidth;
     }
-    platform::Text& text = UiBuilder::CreateText(RectOf(view), name + "Title", Centred(l.titleY, Vec2(l.size.x, l.titleFontSize * 1.4f)),
+    platform::Text& text = UiBuilder::CreateText(UiBuilder::RectOf(view), name + "Title",
+                                                 Centred(l.titleY, Vec2(l.size.x, l.titleFontSize * 1.4f)),
                                                  std::move(title), l.titleFontSize, p.title);
     if (titleOut) *titleOut = &text;
     return view;
@@ -170,13 +163,15 @@ void BuildLevelComplete(RectTransform& root, const ResultsLayout& layout, GameSc
     platform::Text* title = nullptr;
     // The title is written by the view system on every refresh.
     platform::ViewPanel& view = PopupPanel(root, "LevelCompleteView", l.panel, layout, "", &title);
-    RectTransform& rect = RectOf(view);
+    RectTransform& rect = UiBuilder::RectOf(view);
     for (int i = -1; i <= 1; ++i) {
         // The middle star stands a little higher and larger.
         const float scale = i == 0 ? 1.2f : 1.0f;
         const float lift = i == 0 ? l.starSize * 0.15f : 0.0f;
         const Vec2 at(static_cast<float>(i) * l.starSpacing, l.starsY + lift);
-        Icon(rect, "Star" + std::to_string(i + 2), UiRect::At(Vec2(0.5f), at, Vec2(l.starSize * scale)), p.star, SpriteShape::Star);
+        UiBuilder::CreatePicture(rect, "Star" + std::to_string(i + 2),
+                                 UiRect::At(Vec2(0.5f), at, Vec2(l.starSize * scale)), p.star,
+                                 SpriteShape::Star);
     }
     platform::Button& next = LabelledButton(rect, "NextLevelButton", l.nextLevelBtn, p.primary, ResultsTexts::kNext, p.primaryText, layout);
     platform::Button& lobby = LabelledButton(rect, "LobbyButton", l.lobbyBtn, p.secondary, ResultsTexts::kHome, p.secondaryText, layout);
@@ -210,8 +205,8 @@ void BuildLevelFailed(RectTransform& root, const ResultsLayout& layout, GameScen
     const ResultsPalette& p = layout.palette;
     const ResultsLevelFailedLayout& l = layout.levelFailed;
     platform::ViewPanel& view = PopupPanel(root, "LevelFailedView", l.panel, layout, ResultsTexts::kLevelFailed);
-    RectTransform& rect = RectOf(view);
-    Icon(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
+    RectTransform& rect = UiBuilder::RectOf(view);
+    UiBuilder::CreatePicture(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
     platform::Button& restart = LabelledButton(rect, "RestartButton", l.restartBtn, p.primary, ResultsTexts::kRestart, p.primaryText, layout);
     platform::Button& home = LabelledButton(rect, "HomeButton", l.homeBtn, p.secondary, ResultsTexts::kHome, p.secondaryText, layout);
     auto& refs = view.GetObject().AddComponent<LevelFailedViewRefs>();
@@ -230,7 +225,7 @@ GetMoreBtnRefs& OfferButton(RectTransform& panel, std::string name, float y, con
     background.outlineColor = p.panelOutline;
     background.outlineWidth = layout.outlineWidth;
     platform::Button& button = background.GetObject().AddComponent<platform::Button>();
-    RectTransform& rect = RectOf(background);
+    RectTransform& rect = UiBuilder::RectOf(background);
     platform::Text& reward = UiBuilder::CreateText(rect, name + "Reward", UiRect::Stretch(Vec2(0.0f), Vec2(l.split, 1.0f)), "",
                                                    l.rewardFontSize, p.offerText);
     RectTransform& right = UiBuilder::CreateRect(rect, name + "Price", UiRect::Stretch(Vec2(l.split, 0.0f), Vec2(1.0f)));
@@ -238,7 +233,8 @@ GetMoreBtnRefs& OfferButton(RectTransform& panel, std::string name, float y, con
     refs.btn = &button;
     refs.rewardText = &reward;
     if (purchase) {
-        Icon(right, "Coin", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(l.iconSize)), p.coin, SpriteShape::Coin);
+        UiBuilder::CreatePicture(right, "Coin", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(l.iconSize)),
+                                 p.coin, SpriteShape::Coin);
         refs.costText = &UiBuilder::CreateText(right, name + "Cost", UiRect::Fill(l.iconSize, 0.0f, 0.0f, 0.0f), "", l.costFontSize,
                                                p.offerText);
     } else {
@@ -251,8 +247,8 @@ void BuildTimeIsUp(RectTransform& root, const ResultsLayout& layout, GameSceneIn
     const ResultsPalette& p = layout.palette;
     const ResultsTimeIsUpLayout& l = layout.timeIsUp;
     platform::ViewPanel& view = PopupPanel(root, "TimeIsUpView", l.panel, layout, ResultsTexts::kTimeIsUp);
-    RectTransform& rect = RectOf(view);
-    Icon(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
+    RectTransform& rect = UiBuilder::RectOf(view);
+    UiBuilder::CreatePicture(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
 
     platform::Image& close = UiBuilder::CreateImage(rect, "CloseButton", UiRect::At(Vec2(1.0f), Vec2(-l.closeBtnInset), Vec2(l.closeBtnSize)),
                                                     p.close, SpriteShape::Circle);
@@ -260,7 +256,9 @@ void BuildTimeIsUp(RectTransform& root, const ResultsLayout& layout, GameSceneIn
     close.outlineWidth = layout.outlineWidth;
     platform::Button& closeButton = close.GetObject().AddComponent<platform::Button>();
     // A plus turned by 45 degrees is the cross.
-    Icon(RectOf(close), "CloseIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(l.closeIconSize)), p.closeIcon, SpriteShape::Plus)
+    UiBuilder::CreatePicture(UiBuilder::RectOf(close), "CloseIcon",
+                             UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(l.closeIconSize)), p.closeIcon,
+                             SpriteShape::Plus)
         .GetTransform()
         .SetLocalEulerAngles(Vec3(0.0f, 0.0f, 45.0f));
 
@@ -301,7 +299,7 @@ void BuildResultViews(platform::Engine& engine, Content& content, GameSceneInitS
         return;
     }
     platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "ResultsUi", layout.sortingOrder, layout.matchWidthOrHeight);
-    RectTransform& root = RectOf(canvas);
+    RectTransform& root = UiBuilder::RectOf(canvas);
     // Drawing order is creation order: the shade under every pop-up of this canvas.
     platform::ViewPanel& shade = UiBuilder::CreateViewPanel(root, "LevelFinishedShadeView", UiRect::Fill(), layout.palette.shade);
     shade.animateScale = false;  // a full-screen dim fades; it does not shrink away from the edges

@@ -163,16 +163,7 @@ std::string Check(const RewardsLayout& l) {
     return c.error;
 }
 
-RectTransform& RectOf(platform::Component& c) { return *c.GetObject().GetComponent<RectTransform>(); }
-
 UiRect Centred(const Vec2& at, const Vec2& size) { return UiRect::At(Vec2(0.5f), at, size); }
-
-platform::Image& Picture(RectTransform& parent, std::string name, const UiRect& rect, const Color& color, SpriteShape sprite,
-                         float cornerRadius = 0.0f) {
-    platform::Image& image = UiBuilder::CreateImage(parent, std::move(name), rect, color, sprite, cornerRadius);
-    image.raycastTarget = false;
-    return image;
-}
 
 // --- the lobby's chest widgets
 
@@ -187,25 +178,29 @@ ChestProgressViewRefs& BuildChestWidget(RectTransform& lobby, EnumChest chest, f
     card.outlineColor = p.cardOutline;
     card.outlineWidth = layout.outlineWidth;
     platform::Button& button = card.GetObject().AddComponent<platform::Button>();
-    RectTransform& rect = RectOf(card);
+    RectTransform& rect = UiBuilder::RectOf(card);
 
-    platform::Image& picture = Picture(rect, name + "Picture", Centred(Vec2(0.0f, l.chestY), l.chestSize),
-                                       stars ? p.starsChest : p.levelsChest, SpriteShape::Chest);
+    platform::Image& picture =
+        UiBuilder::CreatePicture(rect, name + "Picture", Centred(Vec2(0.0f, l.chestY), l.chestSize),
+                                 stars ? p.starsChest : p.levelsChest, SpriteShape::Chest);
     picture.outlineColor = p.cardOutline;
     picture.outlineWidth = layout.outlineWidth;
     // The badge tells the two chests apart at a glance: a star, or a ring for the player's levels.
-    Picture(RectOf(picture), name + "Badge", Centred(l.badgeOffset, Vec2(l.badgeSize)), stars ? p.starsBadge : p.levelsBadge,
-            stars ? SpriteShape::Star : SpriteShape::Ring);
+    UiBuilder::CreatePicture(UiBuilder::RectOf(picture), name + "Badge",
+                             Centred(l.badgeOffset, Vec2(l.badgeSize)), stars ? p.starsBadge : p.levelsBadge,
+                             stars ? SpriteShape::Star : SpriteShape::Ring);
 
     RectTransform& inProgress = UiBuilder::CreateRect(rect, name + "InProgress", UiRect::Fill());
     platform::Text& counter = UiBuilder::CreateText(inProgress, name + "Counter",
                                                     Centred(Vec2(0.0f, l.counterY), Vec2(l.cardSize.x, l.counterFontSize * 1.3f)), "0/0",
                                                     l.counterFontSize, p.counterText);
-    platform::Image& track = Picture(inProgress, name + "Bar", Centred(Vec2(0.0f, l.barY), l.barSize), p.barTrack,
-                                     SpriteShape::RoundedRect, l.barSize.y * 0.5f);
-    RectTransform& trackRect = RectOf(track);
-    platform::Image& fill = Picture(trackRect, name + "BarFill", UiRect::Fill(), stars ? p.starsFill : p.levelsFill,
-                                    SpriteShape::RoundedRect, l.barSize.y * 0.5f);
+    platform::Image& track =
+        UiBuilder::CreatePicture(inProgress, name + "Bar", Centred(Vec2(0.0f, l.barY), l.barSize), p.barTrack,
+                                 SpriteShape::RoundedRect, l.barSize.y * 0.5f);
+    RectTransform& trackRect = UiBuilder::RectOf(track);
+    platform::Image& fill = UiBuilder::CreatePicture(trackRect, name + "BarFill", UiRect::Fill(),
+                                                     stars ? p.starsFill : p.levelsFill,
+                                                     SpriteShape::RoundedRect, l.barSize.y * 0.5f);
     fill.fillMethod = platform::FillMethod::Horizontal;
     fill.fillAmount = 0.0f;
     RectTransform& slider = UiBuilder::CreateRect(trackRect, name + "BarFillRect",
@@ -216,13 +211,16 @@ ChestProgressViewRefs& BuildChestWidget(RectTransform& lobby, EnumChest chest, f
 
     RectTransform& collect = UiBuilder::CreateRect(rect, name + "Collect", UiRect::Fill());
     const Vec2 glowSize = l.openSize + Vec2(2.0f * l.glowGrow);
-    platform::Image& glow = Picture(collect, name + "OpenGlow", Centred(Vec2(0.0f, l.openY), glowSize), p.openGlow,
-                                    SpriteShape::RoundedRect, glowSize.y * 0.5f);
-    platform::Image& pill = Picture(collect, name + "Open", Centred(Vec2(0.0f, l.openY), l.openSize), p.openPill,
-                                    SpriteShape::RoundedRect, l.openSize.y * 0.5f);
+    platform::Image& glow =
+        UiBuilder::CreatePicture(collect, name + "OpenGlow", Centred(Vec2(0.0f, l.openY), glowSize),
+                                 p.openGlow, SpriteShape::RoundedRect, glowSize.y * 0.5f);
+    platform::Image& pill =
+        UiBuilder::CreatePicture(collect, name + "Open", Centred(Vec2(0.0f, l.openY), l.openSize), p.openPill,
+                                 SpriteShape::RoundedRect, l.openSize.y * 0.5f);
     pill.outlineColor = p.buttonOutline;
     pill.outlineWidth = layout.outlineWidth;
-    UiBuilder::CreateText(RectOf(pill), name + "OpenLabel", UiRect::Fill(), RewardsTexts::kOpen, l.openFontSize, p.openText);
+    UiBuilder::CreateText(UiBuilder::RectOf(pill), name + "OpenLabel", UiRect::Fill(), RewardsTexts::kOpen,
+                          l.openFontSize, p.openText);
     // The glow breathes, on unscaled time: it calls for a tap whenever the lobby is up.
     collect.GetObject().GetEngine().Tweens()
         .Scale(glow.GetTransform(), Vec3(l.glowPulse), l.glowPulseTime)
@@ -238,7 +236,7 @@ ChestProgressViewRefs& BuildChestWidget(RectTransform& lobby, EnumChest chest, f
     refs.fillImage = &slider;
     refs.collectObj = &collect.GetObject();
     refs.btn = &button;
-    refs.chestImage = &RectOf(picture);
+    refs.chestImage = &UiBuilder::RectOf(picture);
     return refs;
 }
 
@@ -253,8 +251,9 @@ RewardStuffRefs& BuildRewardLine(RectTransform& panel, EnumStuff stuff, float y,
     const SpriteShape sprite = stuff == EnumStuff::CoinsAtLobby ? SpriteShape::Coin : stuff == EnumStuff::Lives ? SpriteShape::Heart
                                                                                                                    : SpriteShape::Bulb;
     // Icon on the left half's right edge, amount on the right half: the pair sits centred.
-    Picture(line, std::string(name) + "Icon", UiRect::At(Vec2(0.5f), Vec2(-l.lineIconSize * 0.6f, 0.0f), Vec2(l.lineIconSize)), colour,
-            sprite);
+    UiBuilder::CreatePicture(line, std::string(name) + "Icon",
+                             UiRect::At(Vec2(0.5f), Vec2(-l.lineIconSize * 0.6f, 0.0f), Vec2(l.lineIconSize)),
+                             colour, sprite);
     UiRect textRect = UiRect::Stretch(Vec2(0.5f, 0.0f), Vec2(1.0f, 1.0f));
     platform::Text& amount =
         UiBuilder::CreateText(line, std::string(name) + "Amount", textRect, "+0", l.lineFontSize, p.lineText, platform::TextAlign::Left);
@@ -278,22 +277,26 @@ void BuildRewardScreen(platform::Engine& engine, const RewardsLayout& layout, Ga
     const RewardsPalette& p = layout.palette;
     const RewardsScreenLayout& l = layout.reward;
     platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "RewardUi", l.sortingOrder, layout.matchWidthOrHeight);
-    RectTransform& root = RectOf(canvas);
+    RectTransform& root = UiBuilder::RectOf(canvas);
     // The dim backdrop is the view: it takes every touch while the screen is up.
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(root, "RewardView", UiRect::Fill(), p.shade);
     view.animateScale = false;
-    RectTransform& rect = RectOf(view);
+    RectTransform& rect = UiBuilder::RectOf(view);
 
     const Vec2 chestAt(0.0f, l.chestY);
     // Two discs, the inner one brighter: a soft halo without a blurred sprite.
-    platform::Image& glow = Picture(rect, "OpenedChestGlow", Centred(chestAt, Vec2(l.glowSize)), p.rewardGlow, SpriteShape::Circle);
+    platform::Image& glow = UiBuilder::CreatePicture(
+        rect, "OpenedChestGlow", Centred(chestAt, Vec2(l.glowSize)), p.rewardGlow, SpriteShape::Circle);
     platform::Image& innerGlow =
-        Picture(rect, "OpenedChestGlowInner", Centred(chestAt, Vec2(l.glowSize * 0.72f)), p.rewardGlow, SpriteShape::Circle);
+        UiBuilder::CreatePicture(rect, "OpenedChestGlowInner", Centred(chestAt, Vec2(l.glowSize * 0.72f)),
+                                 p.rewardGlow, SpriteShape::Circle);
     innerGlow.color.a = std::min(1.0f, p.rewardGlow.a * 1.6f);
-    platform::Image& closed = Picture(rect, "ClosedChest", Centred(chestAt, l.chestSize), p.rewardChest, SpriteShape::Chest);
+    platform::Image& closed = UiBuilder::CreatePicture(rect, "ClosedChest", Centred(chestAt, l.chestSize),
+                                                       p.rewardChest, SpriteShape::Chest);
     closed.outlineColor = p.buttonOutline;
     closed.outlineWidth = layout.outlineWidth;
-    platform::Image& opened = Picture(rect, "OpenedChest", Centred(chestAt, l.chestSize), p.rewardChest, SpriteShape::ChestOpen);
+    platform::Image& opened = UiBuilder::CreatePicture(rect, "OpenedChest", Centred(chestAt, l.chestSize),
+                                                       p.rewardChest, SpriteShape::ChestOpen);
     opened.outlineColor = p.buttonOutline;
     opened.outlineWidth = layout.outlineWidth;
     opened.color.a = 0.0f;
@@ -321,7 +324,7 @@ void BuildRewardScreen(platform::Engine& engine, const RewardsLayout& layout, Ga
     const float linesHeight = l.lineSpacing * 2.0f + l.lineSize.y;
     platform::ViewPanel& lines =
         UiBuilder::CreateViewPanel(rect, "RewardStuffView", Centred(Vec2(0.0f, l.linesY - l.lineSpacing), Vec2(l.lineSize.x, linesHeight)));
-    RectTransform& linesRect = RectOf(lines);
+    RectTransform& linesRect = UiBuilder::RectOf(lines);
     auto& refs = view.GetObject().AddComponent<RewardViewRefs>();
     int index = 0;
     for (EnumStuff stuff : {EnumStuff::CoinsAtLobby, EnumStuff::Lives, EnumStuff::Hints})
@@ -332,8 +335,9 @@ void BuildRewardScreen(platform::Engine& engine, const RewardsLayout& layout, Ga
     refs.view = &view;
     refs.closedChest = &closed;
     refs.openedChest = &opened;
-    refs.openBtn = &ScreenButton(RectOf(openView), "OpenButton", RewardsTexts::kOpen, layout);
-    refs.claimButton = &ScreenButton(RectOf(claimView), "ClaimButton", RewardsTexts::kClaim, layout);
+    refs.openBtn = &ScreenButton(UiBuilder::RectOf(openView), "OpenButton", RewardsTexts::kOpen, layout);
+    refs.claimButton =
+        &ScreenButton(UiBuilder::RectOf(claimView), "ClaimButton", RewardsTexts::kClaim, layout);
     refs.rewardStuffView = &lines;
     refs.openBtnView = &openView;
     refs.claimBtnView = &claimView;
@@ -346,7 +350,7 @@ void BuildCollectOverlay(platform::Engine& engine, const RewardsLayout& layout, 
                          const ChestsRefs& chests) {
     const RewardsCollectLayout& l = layout.collect;
     platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "CollectUi", l.sortingOrder, layout.matchWidthOrHeight);
-    RectTransform& root = RectOf(canvas);
+    RectTransform& root = UiBuilder::RectOf(canvas);
     // Stand-ins where the coin counter and the hint button go, until those are connected.
     RectTransform& coins = UiBuilder::CreateRect(root, "CoinsDestinationStandIn",
                                                  UiRect::At(l.coinsStandIn.anchor, l.coinsStandIn.position, l.coinsStandIn.size));
@@ -425,10 +429,10 @@ void BuildRewardsUi(platform::Engine& engine, Content& content, GameSceneInitSys
     }
     auto& holder = engine.CreateObject("RewardsRefs").AddComponent<RewardsRefsHolder>();
     // The widgets live on the lobby's panel and come and go with it.
-    RectTransform* lobby = init.lobby && init.lobby->view ? &RectOf(*init.lobby->view) : nullptr;
+    RectTransform* lobby = init.lobby && init.lobby->view ? &UiBuilder::RectOf(*init.lobby->view) : nullptr;
     if (!lobby) {
         platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "ChestsUi", 15, layout.matchWidthOrHeight);
-        lobby = &RectOf(canvas);
+        lobby = &UiBuilder::RectOf(canvas);
     }
     const float half = layout.chests.cardSpacing * 0.5f;
     holder.chests.chestProgresses.push_back(&BuildChestWidget(*lobby, EnumChest::Stars, -half, layout, content.chests));

@@ -117,15 +117,6 @@ bool ResolveLayout(C& content, StarsLayout& out, std::string& error) {
     }
 }
 
-RectTransform& RectOf(platform::Component& c) { return *c.GetObject().GetComponent<RectTransform>(); }
-
-platform::Image& Picture(RectTransform& parent, std::string name, const UiRect& rect, const Color& color, SpriteShape sprite,
-                         float cornerRadius = 0.0f) {
-    platform::Image& image = UiBuilder::CreateImage(parent, std::move(name), rect, color, sprite, cornerRadius);
-    image.raycastTarget = false;
-    return image;
-}
-
 void Outline(platform::Image& image, const Color& color, float width) {
     image.outlineColor = color;
     image.outlineWidth = width;
@@ -140,15 +131,17 @@ StarsViewRefs& BuildCounter(RectTransform& safe, const StarsLayout& l, const UiL
     // No background: touches pass between the counter and the dial.
     platform::ViewPanel& view =
         UiBuilder::CreateViewPanel(safe, "StarsView", UiRect::At(Vec2(0.0f, 1.0f), Vec2(ui.topMenu.sideMargin, -k.topOffset), panelSize));
-    RectTransform& rect = RectOf(view);
+    RectTransform& rect = UiBuilder::RectOf(view);
 
-    platform::Image& pill = Picture(rect, "StarsCounter", UiRect::At(Vec2(0.0f, 1.0f), Vec2(0.0f), k.size), p.panel,
-                                    SpriteShape::RoundedRect, k.size.y * 0.5f);
+    platform::Image& pill =
+        UiBuilder::CreatePicture(rect, "StarsCounter", UiRect::At(Vec2(0.0f, 1.0f), Vec2(0.0f), k.size),
+                                 p.panel, SpriteShape::RoundedRect, k.size.y * 0.5f);
     Outline(pill, p.panelOutline, l.outlineWidth);
-    RectTransform& pillRect = RectOf(pill);
+    RectTransform& pillRect = UiBuilder::RectOf(pill);
     const float inset = (k.size.y - k.iconSize) * 0.5f;
-    platform::Image& icon =
-        Picture(pillRect, "StarIcon", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(k.iconSize)), p.star, SpriteShape::Star);
+    platform::Image& icon = UiBuilder::CreatePicture(
+        pillRect, "StarIcon", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(k.iconSize)), p.star,
+        SpriteShape::Star);
     Outline(icon, p.starOutline, l.outlineWidth);
     const float textLeft = inset * 2.0f + k.iconSize;
     platform::Text& level = UiBuilder::CreateText(pillRect, "LevelText", UiRect::Stretch(Vec2(0.0f, 0.55f), Vec2(1.0f), textLeft, 0.0f, inset, 6.0f),
@@ -161,12 +154,14 @@ StarsViewRefs& BuildCounter(RectTransform& safe, const StarsLayout& l, const UiL
                                                            UiRect::At(Vec2(0.0f, 1.0f), Vec2(0.0f, -(k.size.y + m.gap)), Vec2(m.dialSize)),
                                                            p.panel, SpriteShape::Circle);
     if (auto* background = dial.GetObject().GetComponent<platform::Image>()) Outline(*background, p.panelOutline, l.outlineWidth);
-    RectTransform& dialRect = RectOf(dial);
-    Picture(dialRect, "DialTrack", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.trackSize)), p.dialTrack, SpriteShape::Ring);
+    RectTransform& dialRect = UiBuilder::RectOf(dial);
+    UiBuilder::CreatePicture(dialRect, "DialTrack", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.trackSize)),
+                             p.dialTrack, SpriteShape::Ring);
     RectTransform& turning = UiBuilder::CreateRect(dialRect, "DialTurning", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.trackSize)));
     UiRect markerRect = UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -m.markerSize * 0.15f), Vec2(m.markerSize));
     markerRect.pivot = Vec2(0.5f);
-    platform::Image& marker = Picture(turning, "DialMarker", markerRect, p.dialMarker, SpriteShape::Star);
+    platform::Image& marker =
+        UiBuilder::CreatePicture(turning, "DialMarker", markerRect, p.dialMarker, SpriteShape::Star);
     Outline(marker, p.starOutline, l.outlineWidth * 0.6f);
     platform::Text& multiplier = UiBuilder::CreateText(dialRect, "MultiplierText", UiRect::Fill(), "1X", m.fontSize, p.multiplierText);
     auto& multiplierRefs = dial.GetObject().AddComponent<StarsMultiplierViewRefs>();
@@ -191,19 +186,23 @@ void BuildPlayerLevel(RectTransform& lobby, const StarsLayout& l, const UiLayout
     const float height = std::max(pl.badgeSize, pl.barSize.y);
     RectTransform& rect = UiBuilder::CreateRect(
         lobby, "PlayerLevelView", UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -(ui.safeTop + ui.topMenu.height + pl.gap)), Vec2(width, height)));
-    platform::Image& track = Picture(rect, "ExperienceBar", UiRect::At(Vec2(1.0f, 0.5f), Vec2(0.0f), pl.barSize), p.barTrack,
-                                     SpriteShape::RoundedRect, pl.barSize.y * 0.5f);
+    platform::Image& track =
+        UiBuilder::CreatePicture(rect, "ExperienceBar", UiRect::At(Vec2(1.0f, 0.5f), Vec2(0.0f), pl.barSize),
+                                 p.barTrack, SpriteShape::RoundedRect, pl.barSize.y * 0.5f);
     Outline(track, p.panelOutline, l.outlineWidth);
     const float pad = l.outlineWidth + 4.0f;
     // The fill starts at the badge's edge: a little experience must not hide under the badge.
-    platform::Image& fill = Picture(RectOf(track), "ExperienceFill", UiRect::Fill(pl.barOverlap, pad, pad, pad), p.barFill,
-                                    SpriteShape::RoundedRect, pl.barSize.y * 0.5f - pad);
+    platform::Image& fill = UiBuilder::CreatePicture(UiBuilder::RectOf(track), "ExperienceFill",
+                                                     UiRect::Fill(pl.barOverlap, pad, pad, pad), p.barFill,
+                                                     SpriteShape::RoundedRect, pl.barSize.y * 0.5f - pad);
     fill.fillMethod = platform::FillMethod::Horizontal;
     fill.fillAmount = 0.0f;
-    platform::Image& badge = Picture(rect, "LevelBadge", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(pl.badgeSize)), p.badge,
-                                     SpriteShape::Circle);
+    platform::Image& badge = UiBuilder::CreatePicture(
+        rect, "LevelBadge", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(pl.badgeSize)), p.badge,
+        SpriteShape::Circle);
     Outline(badge, p.panelOutline, l.outlineWidth);
-    platform::Text& number = UiBuilder::CreateText(RectOf(badge), "PlayerLevelText", UiRect::Fill(), "1", pl.fontSize, p.badgeText);
+    platform::Text& number = UiBuilder::CreateText(UiBuilder::RectOf(badge), "PlayerLevelText",
+                                                   UiRect::Fill(), "1", pl.fontSize, p.badgeText);
     auto& refs = rect.GetObject().AddComponent<PlayerLevelViewRefs>();
     refs.levelText = &number;
     refs.fillImage = &fill;
@@ -239,10 +238,10 @@ void BuildStarsUi(platform::Engine& engine, Content& content, GameSceneInitSyste
         engine.RequestQuit();
         return;
     }
-    BuildPlayerLevel(RectOf(*init.lobby->view), layout, ui, init);
+    BuildPlayerLevel(UiBuilder::RectOf(*init.lobby->view), layout, ui, init);
 
     platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "StarsUi", layout.sortingOrder, layout.matchWidthOrHeight);
-    RectTransform& root = RectOf(canvas);
+    RectTransform& root = UiBuilder::RectOf(canvas);
     RectTransform& safe = UiBuilder::CreateRect(root, "StarsSafeArea", UiRect::Fill(0.0f, ui.safeBottom, 0.0f, ui.safeTop));
     StarsViewRefs& refs = BuildCounter(safe, layout, ui, init);
 

@@ -81,13 +81,23 @@ Image& UiBuilder::CreateImage(RectTransform& parent, std::string name, const UiR
     return image;
 }
 
+Image& UiBuilder::CreatePicture(RectTransform& parent, std::string name, const UiRect& rect,
+                                const Color& color, SpriteShape sprite, float cornerRadius) {
+    Image& image = CreateImage(parent, std::move(name), rect, color, sprite, cornerRadius);
+    image.raycastTarget = false;
+    return image;
+}
+
+RectTransform& UiBuilder::RectOf(const Component& element) {
+    return *element.GetObject().GetComponent<RectTransform>();
+}
+
 Image& UiBuilder::CreateIcon(RectTransform& parent, std::string name, const UiIconTemplate& icon,
                              const Vec2& position) {
-    Image& image = CreateImage(parent, std::move(name), UiRect::At(Vec2{0.5f}, position, icon.size), icon.color,
-                               icon.sprite);
+    Image& image = CreatePicture(parent, std::move(name), UiRect::At(Vec2{0.5f}, position, icon.size),
+                                 icon.color, icon.sprite);
     image.outlineColor = icon.outlineColor;
     image.outlineWidth = icon.outlineWidth;
-    image.raycastTarget = false;
     return image;
 }
 

@@ -21,6 +21,7 @@ namespace platform {
 
 class Button;
 class Canvas;
+class Component;
 class Engine;
 class GameObject;
 class RectTransform;
@@ -71,6 +72,12 @@ struct UiBuilder {
     static Text& CreateText(RectTransform& parent, std::string name, const UiRect& rect, std::string text,
                             float fontSize, const Color& color, TextAlign alignment = TextAlign::Center,
                             FontFace face = FontFace::Title);
+    // A picture that takes no touches (an icon, a badge, a decoration over a button).
+    static Image& CreatePicture(RectTransform& parent, std::string name, const UiRect& rect,
+                                const Color& color, SpriteShape sprite = SpriteShape::Rect,
+                                float cornerRadius = 0.0f);
+    // The rectangle of a UI element's object (every element the builder makes has one).
+    static RectTransform& RectOf(const Component& element);
     // An instance of a template, centred on `position` of the parent; it takes no touches.
     static Image& CreateIcon(RectTransform& parent, std::string name, const UiIconTemplate& icon,
                              const Vec2& position = Vec2{0.0f});
