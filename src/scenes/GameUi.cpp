@@ -107,17 +107,6 @@ std::string Check(const UiLayout& l) {
     return c.error;
 }
 
-// The layout the content brings, or the file read now when the content does not carry one.
-template <class C>
-bool ResolveLayout(C& content, UiLayout& out, std::string& error) {
-    if constexpr (requires { content.ui; }) {
-        out = content.ui;
-        return true;
-    } else {
-        return LoadUiLayout(content.directory, out, error);
-    }
-}
-
 void BuildLobby(platform::RectTransform& root, const UiLayout& l, GameSceneInitSystem& init) {
     const UiPalette& p = l.palette;
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(root, "LobbyView", UiRect::Fill(), p.lobbyBackdrop);
@@ -309,7 +298,7 @@ bool LoadUiLayout(const std::filesystem::path& contentDirectory, UiLayout& out, 
 void BuildGameUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
     UiLayout layout;
     std::string error;
-    if (!ResolveLayout(content, layout, error)) {
+    if (!LoadUiLayout(content.directory, layout, error)) {
         platform::Log::Error(error);
         engine.RequestQuit();
         return;

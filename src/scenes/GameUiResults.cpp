@@ -118,17 +118,6 @@ std::string Check(const ResultsLayout& l) {
     return c.error;
 }
 
-// The layout the content brings, or the file read now when the content does not carry one.
-template <class C>
-bool ResolveLayout(C& content, ResultsLayout& out, std::string& error) {
-    if constexpr (requires { content.results; }) {
-        out = content.results;
-        return true;
-    } else {
-        return LoadResultsLayout(content.directory, out, error);
-    }
-}
-
 UiRect Centred(float y, const Vec2& size) { return UiRect::At(Vec2(0.5f), Vec2(0.0f, y), size); }
 
 // A centred, rounded, outlined pop-up panel with its title; returns the panel.
@@ -293,7 +282,7 @@ void BuildResultViews(platform::Engine& engine, Content& content, GameSceneInitS
 
     ResultsLayout layout;
     std::string error;
-    if (!ResolveLayout(content, layout, error)) {
+    if (!LoadResultsLayout(content.directory, layout, error)) {
         platform::Log::Error(error);
         engine.RequestQuit();
         return;

@@ -106,17 +106,6 @@ std::string Check(const StarsLayout& l, const UiLayout& ui) {
     return c.error;
 }
 
-// The layout the content brings, or the file read now when the content does not carry one.
-template <class C>
-bool ResolveLayout(C& content, StarsLayout& out, std::string& error) {
-    if constexpr (requires { content.starsUi; }) {
-        out = content.starsUi;
-        return true;
-    } else {
-        return LoadStarsLayout(content.directory, out, error);
-    }
-}
-
 void Outline(platform::Image& image, const Color& color, float width) {
     image.outlineColor = color;
     image.outlineWidth = width;
@@ -211,9 +200,11 @@ void BuildPlayerLevel(RectTransform& lobby, const StarsLayout& l, const UiLayout
 
 }  // namespace
 
-bool LoadStarsLayout(const std::filesystem::path& contentDirectory, StarsLayout& out, std::string& error) {
-    UiLayout ui;
-    if (!LoadUiLayout(contentDirectory, ui, error)) return false;
+namespace {
+
+// Reads Stars.json and checks it against the main layout `ui` (already read).
+bool LoadStarsLayoutFor(const std::filesystem::path& contentDirectory, const UiLayout& ui, StarsLayout& out,
+                        std::string& error) {
     StarsLayout layout;
     if (!ReadContentFile(contentDirectory / "ui" / "Stars.json", kStarsFile, layout, error)) return false;
     if (std::string bad = Check(layout, ui); !bad.empty()) {
@@ -224,11 +215,18 @@ bool LoadStarsLayout(const std::filesystem::path& contentDirectory, StarsLayout&
     return true;
 }
 
+}  // namespace
+
+bool LoadStarsLayout(const std::filesystem::path& contentDirectory, StarsLayout& out, std::string& error) {
+    UiLayout ui;
+    return LoadUiLayout(contentDirectory, ui, error) && LoadStarsLayoutFor(contentDirectory, ui, out, error);
+}
+
 void BuildStarsUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
     StarsLayout layout;
     UiLayout ui;
     std::string error;
-    if (!ResolveLayout(content, layout, error) || !LoadUiLayout(content.directory, ui, error)) {
+    if (!LoadUiLayout(content.directory, ui, error) || !LoadStarsLayoutFor(content.directory, ui, layout, error)) {
         platform::Log::Error(error);
         engine.RequestQuit();
         return;
