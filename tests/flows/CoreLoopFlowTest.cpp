@@ -57,30 +57,13 @@ protected:
         ASSERT_EQ(Datas::Local().completeLevelsCount, 1);
     }
     platform::Vec3 Hole() const { return GAME::Refs::Levels->holeCenter->GetPosition(); }
-    static bool Free(const ItemTempData& d) {
-        return !GAME::HasState(d, S::Matched) && !GAME::HasState(d, S::AtHole) && !GAME::HasState(d, S::Kicked);
-    }
-    int Unmatched() const {
-        int n = 0;
-        for (const ItemTempData& d : Datas::Temp().items) n += GAME::HasState(d, S::Matched) ? 0 : 1;
-        return n;
-    }
-    // The next item a player would drag: the partner of the item at the left place, or any free one.
-    int NextToDrag(int skip) const {
-        const auto& items = Datas::Temp().items;
-        const ItemTempData* left = GAME::FindItemAtLeftPlace();
-        std::vector<int> choices;
-        for (const ItemTempData& d : items)
-            if (Free(d) && (!left || d.groupId == left->groupId)) choices.push_back(d.id);
-        if (choices.empty()) return -1;
-        return choices[static_cast<std::size_t>(skip) % choices.size()];
-    }
+    static int Unmatched() { return GameHarness::UnmatchedItems(); }
     // Drags pairs onto the hole until `pairs` more pairs are matched (or the box is empty).
     void PlayPairs(int pairs, LoopRecorder& rec) {
         const int target = rec.matched + pairs;
         int misses = 0;
         for (int turn = 0; turn < 60 && rec.matched < target && Unmatched() > 0; ++turn) {
-            const int id = NextToDrag(misses);
+            const int id = GameHarness::NextItemToDrag(misses);
             if (id < 0) {
                 h.Tick(0.5f);  // everything is on its way to the hole or being kicked
                 continue;
@@ -153,7 +136,7 @@ TEST_F(CoreLoopFlowTest, AnItemOfAnotherGroupDroppedOnTheHoleIsKickedOff) {
     h.Tick(1.5f);
     // Put one item on the left place.
     for (int turn = 0; turn < 10 && !GAME::FindItemAtLeftPlace(); ++turn) {
-        const int id = NextToDrag(turn);
+        const int id = GameHarness::NextItemToDrag(turn);
         if (id >= 0 && h.Drag(id, Hole())) h.Tick(0.8f);
     }
     const ItemTempData* left = GAME::FindItemAtLeftPlace();
@@ -163,7 +146,7 @@ TEST_F(CoreLoopFlowTest, AnItemOfAnotherGroupDroppedOnTheHoleIsKickedOff) {
     int other = -1;
     for (int turn = 0; turn < 10 && other < 0; ++turn) {
         for (const ItemTempData& d : Datas::Temp().items)
-            if (Free(d) && d.groupId != leftGroup) {
+            if (GameHarness::IsFreeItem(d) && d.groupId != leftGroup) {
                 if (h.Drag(d.id, Hole())) other = d.id;
                 break;
             }

@@ -74,30 +74,16 @@ void BootWith(GameHarness& h, int won, int hints, int coins) {
     h.Tick(0.5f);
 }
 
-bool Free(const ItemTempData& d) {
-    return !GAME::HasState(d, S::Matched) && !GAME::HasState(d, S::AtHole) && !GAME::HasState(d, S::Kicked);
-}
-
-int Unmatched() {
-    int n = 0;
-    for (const ItemTempData& d : Datas::Temp().items) n += GAME::HasState(d, S::Matched) ? 0 : 1;
-    return n;
-}
-
 // Drags pairs onto the hole by hand until the box is empty (or the turns run out).
 void PlayToTheEnd(GameHarness& h) {
     const platform::Vec3 hole = Refs::Levels->holeCenter->GetPosition();
     int misses = 0;
-    for (int turn = 0; turn < 80 && Unmatched() > 0; ++turn) {
-        const ItemTempData* left = GAME::FindItemAtLeftPlace();
-        std::vector<int> choices;
-        for (const ItemTempData& d : Datas::Temp().items)
-            if (Free(d) && (!left || d.groupId == left->groupId)) choices.push_back(d.id);
-        if (choices.empty()) {
+    for (int turn = 0; turn < 80 && GameHarness::UnmatchedItems() > 0; ++turn) {
+        const int id = GameHarness::NextItemToDrag(misses);
+        if (id < 0) {
             h.Tick(0.5f);
             continue;
         }
-        const int id = choices[static_cast<std::size_t>(misses) % choices.size()];
         if (!h.Drag(id, hole)) {
             ++misses;
             continue;

@@ -89,23 +89,18 @@ protected:
     }
     GAME::ChestProgressViewRefs& Widget(EnumChest c) { return *GAME::FindChestWidget(*Refs::Chests, c); }
     int Max(EnumChest c) { return GAME::FindChestSettings(h.content.chests, c)->maxProgress; }
-    static bool Free(const ItemTempData& d) {
-        return !GAME::HasState(d, S::Matched) && !GAME::HasState(d, S::AtHole) && !GAME::HasState(d, S::Kicked);
-    }
     // Drags pairs onto the hole until the level is won (bounded).
     void WinTheLevel() {
         const platform::Vec3 hole = Refs::Levels->holeCenter->GetPosition();
         h.Tick(1.5f);  // the items settle
         for (int turn = 0, skip = 0; turn < 80 && !Views::IsActive(EnumView::LevelComplete); ++turn) {
-            const ItemTempData* left = GAME::FindItemAtLeftPlace();
-            std::vector<int> choices;
-            for (const ItemTempData& d : Datas::Temp().items)
-                if (Free(d) && (!left || d.groupId == left->groupId)) choices.push_back(d.id);
-            if (choices.empty()) {
+            const int id = GameHarness::NextItemToDrag(skip);
+            if (id < 0) {
                 h.Tick(0.5f);
                 continue;
             }
-            if (h.Drag(choices[static_cast<std::size_t>(skip) % choices.size()], hole)) h.Tick(0.8f);
+            if (h.Drag(id, hole))
+                h.Tick(0.8f);
             else ++skip;
         }
         h.Tick(1.0f);

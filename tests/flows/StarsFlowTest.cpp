@@ -94,28 +94,12 @@ public:
         ASSERT_TRUE(h.Click(*Refs::Lobby->startLevelBtn));
         h.Tick(1.5f);  // the items fall and settle
     }
-    static bool Free(const ItemTempData& d) {
-        return !GAME::HasState(d, S::Matched) && !GAME::HasState(d, S::AtHole) && !GAME::HasState(d, S::Kicked);
-    }
-    int Unmatched() const {
-        int n = 0;
-        for (const ItemTempData& d : Datas::Temp().items) n += GAME::HasState(d, S::Matched) ? 0 : 1;
-        return n;
-    }
-    int NextToDrag(int skip) const {
-        const ItemTempData* left = GAME::FindItemAtLeftPlace();
-        std::vector<int> choices;
-        for (const ItemTempData& d : Datas::Temp().items)
-            if (Free(d) && (!left || d.groupId == left->groupId)) choices.push_back(d.id);
-        if (choices.empty()) return -1;
-        return choices[static_cast<std::size_t>(skip) % choices.size()];
-    }
     // Drags pairs onto the hole until `pairs` more are matched or the box is empty.
     void PlayPairs(int pairs, float settle = 0.8f) {
         const int target = rec.matched + pairs;
         int misses = 0;
-        for (int turn = 0; turn < 80 && rec.matched < target && Unmatched() > 0; ++turn) {
-            const int id = NextToDrag(misses);
+        for (int turn = 0; turn < 80 && rec.matched < target && GameHarness::UnmatchedItems() > 0; ++turn) {
+            const int id = GameHarness::NextItemToDrag(misses);
             if (id < 0) {
                 h.Tick(0.3f);
                 continue;

@@ -147,4 +147,25 @@ void GameHarness::Relaunch() {
     Boot();
 }
 
+bool GameHarness::IsFreeItem(const ItemTempData& d) {
+    return !HasState(d, EnumItemState::Matched) && !HasState(d, EnumItemState::AtHole) &&
+           !HasState(d, EnumItemState::Kicked);
+}
+
+int GameHarness::NextItemToDrag(int skip) {
+    const ItemTempData* left = FindItemAtLeftPlace();
+    std::vector<int> choices;
+    for (const ItemTempData& d : Datas::Temp().items)
+        if (IsFreeItem(d) && (!left || d.groupId == left->groupId)) choices.push_back(d.id);
+    if (choices.empty()) return -1;
+    return choices[static_cast<std::size_t>(skip) % choices.size()];
+}
+
+int GameHarness::UnmatchedItems() {
+    const auto& items = Datas::Temp().items;
+    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const ItemTempData& d) {
+        return !HasState(d, EnumItemState::Matched);
+    }));
+}
+
 }  // namespace GAME::test

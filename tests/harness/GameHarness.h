@@ -25,6 +25,10 @@ namespace platform {
 class Button;
 }
 
+namespace GAME {
+struct ItemTempData;
+}
+
 namespace GAME::test {
 
 class GameHarness {
@@ -63,6 +67,14 @@ public:
     // frames and lets go. Returns false (lifting the finger at once) when the touch did not catch
     // that item: another object was on top of it, or no level is running.
     bool Drag(int itemId, const platform::Vec3& toWorld, float seconds = 0.5f);
+    // The item a player would drag next: the partner of the item at the hole's left place, or else
+    // any item not matched, placed or kicked; `skip` steps past ones that could not be taken. -1 when
+    // none is free (everything is on its way to the hole or being kicked).
+    static int NextItemToDrag(int skip = 0);
+    // Not matched, placed on the hole or kicked: an item a player can still take.
+    static bool IsFreeItem(const ItemTempData& item);
+    // Items of the level that have not matched yet.
+    static int UnmatchedItems();
 
     platform::Engine& Engine() { return *_engine; }
     bool IsRunning() const { return static_cast<bool>(_engine); }
