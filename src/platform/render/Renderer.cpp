@@ -477,13 +477,26 @@ void Renderer::SubmitItem(const void* key, const Mat4& world) {
                             {pos.x + c[0] * r, y, pos.z + c[1] * r, c[0] * 0.5f + 0.5f, c[1] * 0.5f + 0.5f, alpha});
 }
 
+namespace {
+const std::array<std::string, 8> kBoxNames = {"Floor",    "LeftWall", "RightWall", "FrontWall",
+                                                                "BackWall", "LeftDoor", "RightDoor", "HoleCover"};
+constexpr size_t kHoleCover = 7;
+}  // namespace
+
+GameObject* Renderer::BoxObject(Engine& engine, size_t part) {
+    static_assert(kBoxNames.size() == kBoxParts);
+    GameObject* o = engine.FindByInstanceId(_boxIds[part]);
+    if (o && o->name == kBoxNames[part]) return o;
+    o = engine.Find(kBoxNames[part]);  // a new scene: look for it by name once
+    _boxIds[part] = o ? o->InstanceId() : 0;
+    return o;
+}
+
 void Renderer::CollectBox(Engine& engine) {
-    static const std::array<std::string, 7> names = {"Floor", "LeftWall", "RightWall", "FrontWall",
-                                                     "BackWall", "LeftDoor", "RightDoor"};
     const std::array<Vec3, 7> colors = {kFloorColor, kSideWallColor, kSideWallColor, kFrontWallColor,
                                         kBackWallColor, kDoorColor, kDoorColor};
-    for (size_t i = 0; i < names.size(); ++i) {
-        GameObject* o = engine.Find(names[i]);
+    for (size_t i = 0; i < colors.size(); ++i) {
+        GameObject* o = BoxObject(engine, i);
         if (!o || !o->IsActiveInHierarchy()) continue;
         const Collider* collider = o->GetComponent<Collider>();
         if (!collider) continue;
@@ -508,7 +521,7 @@ void Renderer::DrawBackground() {
     ++_drawCalls;
 }
 
-void Renderer::DrawWorld(const Mat4& viewProj) {
+void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj) {
     glUseProgram(_worldProgram);
     glUniformMatrix4fv(U(_worldProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     const Vec3 light = glm::normalize(Vec3(-0.35f, 1.0f, -0.45f));
@@ -518,15 +531,12 @@ void Renderer::DrawWorld(const Mat4& viewProj) {
     glUniform3fv(U(_worldProgram, "uEye"), 1, &eye.x);
     // The hole: where the doors are (their midpoint), half the opening's side from the door length.
     Vec4 hole(0.0f, 0.0f, -1.0f, 1.8f);
-    if (Engine::HasCurrent()) {
-        static const std::string left = "LeftDoor", right = "RightDoor", cover = "HoleCover";
-        GameObject* c = Engine::Current().Find(cover);
-        if (c) {
-            const Collider* col = c->GetComponent<Collider>();
-            const Vec3 p = c->transform.TransformPoint(col && !col->shapes.empty() ? col->shapes[0].position : Vec3(0));
-            const float half = col && !col->shapes.empty() ? col->shapes[0].size.x * 0.5f * c->transform.GetLossyScale().x : 0.85f;
-            hole = Vec4(p.x, p.z, half, 1.8f);
-        }
+    if (GameObject* c = BoxObject(engine, kHoleCover)) {
+        const Collider* col = c->GetComponent<Collider>();
+        const Vec3 p = c->transform.TransformPoint(col && !col->shapes.empty() ? col->shapes[0].position : Vec3(0));
+        const float half =
+            col && !col->shapes.empty() ? col->shapes[0].size.x * 0.5f * c->transform.GetLossyScale().x : 0.85f;
+        hole = Vec4(p.x, p.z, half, 1.8f);
     }
     glUniform4fv(U(_worldProgram, "uHole"), 1, &hole.x);
     auto draw = [&](Mesh& mesh) {
@@ -793,7 +803,7 @@ void Renderer::Draw(Engine& engine) {
         const Mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        DrawWorld(viewProj);
+        DrawWorld(engine, viewProj);
         DrawShadows(viewProj);
         glDisable(GL_DEPTH_TEST);
     }

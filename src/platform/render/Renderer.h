@@ -18,6 +18,8 @@
 //   - Item meshes are indexed (equal vertices shared) and drawn one instanced call per recipe; under
 //     software GL the driver's vertex stage, i.e. the triangle count, is most of a frame's CPU cost.
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -28,6 +30,7 @@
 namespace platform {
 
 class Engine;
+class GameObject;
 class Scene;
 class Image;
 class Text;
@@ -101,8 +104,11 @@ private:
 
     bool LoadFonts(std::string& error);
     void DrawBackground();
+    // The box's named objects (floor, walls, doors, the hole's cover), in kBoxNames order.
+    static constexpr size_t kBoxParts = 8;
+    GameObject* BoxObject(Engine& engine, size_t part);
     void CollectBox(Engine& engine);
-    void DrawWorld(const Mat4& viewProj);
+    void DrawWorld(Engine& engine, const Mat4& viewProj);
     void DrawShadows(const Mat4& viewProj);
     void DrawUi();
     void AddImage(const Image& image, float alpha);
@@ -115,6 +121,8 @@ private:
     ItemFeed _feed;
     std::unordered_map<const void*, Mesh> _meshes;
     Mesh _cube;
+    // Where each box object was found last (instance ids): a frame looks them up by id, not by name.
+    std::array<uint64_t, kBoxParts> _boxIds{};
     unsigned _worldProgram = 0, _shadowProgram = 0, _uiProgram = 0, _bgProgram = 0;
     unsigned _bgVao = 0;
     unsigned _shadowVao = 0, _shadowVbo = 0;
