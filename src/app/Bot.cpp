@@ -112,11 +112,16 @@ void Bot::OnStartLevel() {
     _dawdled = false;
 }
 
-bool Bot::Dawdling() {
-    if (_dawdled || _current.tutorial || _current.level % 5 != 0) return false;
+bool Bot::LateInLevel() {
+    // The level's time: the most the timer showed in this attempt (a continue adds to it).
     const int left = Datas::Local().timerSeconds;
     _levelSeconds = std::max(_levelSeconds, left);
-    if (left > 0 && left * 3 < _levelSeconds) _dawdled = true;
+    return left > 0 && left * 3 < _levelSeconds;
+}
+
+bool Bot::Dawdling() {
+    if (_dawdled || _current.tutorial || _current.level % 5 != 0) return false;
+    if (LateInLevel()) _dawdled = true;
     if (!_dawdled) _lastProgress = platform::Time::GameTime();  // standing still on purpose is not being stuck
     return !_dawdled;
 }
@@ -131,11 +136,7 @@ bool Bot::TryUseHint() {
     if (Datas::Local().hints <= 0) return false;
     // The button is dimmed while it cools down: a press would do nothing.
     if (hints->coolDownImage && hints->coolDownImage->GetObject().IsActiveSelf()) return false;
-    // The level's time: the most the timer showed in this attempt (a continue adds to it).
-    const int left = Datas::Local().timerSeconds;
-    _levelSeconds = std::max(_levelSeconds, left);
-    const bool late = left > 0 && left * 3 < _levelSeconds;
-    if (!late && !_showHintOnce) return false;
+    if (!LateInLevel() && !_showHintOnce) return false;
     _showHintOnce = false;
     Tap(hints->btn);
     return true;

@@ -75,6 +75,8 @@ private:
     bool PlayLevel();
     bool TryUseHint();
     bool Dawdling();
+    // Less than a third of the level's time is left.
+    bool LateInLevel();
     void Tap(const platform::Button* button);
     void DragItem(const ItemRefs& item, const platform::Vec2& from, const platform::Vec3& toWorld);
     void WaitFrames(int frames);
