@@ -10,6 +10,7 @@
 #include "economy/PlayerLevelSettings.h"
 #include "economy/PlayerLevelViewRefs.h"
 #include "platform/engine/Engine.h"
+#include "rewards/ChestsSystem.h"
 #include "platform/ui/Graphic.h"
 
 namespace GAME {
@@ -26,18 +27,6 @@ struct BusyScope {
 private:
     bool& _flag;
 };
-
-int ChestProgress(EnumChest chest) {
-    for (const ChestLocalData& c : Datas::Local().chests)
-        if (c.chest == chest) return c.progress;
-    return 0;
-}
-
-int ChestVisualProgress(EnumChest chest) {
-    for (const ChestTempData& c : Datas::Temp().chests)
-        if (c.chest == chest) return c.visualProgress;
-    return 0;
-}
 
 }  // namespace
 
@@ -112,7 +101,7 @@ platform::Routine PlayerLevelViewSystem::ShowAddExperienceEffect() {
         fill.fillAmount = LerpFillAmount(0.0f);
         shown.visualLevel += 1;
         WriteLevelText(shown.visualLevel);
-        if (ChestVisualProgress(EnumChest::Levels) < ChestProgress(EnumChest::Levels)) Events::CollectStuff.Raise(EnumStuff::Levels, 1);
+        if (ChestsSystem::VisualProgress(EnumChest::Levels) < ChestsSystem::Progress(EnumChest::Levels)) Events::CollectStuff.Raise(EnumStuff::Levels, 1);
     }
     if (real.experience > shown.visualExperience) {
         tweens.FillAmount(fill, targetFill, (targetFill - startFill) / s.experienceFillSpeed);

@@ -1,6 +1,5 @@
 #include "levels/LevelCompleteViewSystem.h"
 
-#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -53,11 +52,10 @@ bool LevelCompleteViewSystem::IsAnyChestFull() {
     const ChestsSettings* settings = Settings::Chests;
     if (settings == nullptr) return false;  // a scene without chests: none can be full
     // Each saved chest against the first settings entry of its kind; the first full one decides.
-    const auto& list = settings->chestSettingsList;
     for (const ChestLocalData& entry : Datas::Local().chests) {
-        const auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s.chest == entry.chest; });
         // A saved chest without settings is content the loader should reject; it counts as not full.
-        if (it != list.end() && entry.progress >= it->maxProgress) return true;
+        const ChestSettings* chest = FindChestSettings(*settings, entry.chest);
+        if (chest && entry.progress >= chest->maxProgress) return true;
     }
     return false;
 }
