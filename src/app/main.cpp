@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Bot.h"
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/Events.h"
 #include "core/GameServices.h"
 #include "core/SaveLoadLocalDataSystem.h"

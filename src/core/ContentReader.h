@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -176,6 +177,30 @@ template <class T>
 bool ReadContentFile(const std::filesystem::path& file, const std::string& where, T& out, std::string& error) {
     nlohmann::json json;
     return ReadContentJson(file, where, json, error) && ReadContentRecord(json, where, out, error);
+}
+
+// A settings asset is content/settings/<name>.json; messages name it so.
+inline std::string SettingsAssetName(std::string_view name) { return "content/settings/" + std::string(name) + ".json"; }
+
+template <class T>
+bool ReadSettingsAsset(const std::filesystem::path& contentDirectory, std::string_view name, T& out, std::string& error) {
+    return ReadContentFile(contentDirectory / "settings" / (std::string(name) + ".json"), SettingsAssetName(name), out, error);
+}
+
+// Reads a settings asset and runs its checks; `out` changes only when both pass.
+template <class T>
+bool LoadCheckedSettings(const std::filesystem::path& contentDirectory, std::string_view name, T& out, std::string& error,
+                         bool (*check)(const T&, std::string&)) {
+    T value{};
+    if (!ReadSettingsAsset(contentDirectory, name, value, error) || !check(value, error)) return false;
+    out = std::move(value);
+    return true;
+}
+
+// A check that failed: its one line goes into `error`, and the loader returns false.
+inline bool ContentFail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
 }
 
 }  // namespace GAME

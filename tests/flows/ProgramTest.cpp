@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/SqliteKeyValueStore.h"
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/LocalDataJson.h"
 
 namespace {
@@ -192,7 +192,7 @@ TEST_F(ProgramTest, ConsoleCommandsRunOnceTheGameHasStartedEachReplyOnItsLine) {
     ASSERT_EQ(print.exitCode, 0) << print.err;
     // A first start: the starting balance, then the two commands (after it, not overwritten by it).
     const auto save = nlohmann::json::parse(print.out);
-    const auto settings = nlohmann::json::parse(ReadFile(fs::path(PAIRDROP_CONTENT_DIR) / "settings" / "CoinsSettings.json"));
+    const auto settings = nlohmann::json::parse(ReadFile(GAME::DefaultContentDirectory() / "settings" / "CoinsSettings.json"));
     EXPECT_EQ(save.at("coins").get<int>(), settings.at("coinsAtStart").get<int>() + 100);
 }
 

@@ -19,8 +19,9 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/ContentReader.h"
+#include "core/Layers.h"
 #include "levels/ItemRecipeJson.h"
 #include "levels/TutorialLevelRefs.h"
 #include "scenes/GameUiEconomy.h"
@@ -264,7 +265,7 @@ TEST(ItemModelRefsTest, InstantiateUnderAParentKeepsTheWorldPlaceAndNoRotation) 
 TEST(TutorialLevelRefsTest, IsBuiltFromTheShippedTutorialLevel) {
     const Content c = LoadShipped();
     platform::Engine engine;
-    TutorialLevelRefs& refs = CreateTutorialLevelRefs(engine, c);
+    TutorialLevelRefs& refs = CreateTutorialLevelRefs(engine, c.tutorialLevel, c);
     ASSERT_EQ(refs.points.size(), c.tutorialLevel.points.size());
     for (std::size_t i = 0; i < refs.points.size(); ++i) {
         EXPECT_NEAR(refs.points[i]->GetPosition().x, c.tutorialLevel.points[i].x, 1e-5f);
@@ -516,6 +517,21 @@ const Fault kFaults[] = {
          t.Edit("settings/CollectStuffEffectSettings.json", [](J& j) { j["stuffs"][1]["objectsPerStuff"] = 0; });
      },
      {"content/settings/CollectStuffEffectSettings.json", "stuffs[1].objectsPerStuff"}},
+    // The scenes' layouts are read with the rest, before any window or scene exists.
+    {"MissingUiLayout", [](BrokenContentTest& t) { fs::remove(t.Dir() / "ui/Layout.json"); },
+     {"content/ui/Layout.json", "cannot open"}},
+    {"UiLayoutField", [](BrokenContentTest& t) { t.Edit("ui/Layout.json", [](J& j) { j["topMenu"]["livesSize"] = J::array({0, 100}); }); },
+     {"content/ui/Layout.json: topMenu.livesSize: both sides must be above 0"}},
+    {"ResultsLayoutWithoutPalette", [](BrokenContentTest& t) { t.Edit("ui/Results.json", [](J& j) { j.erase("palette"); }); },
+     {"content/ui/Results.json: palette: missing"}},
+    {"EconomyLayoutNotJson", [](BrokenContentTest& t) { t.Write("ui/Economy.json", "{\"hintButton\": "); },
+     {"content/ui/Economy.json", "not valid JSON"}},
+    {"RewardsLayoutMissing", [](BrokenContentTest& t) { fs::remove(t.Dir() / "ui/Rewards.json"); },
+     {"content/ui/Rewards.json", "cannot open"}},
+    {"StarsLayoutField", [](BrokenContentTest& t) { t.Edit("ui/Stars.json", [](J& j) { j["counter"]["size"] = J::array({0, 0}); }); },
+     {"content/ui/Stars.json", "counter.size"}},
+    {"BoxLayoutField", [](BrokenContentTest& t) { t.Edit("scene/BoxLayout.json", [](J& j) { j.erase("holeSize"); }); },
+     {"content/scene/BoxLayout.json", "holeSize", "missing"}},
 };
 
 TEST_P(BrokenContentTable, StopsLoadingWithOneMessageNamingTheFileAndField) {
