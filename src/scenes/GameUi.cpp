@@ -18,7 +18,6 @@
 #include "levels/TutorialViewRefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Camera.h"
-#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -10,7 +10,6 @@
 #include "economy/HintsAtLevelViewRefs.h"
 #include "levels/TopMenuViewRefs.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

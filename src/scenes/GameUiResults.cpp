@@ -18,7 +18,6 @@
 #include "levels/LevelFailedViewRefs.h"
 #include "levels/TimeIsUpViewRefs.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -11,7 +11,6 @@
 #include "economy/LivesViewRefs.h"
 #include "levels/LobbyRefs.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -20,9 +20,9 @@
 //
 // Contracts
 //   - The counter panel stays left of the timer pill (a check of the two files names the field).
-//   - The player-level widget needs the lobby (init.lobby): BuildGameUi runs first. Without it, or
-//     with a file that cannot be read, one error line is logged, the quit is requested and nothing is
-//     built.
+//   - The player-level widget needs the lobby (init.lobby): BuildGameUi runs first. Without it one
+//     error line is logged, the quit is requested and nothing is built. Stars.json is read and checked
+//     with the rest of the content at start-up; the builder takes the read layout.
 
 #include <filesystem>
 #include <string>

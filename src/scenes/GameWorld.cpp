@@ -17,7 +17,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Camera.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/Log.h"
 #include "scenes/Scenes.h"
 #include "levels/TutorialLevelRefs.h"
 
