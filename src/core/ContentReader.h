@@ -6,10 +6,8 @@
 // A record is made readable by a free function in its namespace:
 //   template <class V> void VisitFields(DevSettings& s, V& v) { v("dataVersion", s.dataVersion); ... }
 
-#include <cmath>
 #include <filesystem>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/Json.h"
 #include "platform/math/Math.h"
 #include "platform/tween/AnimationCurve.h"
 #include "platform/ui/UiBuilder.h"
@@ -46,32 +45,17 @@ public:
     }
 
 private:
-    void Read(const nlohmann::json& j, bool& v) {
-        if (!j.is_boolean()) return Fail("", "expected true or false");
-        v = j.get<bool>();
+    // Scalars go through the shared strict readers (platform/json/Json.h), as the save's do.
+    template <class T, bool (*ReadValue)(const nlohmann::json&, T&, std::string&)>
+    void Scalar(const nlohmann::json& j, T& v) {
+        std::string problem;
+        if (!ReadValue(j, v, problem)) Fail("", problem);
     }
-    void Read(const nlohmann::json& j, int& v) {
-        if (!j.is_number_integer()) return Fail("", "expected an integer");
-        const auto x = j.get<int64_t>();
-        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-            return Fail("", "integer out of range");
-        v = static_cast<int>(x);
-    }
-    void Read(const nlohmann::json& j, int64_t& v) {
-        if (!j.is_number_integer()) return Fail("", "expected an integer");
-        v = j.get<int64_t>();
-    }
-    void Read(const nlohmann::json& j, float& v) {
-        if (!j.is_number()) return Fail("", "expected a number");
-        const double x = j.get<double>();
-        if (!std::isfinite(x) || std::fabs(x) > std::numeric_limits<float>::max())
-            return Fail("", "number out of range");
-        v = static_cast<float>(x);
-    }
-    void Read(const nlohmann::json& j, std::string& v) {
-        if (!j.is_string()) return Fail("", "expected a string");
-        v = j.get<std::string>();
-    }
+    void Read(const nlohmann::json& j, bool& v) { Scalar<bool, &platform::ReadBool>(j, v); }
+    void Read(const nlohmann::json& j, int& v) { Scalar<int, &platform::ReadInt>(j, v); }
+    void Read(const nlohmann::json& j, int64_t& v) { Scalar<int64_t, &platform::ReadInt64>(j, v); }
+    void Read(const nlohmann::json& j, float& v) { Scalar<float, &platform::ReadFloat>(j, v); }
+    void Read(const nlohmann::json& j, std::string& v) { Scalar<std::string, &platform::ReadString>(j, v); }
     template <int N>
     void ReadVec(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& v) {
         if (!j.is_array() || j.size() != static_cast<std::size_t>(N))

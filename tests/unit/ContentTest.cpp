@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -343,6 +345,46 @@ TEST(ContentReaderTest, ReadsCurvesAndIconTemplatesAndNamesTheirFaults) {
         error.clear();
         EXPECT_FALSE(ReadContentRecord(nlohmann::json::parse(f.json), "fx.json", r, error)) << f.json;
         EXPECT_EQ(error.rfind(f.message, 0), 0u) << error;
+    }
+}
+
+// Numbers follow the same rules as the save's: integers exact, never wrapped; floats as written.
+struct Numbers {
+    int count = 0;
+    int64_t ticks = 0;
+    float largest = 0.0f;
+};
+template <class V>
+void VisitFields(Numbers& s, V& v) {
+    v("count", s.count);
+    v("ticks", s.ticks);
+    v("largest", s.largest);
+}
+
+TEST(ContentReaderTest, NumbersAreReadByTheSharedRulesAndTheirFaultsNamed) {
+    Numbers n;
+    std::string error;
+    ASSERT_TRUE(ReadContentRecord(nlohmann::json::parse(R"({"count": -3, "ticks": 9223372036854775807, "largest": 3.4028235e38})"),
+                                  "n.json", n, error))
+        << error;
+    EXPECT_EQ(n.count, -3);
+    EXPECT_EQ(n.ticks, INT64_MAX);
+    EXPECT_EQ(n.largest, std::numeric_limits<float>::max());
+    const struct {
+        const char* json;
+        const char* message;
+    } faults[] = {
+        {R"({"count": 1, "ticks": 18446744073709551615, "largest": 1})", "n.json: ticks: 18446744073709551615 is out of the range of a 64-bit integer"},
+        {R"({"count": 2147483648, "ticks": 1, "largest": 1})", "n.json: count: 2147483648 is out of the range of an int"},
+        {R"({"count": 1.5, "ticks": 1, "largest": 1})", "n.json: count: expected an integer, got number"},
+        {R"({"count": 1, "ticks": 1, "largest": 1e39})", "n.json: largest: 1e+39 is out of the range of a float"},
+    };
+    for (const auto& f : faults) {
+        Numbers untouched;
+        error.clear();
+        EXPECT_FALSE(ReadContentRecord(nlohmann::json::parse(f.json), "n.json", untouched, error)) << f.json;
+        EXPECT_EQ(error, f.message);
+        EXPECT_EQ(untouched.ticks, 0) << "a failed read changes nothing";
     }
 }
 

@@ -230,7 +230,7 @@ TEST(UiLayoutFile, ABadFileIsOneLineNamingTheFileAndTheField) {
         {"missing", [](nlohmann::json& j) { j["lobby"].erase("playBtnSize"); },
          "content/ui/Layout.json: lobby.playBtnSize: missing"},
         {"wrong type", [](nlohmann::json& j) { j["timer"]["fontSize"] = "big"; },
-         "content/ui/Layout.json: timer.fontSize: expected a number"},
+         "content/ui/Layout.json: timer.fontSize: expected a number, got string"},
         {"not a colour", [](nlohmann::json& j) { j["palette"]["heart"] = nlohmann::json::array({1, 0, 0}); },
          "content/ui/Layout.json: palette.heart: expected an array of 4 numbers"},
         {"a size of 0", [](nlohmann::json& j) { j["topMenu"]["livesSize"] = nlohmann::json::array({0, 100}); },
