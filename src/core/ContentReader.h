@@ -37,10 +37,9 @@ public:
     void operator()(const char* key, T& value) {
         if (!Ok()) return;
         const nlohmann::json& obj = *_stack.back();
-        auto it = obj.find(key);
-        if (it == obj.end()) return Fail(key, "missing");
+        if (!obj.is_object() || !obj.contains(key)) return Fail(key, "missing");
         _path.push_back(key);
-        Read(*it, value);
+        Read(obj[key], value);
         _path.pop_back();
     }
 
