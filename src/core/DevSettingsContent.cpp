@@ -9,7 +9,8 @@ namespace {
 bool CheckDevSettings(const DevSettings& s, std::string& error) {
     // Every save this build writes would be rejected on the next start.
     if (s.lastValidDataVersion > s.dataVersion)
-        return ContentFail(error, SettingsAssetName("DevSettings") + ": lastValidDataVersion is above dataVersion");
+        return ContentFail(error,
+                           SettingsAssetName("DevSettings") + ": lastValidDataVersion is above dataVersion");
     return true;
 }
 

@@ -19,6 +19,7 @@ bool LoadLivesSettings(const std::filesystem::path& contentDirectory, LivesSetti
 bool LoadCoinsSettings(const std::filesystem::path& contentDirectory, CoinsSettings& out, std::string& error);
 bool LoadHintsSettings(const std::filesystem::path& contentDirectory, HintsSettings& out, std::string& error);
 bool LoadStarsSettings(const std::filesystem::path& contentDirectory, StarsSettings& out, std::string& error);
-bool LoadPlayerLevelSettings(const std::filesystem::path& contentDirectory, PlayerLevelSettings& out, std::string& error);
+bool LoadPlayerLevelSettings(const std::filesystem::path& contentDirectory, PlayerLevelSettings& out,
+                             std::string& error);
 
 }  // namespace GAME

@@ -49,11 +49,12 @@ struct ItemCatalogue {
 
 // Each reads and checks its file under `contentDirectory`; on failure one line in `error` and the
 // outputs untouched.
-bool LoadLevelsSettings(const std::filesystem::path& contentDirectory, LevelsSettings& levels, ItemCatalogue& catalogue,
-                        std::string& error);
+bool LoadLevelsSettings(const std::filesystem::path& contentDirectory, LevelsSettings& levels,
+                        ItemCatalogue& catalogue, std::string& error);
 bool LoadTimerSettings(const std::filesystem::path& contentDirectory, TimerSettings& out, std::string& error);
 bool LoadLobbySettings(const std::filesystem::path& contentDirectory, LobbySettings& out, std::string& error);
-bool LoadTutorialSettings(const std::filesystem::path& contentDirectory, TutorialSettings& out, std::string& error);
+bool LoadTutorialSettings(const std::filesystem::path& contentDirectory, TutorialSettings& out,
+                          std::string& error);
 bool LoadTutorialLevel(const std::filesystem::path& contentDirectory, const ItemCatalogue& catalogue,
                        TutorialLevelContent& out, std::string& error);
 

@@ -13,9 +13,11 @@
 namespace GAME {
 
 // Each reads and checks its file under `contentDirectory`; on failure one line in `error`, `out` untouched.
-bool LoadChestsSettings(const std::filesystem::path& contentDirectory, ChestsSettings& out, std::string& error);
-bool LoadCollectStuffEffectSettings(const std::filesystem::path& contentDirectory, CollectStuffEffectSettings& out,
-                                    std::string& error);
-bool LoadRewardViewSettings(const std::filesystem::path& contentDirectory, RewardViewSettings& out, std::string& error);
+bool LoadChestsSettings(const std::filesystem::path& contentDirectory, ChestsSettings& out,
+                        std::string& error);
+bool LoadCollectStuffEffectSettings(const std::filesystem::path& contentDirectory,
+                                    CollectStuffEffectSettings& out, std::string& error);
+bool LoadRewardViewSettings(const std::filesystem::path& contentDirectory, RewardViewSettings& out,
+                            std::string& error);
 
 }  // namespace GAME

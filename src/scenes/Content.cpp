@@ -21,11 +21,13 @@ const std::string kMatrixFile = "content/physics/CollisionMatrix.json";
 
 bool LoadCollisionMatrix(const Dir& directory, platform::CollisionMatrix& out, std::string& error) {
     nlohmann::json json;
-    if (!ReadContentJson(directory / "physics" / "CollisionMatrix.json", kMatrixFile, json, error)) return false;
+    if (!ReadContentJson(directory / "physics" / "CollisionMatrix.json", kMatrixFile, json, error))
+        return false;
     // The matrix reader accepts only "ignore"; the authored reasons live beside it in "_comment".
     if (json.is_object()) json.erase("_comment");
     std::string problem;
-    if (!platform::CollisionMatrix::FromJsonText(json.dump(), out, problem)) return ContentFail(error, kMatrixFile + ": " + problem);
+    if (!platform::CollisionMatrix::FromJsonText(json.dump(), out, problem))
+        return ContentFail(error, kMatrixFile + ": " + problem);
     return true;
 }
 
@@ -46,7 +48,9 @@ const SectionLoader kSections[] = {
     [](const Dir& d, Content& c, std::string& e) { return LoadPlayerLevelSettings(d, c.playerLevel, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadTutorialLevel(d, c, c.tutorialLevel, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadChestsSettings(d, c.chests, e); },
-    [](const Dir& d, Content& c, std::string& e) { return LoadCollectStuffEffectSettings(d, c.collectStuffEffect, e); },
+    [](const Dir& d, Content& c, std::string& e) {
+        return LoadCollectStuffEffectSettings(d, c.collectStuffEffect, e);
+    },
     [](const Dir& d, Content& c, std::string& e) { return LoadRewardViewSettings(d, c.rewardView, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadCollisionMatrix(d, c.collisionMatrix, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadBoxLayout(BoxLayoutPath(d), c.box, e); },
@@ -59,15 +63,19 @@ const SectionLoader kSections[] = {
 
 // --- checks that need two files
 
-float Min2(const platform::Vec2& v) { return std::min(v.x, v.y); }
+float Min2(const platform::Vec2& v) {
+    return std::min(v.x, v.y);
+}
 
 bool SpawnZoneInsideTheBox(const Content& c, std::string& error) {
-    const float narrowestWall =
-        std::min(Min2(c.items.boxLeftWallOffsetFor18x39And3x4), Min2(c.items.boxRigthWallOffsetFor18x39And3x4));
+    const float narrowestWall = std::min(Min2(c.items.boxLeftWallOffsetFor18x39And3x4),
+                                         Min2(c.items.boxRigthWallOffsetFor18x39And3x4));
     if (!(c.levels.spawnZoneWidth * 0.5f < narrowestWall))
-        return ContentFail(error, fmt::format("{}: spawnZoneWidth: {} reaches past the box walls at ±{} ({}); items would "
-                                              "spawn outside the box",
-                                              kLevelsSettingsFile, c.levels.spawnZoneWidth, narrowestWall, kItemsSettingsFile));
+        return ContentFail(
+            error,
+            fmt::format("{}: spawnZoneWidth: {} reaches past the box walls at ±{} ({}); items would "
+                        "spawn outside the box",
+                        kLevelsSettingsFile, c.levels.spawnZoneWidth, narrowestWall, kItemsSettingsFile));
     return true;
 }
 
@@ -78,9 +86,11 @@ bool TutorialPointsInsideTheBox(const Content& c, std::string& error) {
     for (std::size_t i = 0; i < t.points.size(); ++i) {
         const platform::Vec3& p = t.points[i];
         if (std::fabs(p.x) > maxX || p.z < z.x || p.z > z.y || !(p.y > 0.0f))
-            return ContentFail(error, fmt::format("{}: points[{}]: ({}, {}, {}) lies outside the box (|x| <= {}, z in {}..{}, y "
-                                                  "above the floor)",
-                                                  kTutorialLevelContentFile, i, p.x, p.y, p.z, maxX, z.x, z.y));
+            return ContentFail(
+                error,
+                fmt::format("{}: points[{}]: ({}, {}, {}) lies outside the box (|x| <= {}, z in {}..{}, y "
+                            "above the floor)",
+                            kTutorialLevelContentFile, i, p.x, p.y, p.z, maxX, z.x, z.y));
     }
     return true;
 }
@@ -91,10 +101,12 @@ bool ItemLayersCollide(const Content& c, std::string& error) {
     const int held = c.items.holeLayerId;
     const auto need = [&](int a, int b, const char* what) {
         if (m.Collides(a, b)) return true;
-        return ContentFail(error, fmt::format("{}: ignore: layers {} and {} must collide ({})", kMatrixFile, a, b, what));
+        return ContentFail(
+            error, fmt::format("{}: ignore: layers {} and {} must collide ({})", kMatrixFile, a, b, what));
     };
     return need(items, kFloorLayer, "items rest on the floor") && need(items, items, "items pile up") &&
-           need(held, items, "a held item pushes the others") && need(held, kFloorLayer, "a released item lands on the floor");
+           need(held, items, "a held item pushes the others") &&
+           need(held, kFloorLayer, "a released item lands on the floor");
 }
 
 using CrossCheck = bool (*)(const Content& c, std::string& error);
@@ -102,7 +114,9 @@ const CrossCheck kCrossChecks[] = {&SpawnZoneInsideTheBox, &TutorialPointsInside
 
 }  // namespace
 
-std::filesystem::path DefaultContentDirectory() { return platform::ExecutableDirectory() / "content"; }
+std::filesystem::path DefaultContentDirectory() {
+    return platform::ExecutableDirectory() / "content";
+}
 
 bool LoadContent(const std::filesystem::path& directory, Content& out, std::string& error) {
     Content loaded;
