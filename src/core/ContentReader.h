@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -179,6 +180,11 @@ bool LoadCheckedSettings(const std::filesystem::path& contentDirectory, std::str
     out = std::move(value);
     return true;
 }
+
+// The first of `durations` (field, seconds) below 0 fails: "<file>: <field>: a duration cannot be
+// negative (got -0.5)".
+bool CheckDurations(const std::string& file, std::span<const std::pair<const char*, float>> durations,
+                    std::string& error);
 
 // A check that failed: its one line goes into `error`, and the loader returns false.
 inline bool ContentFail(std::string& error, std::string message) {

@@ -52,10 +52,7 @@ bool CheckStars(const StarsSettings& s, std::string& error) {
         {"addStarsEffect.delayBetweenStars", e.delayBetweenStars},
         {"addStarsEffect.iconBounceScaleTime", e.iconBounceScaleTime},
     };
-    for (const auto& [name, value] : durations)
-        if (value < 0.0f)
-            return ContentFail(error,
-                               fmt::format("{}: {}: a duration cannot be negative (got {})", f, name, value));
+    if (!CheckDurations(f, durations, error)) return false;
     if (!(e.startScale > 0.0f)) return ContentFail(error, f + ": addStarsEffect.startScale: must be above 0");
     if (!(e.iconMaxScale > 0.0f))
         return ContentFail(error, f + ": addStarsEffect.iconMaxScale: must be above 0");

@@ -57,10 +57,7 @@ bool CheckItemsSettings(const ItemsSettings& s, std::string& error) {
         {"matchEffect.doorOpenDelay", e.doorOpenDelay},
         {"matchEffect.doorOpenedTime", e.doorOpenedTime},
     };
-    for (const auto& [name, value] : durations)
-        if (value < 0.0f)
-            return ContentFail(error,
-                               fmt::format("{}: {}: a duration cannot be negative (got {})", f, name, value));
+    if (!CheckDurations(f, durations, error)) return false;
     const std::pair<const char*, const platform::Vec2*> walls[] = {
         {"boxLeftWallOffsetFor18x39And3x4", &s.boxLeftWallOffsetFor18x39And3x4},
         {"boxRigthWallOffsetFor18x39And3x4", &s.boxRigthWallOffsetFor18x39And3x4},

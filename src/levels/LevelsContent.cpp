@@ -177,10 +177,7 @@ bool CheckTutorialSettings(const TutorialSettings& s, std::string& error) {
         {"pointerFadeOutDelay", s.pointerFadeOutDelay},
         {"handFadeOutDelay", s.handFadeOutDelay},
     };
-    for (const auto& [name, value] : durations)
-        if (value < 0.0f)
-            return ContentFail(error,
-                               fmt::format("{}: {}: a duration cannot be negative (got {})", f, name, value));
+    if (!CheckDurations(f, durations, error)) return false;
     return true;
 }
 

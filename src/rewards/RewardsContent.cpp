@@ -48,10 +48,7 @@ bool CheckCollectStuffEffect(const CollectStuffEffectSettings& s, std::string& e
         {"textHideDelay", s.textHideDelay},
         {"textFadeTime", s.textFadeTime},
     };
-    for (const auto& [name, value] : durations)
-        if (!(value >= 0.0f))
-            return ContentFail(error,
-                               fmt::format("{}: {}: a duration cannot be negative (got {})", f, name, value));
+    if (!CheckDurations(f, durations, error)) return false;
     if (s.moveEase.IsEmpty()) return ContentFail(error, f + ": moveEase: the curve has no key");
     if (!(s.iconMaxScale > 0.0f)) return ContentFail(error, f + ": iconMaxScale: must be above 0");
     const std::pair<EnumStuff, const char*> kinds[] = {{EnumStuff::CoinsAtLobby, "CoinsAtLobby"},
