@@ -20,14 +20,6 @@ namespace GAME {
 
 using S = EnumItemState;
 
-namespace {
-
-bool IsFree(const ItemTempData& d) {
-    return !HasState(d, S::AtHole) && !HasState(d, S::Catched) && !HasState(d, S::Matched);
-}
-
-}  // namespace
-
 void ItemsMatchSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&ItemsMatchSystem::Init>(Events::Levels.LevelGenerated, this);
     s.On<&ItemsMatchSystem::TryPlaceItemAtHoleOnRelease>(Events::Items.Release, this);

@@ -147,10 +147,7 @@ void GameHarness::Relaunch() {
     Boot();
 }
 
-bool GameHarness::IsFreeItem(const ItemTempData& d) {
-    return !HasState(d, EnumItemState::Matched) && !HasState(d, EnumItemState::AtHole) &&
-           !HasState(d, EnumItemState::Kicked);
-}
+bool GameHarness::IsFreeItem(const ItemTempData& d) { return IsFree(d) && IsCatchable(d); }
 
 int GameHarness::NextItemToDrag(int skip) {
     const ItemTempData* left = FindItemAtLeftPlace();

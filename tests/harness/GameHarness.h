@@ -71,7 +71,7 @@ public:
     // any item not matched, placed or kicked; `skip` steps past ones that could not be taken. -1 when
     // none is free (everything is on its way to the hole or being kicked).
     static int NextItemToDrag(int skip = 0);
-    // Not matched, placed on the hole or kicked: an item a player can still take.
+    // Free in the box and catchable (not being kicked): an item a player can take from the box.
     static bool IsFreeItem(const ItemTempData& item);
     // Items of the level that have not matched yet.
     static int UnmatchedItems();
