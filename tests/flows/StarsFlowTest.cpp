@@ -22,6 +22,7 @@
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
 #include "levels/LevelCompleteViewRefs.h"
+#include "levels/LevelFailedViewRefs.h"
 #include "levels/LevelsRefs.h"
 #include "levels/LobbyRefs.h"
 #include "economy/GetMoreBtnRefs.h"
@@ -186,6 +187,41 @@ TEST(StarsFlow, AFailedLevelLosesItsExperienceAndAContinuedOneKeepsIt) {
             EXPECT_EQ(Experience(), 0.0f);
         }
     }
+}
+
+// Fault: the hole went on taking items after the level was lost: a pair that met there in the lobby
+// earned stars (which the next chest counted) and experience.
+TEST(StarsFlow, APairMeetingOnTheHoleAfterTheLevelWasLostEarnsNothing) {
+    Session s;
+    GameHarness& h = s.h;
+    s.Boot(1);
+    s.Play();
+    const int first = GameHarness::NextItemToDrag();
+    ASSERT_TRUE(h.Drag(first, Refs::Levels->holeCenter->GetPosition(), 0.3f));
+    h.Tick(0.5f);
+    ASSERT_NE(GAME::FindItemAtLeftPlace(), nullptr);
+    const int partner = GameHarness::NextItemToDrag();
+    ASSERT_GE(partner, 0);
+    h.Tick(static_cast<float>(Datas::Local().timerSeconds) + 1.5f);
+    ASSERT_EQ(s.rec.failed, 1);
+    if (Views::IsActive(EnumView::TimeIsUp)) {
+        ASSERT_TRUE(h.Click(*Refs::TimeIsUpView->closeBtn));
+    }
+    h.Tick(1.0f);
+    ASSERT_TRUE(Views::IsActive(EnumView::LevelFailed));
+    ASSERT_TRUE(h.Click(*Refs::LevelFailedView->lobbyBtn));
+    h.Tick(1.0f);
+    ASSERT_TRUE(Views::IsActive(EnumView::Lobby));
+    const int stars = Datas::Local().starsCount;
+    const float experience = Experience();
+    const int added = s.rec.starsAdded;
+    // The partner comes to lie over the hole, as a push or an item let go as the time ran out leaves it.
+    GAME::ItemRefs::Find(partner)->GetObject().transform.SetPosition(Refs::Levels->holeCenter->GetPosition() +
+                                                                    platform::Vec3(0.0f, 0.6f, 0.0f));
+    h.Tick(3.0f);
+    EXPECT_EQ(s.rec.starsAdded, added);
+    EXPECT_EQ(Datas::Local().starsCount, stars);
+    EXPECT_EQ(Experience(), experience);
 }
 
 TEST(StarsFlow, TwoLevelsWonWithoutTheLobbyFillTheBarTwiceWhenItShows) {
