@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Content.h"
+#include "core/LocalData.h"
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Clock.h"
@@ -42,6 +43,12 @@ public:
 
     // Creates a fresh engine, loads "Preload" and runs frames until the game scene raised GameStarted.
     void Boot();
+    // Stores `saved` as the saved game, stamped with the content's data version so that it loads,
+    // and boots on it.
+    void BootWith(LocalData saved);
+    // A returning player's save: past the tutorial with `won` levels won, one session, lives at the cap
+    // (so no refill runs).
+    LocalData SavedPlayer(int won) const;
     // Advances `seconds` of real time in frames of kFrame (at least one frame).
     void Tick(float seconds);
     void Frames(int count);
