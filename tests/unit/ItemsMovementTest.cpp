@@ -32,15 +32,20 @@ protected:
             w.Frames(1);
         }
     }
-    // Item 0 of group 0 on the left place, and item 1 of another group left lying over the hole with
-    // its OverHole mark once its Kicked mark ran out (held there, as if the kick had not carried it
-    // off); a level runs.
-    void LeaveAStrangerMarkedOverTheHole() {
+    // A level runs; item 0 of group 0 lies on the left place and item 1 of another group, dropped over
+    // the hole, is being kicked off.
+    void KickAStrangerOffTheHole() {
         w.Generated();
         w.Run();
         PlaceOnHole(0, 0);
         w.Spawn(1, 1, w.OverHole(0.45f));
         for (int i = 0; i < 60 && !w.Has(1, S::Kicked); ++i) w.Frames(1);
+        ASSERT_TRUE(w.Has(1, S::Kicked));
+    }
+    // As above, and item 1 still lies over the hole with its OverHole mark when its Kicked mark runs
+    // out (held there, as if the kick had not carried it off).
+    void LeaveAStrangerMarkedOverTheHole() {
+        KickAStrangerOffTheHole();
         ASSERT_TRUE(w.Has(1, S::OverHole));
         while (w.Has(1, S::Kicked)) {
             w.Item(1).GetTransform().SetPosition(w.OverHole(0.45f));
@@ -204,12 +209,7 @@ TEST_F(ItemsMovementTest, ASinkingMatchedItemCannotBeCaughtAndARefusedTouchDoesN
 }
 
 TEST_F(ItemsMovementTest, AnItemBeingKickedCannotBeCaught) {
-    w.Generated();
-    w.Run();
-    PlaceOnHole(0, 0);
-    w.Spawn(1, 1, w.OverHole(0.45f));
-    for (int i = 0; i < 60 && !w.Has(1, S::Kicked); ++i) w.Frames(1);
-    ASSERT_TRUE(w.Has(1, S::Kicked));
+    KickAStrangerOffTheHole();
     Events::Items.Catch.Raise(1);
     EXPECT_FALSE(w.Has(1, S::Catched));
 }
