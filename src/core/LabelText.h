@@ -21,6 +21,8 @@ void AssignFormatted(std::string& text, fmt::format_string<A...> format, A&&... 
     text.assign(buffer, std::min(written.size, sizeof buffer));
 }
 
-inline void AssignAmount(std::string& text, int amount) { AssignFormatted(text, "{}", amount); }
+inline void AssignAmount(std::string& text, int amount) {
+    AssignFormatted(text, "{}", amount);
+}
 
 }  // namespace GAME

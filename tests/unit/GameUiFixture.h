@@ -8,7 +8,8 @@
 //   class LivesTest : public GAME::test::GameUiFixture {
 //       void SetUp() override {
 //           GAME::Settings::Lives = &settings;
-//           GAME::GameSceneInitSystem& init = BuildUi();   // BuildGameUi; BuildUi({GAME::BuildStarsUi}) adds more
+//           // BuildGameUi; BuildUi({GAME::BuildStarsUi}) builds more after it
+//           GAME::GameSceneInitSystem& init = BuildUi();
 //           GAME::Refs::LivesView = init.livesViewRefs;
 //           Systems().AddComponent<GAME::LivesViewSystem>();
 //       }
