@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/console/DevConsole.h"
 #include "platform/console/DevConsoleOverlay.h"
@@ -40,6 +42,26 @@ TEST(DevConsole, AnUnknownNameGetsOneLineListingTheCommands) {
     const std::string help = console.Run("help");
     EXPECT_NE(help.find("coins - Adds 50 coins"), std::string::npos) << help;
     EXPECT_NE(help.find("help - "), std::string::npos) << help;
+}
+
+TEST(DevConsole, EntriesListTheAnsweringCommandOfEachNameWithItsExample) {
+    DevConsole console;
+    auto coins = console.Register("coins", "Adds 50 coins", [](std::string_view) { return std::string(); });
+    auto volume = console.Register("volume", "Sets a volume", [](std::string_view) { return std::string(); },
+                                   "volume music 40");
+    auto later = console.Register("coins", "Adds 100 coins", [](std::string_view) { return std::string(); },
+                                  "coins 100");
+    const std::vector<DevConsole::Entry> entries = console.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    const std::pair<std::string, std::string> expected[] = {
+        {"help", "help"}, {"coins", "coins 100"}, {"volume", "volume music 40"}};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].name, expected[i].first);
+        EXPECT_EQ(entries[i].example, expected[i].second) << entries[i].name;
+    }
+    EXPECT_EQ(entries[1].description, "Adds 100 coins") << "the later registration answers";
+    later.Reset();
+    EXPECT_EQ(console.Entries()[1].example, "coins") << "without an example the name alone shows it";
 }
 
 TEST(DevConsole, ACommandLivesExactlyAsLongAsItsRegistration) {

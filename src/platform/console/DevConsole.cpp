@@ -47,11 +47,14 @@ bool DevConsole::Registration::IsActive() const {
 
 DevConsole::DevConsole() : _commands(std::make_shared<std::vector<Command>>()) {}
 
-DevConsole::Registration DevConsole::Register(std::string name, std::string description, Handler handler) {
+DevConsole::Registration DevConsole::Register(std::string name, std::string description, Handler handler,
+                                              std::string example) {
     Registration r;
     r._id = _nextId++;
     r._commands = _commands;
-    _commands->push_back(Command{r._id, std::move(name), std::move(description), std::move(handler)});
+    if (example.empty()) example = name;
+    _commands->push_back(
+        Command{r._id, std::move(name), std::move(description), std::move(example), std::move(handler)});
     return r;
 }
 
@@ -70,13 +73,18 @@ std::vector<std::string> DevConsole::Names() const {
     return names;
 }
 
+std::vector<DevConsole::Entry> DevConsole::Entries() const {
+    std::vector<Entry> entries;
+    for (const std::string& name : Names()) {
+        const Command* c = name == kHelpName ? nullptr : Find(name);
+        entries.push_back(c ? Entry{name, c->description, c->example} : Entry{name, "Lists the commands", name});
+    }
+    return entries;
+}
+
 std::string DevConsole::Help() const {
     std::string out = "Commands:";
-    for (const std::string& name : Names()) {
-        out += "\n  " + name + " - ";
-        const Command* c = name == kHelpName ? nullptr : Find(name);
-        out += c ? c->description : std::string("Lists the commands");
-    }
+    for (const Entry& e : Entries()) out += "\n  " + e.name + " - " + e.description;
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // DevConsole: the developer console's named commands. A command has a name (one word), a one-line
-// description and a handler that returns the text to print. Run(line) runs the command named by the
-// line's first word, handing it the rest of the line.
+// description, an example line (the name alone unless given) and a handler that returns the text to
+// print. Run(line) runs the command named by the line's first word, handing it the rest of the line.
 //
 //   platform::DevConsole console;
 //   auto registration = console.Register("coins", "Adds 50 coins", [this](std::string_view) { return AddCoins(); });
@@ -37,7 +37,15 @@ public:
         uint64_t id = 0;
         std::string name;
         std::string description;
+        std::string example;
         Handler handler;
+    };
+
+    // What help lists of a command; docs/console.md is generated from these.
+    struct Entry {
+        std::string name;
+        std::string description;
+        std::string example;
     };
 
     class Registration {
@@ -63,12 +71,16 @@ public:
 
     DevConsole();
 
-    [[nodiscard]] Registration Register(std::string name, std::string description, Handler handler);
+    // `example` is a line that shows the command at work ("volume music 40"); empty means the name alone.
+    [[nodiscard]] Registration Register(std::string name, std::string description, Handler handler,
+                                        std::string example = "");
     // The reply of the command the line names (see the contracts).
     std::string Run(std::string_view line);
     bool Has(std::string_view name) const;
     // Names of the live commands, "help" first, then in registration order without repeats.
     std::vector<std::string> Names() const;
+    // The answering command of each name, in the order of Names().
+    std::vector<Entry> Entries() const;
 
 private:
     const Command* Find(std::string_view name) const;
