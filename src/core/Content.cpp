@@ -418,6 +418,23 @@ bool CheckRewardView(const RewardViewSettings& s, std::string& error) {
     return true;
 }
 
+bool CheckAds(const AdsSettings& s, std::string& error) {
+    const std::string f = "content/settings/AdsSettings.json";
+    const std::pair<const char*, const std::string*> units[] = {
+        {"rewardedIdAndroid", &s.rewardedIdAndroid}, {"rewardedIdIOS", &s.rewardedIdIOS}, {"rewardedIdOther", &s.rewardedIdOther}};
+    for (const auto& [name, unit] : units)
+        if (unit->empty()) return Fail(error, fmt::format("{}: {}: names no ad unit; no video could ever load", f, name));
+    if (!(s.videoSeconds >= 1.0f)) return Fail(error, fmt::format("{}: videoSeconds: {} is below 1", f, s.videoSeconds));
+    // A watched video calls back at its start and at its reward: the wait must outlast the countdown.
+    if (!(s.offerTimeoutSeconds > s.videoSeconds))
+        return Fail(error, fmt::format("{}: offerTimeoutSeconds: {} must be above videoSeconds ({}), or every video would time "
+                                       "out before its reward", f, s.offerTimeoutSeconds, s.videoSeconds));
+    if (!(s.simulatedLoadSeconds >= 0.0f)) return Fail(error, f + ": simulatedLoadSeconds: cannot be negative");
+    if (!(s.simulatedFillRate >= 0.0f && s.simulatedFillRate <= 1.0f))
+        return Fail(error, fmt::format("{}: simulatedFillRate: {} lies outside 0..1", f, s.simulatedFillRate));
+    return true;
+}
+
 }  // namespace
 
 ItemModelRefs* Content::FindModel(std::string_view name) const {
@@ -459,6 +476,7 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
     if (!LoadAsset(directory, "ChestsSettings", loaded.chests, error)) return false;
     if (!LoadAsset(directory, "CollectStuffEffectSettings", loaded.collectStuffEffect, error)) return false;
     if (!LoadAsset(directory, "RewardViewSettings", loaded.rewardView, error)) return false;
+    if (!LoadAsset(directory, "AdsSettings", loaded.ads, error)) return false;
     {
         nlohmann::json matrixJson;
         if (!ReadContentJson(directory / "physics" / "CollisionMatrix.json", kMatrixFile, matrixJson, error)) return false;
@@ -475,7 +493,7 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
         !CheckPlayerLevel(loaded.playerLevel, error))
         return false;
     if (!CheckChests(loaded.chests, error) || !CheckCollectStuffEffect(loaded.collectStuffEffect, error) ||
-        !CheckRewardView(loaded.rewardView, error))
+        !CheckRewardView(loaded.rewardView, error) || !CheckAds(loaded.ads, error))
         return false;
     out = std::move(loaded);
     return true;

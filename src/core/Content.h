@@ -4,7 +4,7 @@
 //                                   LevelsSettings, TimerSettings, LobbySettings, LivesSettings,
 //                                   CoinsSettings, HintsSettings, TutorialSettings, StarsSettings,
 //                                   PlayerLevelSettings, ChestsSettings, CollectStuffEffectSettings,
-//                                   RewardViewSettings) and TutorialLevel.json
+//                                   RewardViewSettings, AdsSettings) and TutorialLevel.json
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
 // Loading is strict: a missing file, a bad field, a reference that points nowhere or a value that
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdsSettings.h"
 #include "core/SettingsTypes.h"
 #include "economy/CoinsSettings.h"
 #include "economy/HintsSettings.h"
@@ -66,6 +67,7 @@ struct Content {
     ChestsSettings chests;
     CollectStuffEffectSettings collectStuffEffect;
     RewardViewSettings rewardView;
+    AdsSettings ads;
 
     Content() = default;
     Content(Content&&) noexcept = default;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Content.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Clock.h"
@@ -82,6 +83,8 @@ public:
     platform::MemoryKeyValueStore store;
     platform::ManualClock clock;
     platform::DevConsole console;  // the developer console the game's systems register with
+    // The ad network of this launch (as on desktop: our simulated one); a new one at each Boot.
+    std::unique_ptr<platform::SimulatedAdNetwork> ads;
     Content content;
 
 private:
