@@ -27,12 +27,14 @@ constexpr float kBobPerSecond = 2.4f;  // radians
 void AdVideoCardSystem::Awake() {
     platform::SimulatedAdNetwork* network = GameServices::simulatedAds;
     if (GameServices::console && network)
-        _command = GameServices::console->Register(platform::SimulatedAdNetwork::kCommandName,
-                                                   platform::SimulatedAdNetwork::kCommandDescription,
-                                                   [network](std::string_view args) { return network->Command(args); });
+        _command = GameServices::console->Register(
+            platform::SimulatedAdNetwork::kCommandName, platform::SimulatedAdNetwork::kCommandDescription,
+            [network](std::string_view args) { return network->Command(args); });
 }
 
-void AdVideoCardSystem::OnDestroy() { _command.Reset(); }
+void AdVideoCardSystem::OnDestroy() {
+    _command.Reset();
+}
 
 void AdVideoCardSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&AdVideoCardSystem::Watched>(Events::Ads.Watched, this);
@@ -69,8 +71,10 @@ void AdVideoCardSystem::Update() {
     const platform::SimulatedAdNetwork* network = GameServices::simulatedAds;
     const bool showing = network && network->IsShowing();
     if (showing != card->view->IsShown()) {
-        if (showing) card->view->Show();
-        else card->view->Hide();
+        if (showing)
+            card->view->Show();
+        else
+            card->view->Hide();
     }
     if (!showing) return;
     const bool over = network->CanClose();
@@ -82,8 +86,10 @@ void AdVideoCardSystem::Update() {
     if (card->closeBtn) card->closeBtn->GetObject().SetActive(over);
     if (card->picture) {
         const float t = network->SecondsShown();
-        card->picture->GetTransform().SetLocalEulerAngles(platform::Vec3(0.0f, 0.0f, -kSpinDegreesPerSecond * t));
-        card->picture->SetAnchoredPosition(platform::Vec2(0.0f, card->pictureY + kBobPixels * std::sin(kBobPerSecond * t)));
+        card->picture->GetTransform().SetLocalEulerAngles(
+            platform::Vec3(0.0f, 0.0f, -kSpinDegreesPerSecond * t));
+        card->picture->SetAnchoredPosition(
+            platform::Vec2(0.0f, card->pictureY + kBobPixels * std::sin(kBobPerSecond * t)));
     }
 }
 

@@ -15,6 +15,8 @@ void AdsInitSystem::Awake() {
     client->Initialize();
 }
 
-void AdsInitSystem::Start() { Events::Ads.Init.Raise(); }
+void AdsInitSystem::Start() {
+    Events::Ads.Init.Raise();
+}
 
 }  // namespace GAME

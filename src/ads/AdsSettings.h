@@ -13,11 +13,12 @@ struct AdsSettings {
     std::string sdkKey;
     std::string rewardedIdAndroid;
     std::string rewardedIdIOS;
-    std::string rewardedIdOther;       // desktop, web and headless (the platform "other")
-    float offerTimeoutSeconds = 0.0f;  // real seconds without a word from the client before a shown video counts as not watched
-    float videoSeconds = 0.0f;         // the simulated video's countdown before its reward
-    float simulatedLoadSeconds = 0.0f; // a simulated load takes this long
-    float simulatedFillRate = 0.0f;    // share of simulated loads that get a video, 0..1
+    std::string rewardedIdOther;  // desktop, web and headless (the platform "other")
+    float offerTimeoutSeconds =
+        0.0f;  // real seconds without a word from the client before a shown video counts as not watched
+    float videoSeconds = 0.0f;          // the simulated video's countdown before its reward
+    float simulatedLoadSeconds = 0.0f;  // a simulated load takes this long
+    float simulatedFillRate = 0.0f;     // share of simulated loads that get a video, 0..1
 };
 
 template <class V>

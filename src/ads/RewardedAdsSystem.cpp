@@ -37,10 +37,14 @@ void RewardedAdsSystem::OnDisable() {
 std::string_view RewardedAdsSystem::UnitId() {
     const AdsSettings& ads = *Settings::Ads;
     switch (platform::PlatformInfo::Get()) {
-        case platform::RuntimePlatform::Editor: return {};
-        case platform::RuntimePlatform::Android: return ads.rewardedIdAndroid;
-        case platform::RuntimePlatform::IPhone: return ads.rewardedIdIOS;
-        case platform::RuntimePlatform::Other: return ads.rewardedIdOther;
+        case platform::RuntimePlatform::Editor:
+            return {};
+        case platform::RuntimePlatform::Android:
+            return ads.rewardedIdAndroid;
+        case platform::RuntimePlatform::IPhone:
+            return ads.rewardedIdIOS;
+        case platform::RuntimePlatform::Other:
+            return ads.rewardedIdOther;
     }
     return {};
 }
@@ -118,10 +122,13 @@ void RewardedAdsSystem::EndVideo(bool watched) {
     LoadingStep();
 }
 
-void RewardedAdsSystem::OnLoaded(std::string_view) { Events::Ads.Loaded.Raise(EnumAdType::Rewarded); }
+void RewardedAdsSystem::OnLoaded(std::string_view) {
+    Events::Ads.Loaded.Raise(EnumAdType::Rewarded);
+}
 
 void RewardedAdsSystem::OnLoadFailed(std::string_view, int errorCode) {
-    platform::Log::Info("rewarded video: load failed (code {}); retrying in {:.0f} s", errorCode, kRetrySeconds);
+    platform::Log::Info("rewarded video: load failed (code {}); retrying in {:.0f} s", errorCode,
+                        kRetrySeconds);
     if (_retryPending) return;  // one retry at a time, however many failures arrive
     _retryPending = true;
     StartRoutine(RetryLoad());

@@ -84,9 +84,9 @@ private:
     void OnHidden(std::string_view unitId);
 
     platform::AdsClient* _client = nullptr;  // taken when enabled
-    bool _giveReward = false;  // the client reported that the video on screen earned its reward
-    bool _showing = false;     // an accepted show waits for its end
-    float _silentSeconds = 0.0f;  // real seconds since the showing video's last callback
+    bool _giveReward = false;                // the client reported that the video on screen earned its reward
+    bool _showing = false;                   // an accepted show waits for its end
+    float _silentSeconds = 0.0f;             // real seconds since the showing video's last callback
     bool _keepingLoaded = false;
     bool _retryPending = false;
 };

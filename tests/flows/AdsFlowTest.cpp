@@ -52,8 +52,12 @@ struct AdsLog {
     void Loaded(GAME::EnumAdType) { ++loaded; }
 };
 
-bool CardShown() { return Refs::AdVideoCard && Refs::AdVideoCard->view->IsShown(); }
-bool Active(const platform::Component* c) { return c && c->GetObject().IsActiveInHierarchy(); }
+bool CardShown() {
+    return Refs::AdVideoCard && Refs::AdVideoCard->view->IsShown();
+}
+bool Active(const platform::Component* c) {
+    return c && c->GetObject().IsActiveInHierarchy();
+}
 
 // A player past the tutorial with no coins, so only a video can buy time; levels last a few seconds.
 struct Player {

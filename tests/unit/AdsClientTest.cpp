@@ -39,7 +39,9 @@ struct CallbackLog {
     void Loaded(std::string_view u) { lines.push_back("loaded " + std::string(u)); }
     void LoadFailed(std::string_view, int code) { lines.push_back("load failed " + std::to_string(code)); }
     void Displayed(std::string_view) { lines.push_back("displayed"); }
-    void DisplayFailed(std::string_view, int code) { lines.push_back("display failed " + std::to_string(code)); }
+    void DisplayFailed(std::string_view, int code) {
+        lines.push_back("display failed " + std::to_string(code));
+    }
     void Clicked(std::string_view) { lines.push_back("clicked"); }
     void Reward(std::string_view, std::string_view label, int amount) {
         lines.push_back("reward " + std::string(label) + " " + std::to_string(amount));
@@ -189,7 +191,8 @@ TEST(SimulatedAdNetwork, LoadsFailWithoutInitialisationUnitOrFill) {
         EXPECT_EQ(log.Take(), (Lines{"load failed 2"}));
     }
     // The fill rate is a share of the loads, drawn from the network's own generator.
-    for (const auto& [rate, fewest, most] : {std::tuple{0.0f, 0, 0}, std::tuple{0.5f, 30, 70}, std::tuple{1.0f, 100, 100}}) {
+    for (const auto& [rate, fewest, most] :
+         {std::tuple{0.0f, 0, 0}, std::tuple{0.5f, 30, 70}, std::tuple{1.0f, 100, 100}}) {
         SCOPED_TRACE(rate);
         Network n({0.0f, rate, 5.0f, 11});
         int filled = 0;
@@ -279,12 +282,14 @@ TEST(SimulatedAdNetwork, TheConsoleSwitchesMakeEachFailureHappen) {
 
 TEST(SimulatedAdNetwork, BadSwitchValuesAreRefusedInOneLineAndStatusKeepsTheKeySecret) {
     Network n;
-    const char* refused[] = {"fill", "fill maybe", "slow", "slow -1", "slow 4s", "slow nan", "never-hide sometimes", "loud"};
+    const char* refused[] = {"fill",     "fill maybe",           "slow", "slow -1", "slow 4s",
+                             "slow nan", "never-hide sometimes", "loud"};
     for (const char* args : refused) {
         const std::string reply = n.net.Command(args);
         EXPECT_EQ(reply.rfind("ads", 0), 0u) << args << ": " << reply;
         EXPECT_EQ(reply.find('\n'), std::string::npos) << reply;
-        EXPECT_TRUE(reply.find("expected") != std::string::npos || reply.find("unknown") != std::string::npos) << reply;
+        EXPECT_TRUE(reply.find("expected") != std::string::npos || reply.find("unknown") != std::string::npos)
+            << reply;
     }
     EXPECT_TRUE(n.net.Fill()) << "a refused value changes nothing";
     n.Load();

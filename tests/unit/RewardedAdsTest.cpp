@@ -119,7 +119,8 @@ protected:
         Events::Ads.CheckIfReady.Raise(type, data);
         return data.IsReady;
     }
-    static void Show(EnumAdPlacementType placement = EnumAdPlacementType::Time, EnumAdType type = EnumAdType::Rewarded) {
+    static void Show(EnumAdPlacementType placement = EnumAdPlacementType::Time,
+                     EnumAdType type = EnumAdType::Rewarded) {
         Events::Ads.Show.Raise(type, placement);
     }
     // An accepted show of the desktop unit, displayed on screen.
@@ -150,7 +151,8 @@ TEST_F(RewardedAdsTest, TheEditorAnswersFromDevSettingsAndAShowIsWatchedAtOnce) 
         Show(EnumAdPlacementType::Hints);
         EXPECT_EQ(hub.watched, devReady ? Bools{true} : Bools{});
         EXPECT_TRUE(hub.displayed.empty()) << "no video, so no Displayed";
-        EXPECT_EQ(Datas::Temp().ads.lastPlacement, devReady ? EnumAdPlacementType::Hints : EnumAdPlacementType::None);
+        EXPECT_EQ(Datas::Temp().ads.lastPlacement,
+                  devReady ? EnumAdPlacementType::Hints : EnumAdPlacementType::None);
         EXPECT_EQ(client.Count("load"), 0) << "the editor loads nothing";
         EXPECT_EQ(client.Count("show"), 0);
     }
@@ -160,7 +162,9 @@ TEST_F(RewardedAdsTest, EachPlatformLoadsAndShowsItsOwnUnitAndOutsideTheEditorTh
     const struct {
         RuntimePlatform platform;
         const char* unit;
-    } rows[] = {{RuntimePlatform::Android, "unit-android"}, {RuntimePlatform::IPhone, "unit-ios"}, {RuntimePlatform::Other, "unit-desktop"}};
+    } rows[] = {{RuntimePlatform::Android, "unit-android"},
+                {RuntimePlatform::IPhone, "unit-ios"},
+                {RuntimePlatform::Other, "unit-desktop"}};
     dev.rewardedAdReady = true;  // must not make a platform with a client answer ready
     for (const auto& row : rows) {
         SCOPED_TRACE(row.unit);
@@ -174,7 +178,8 @@ TEST_F(RewardedAdsTest, EachPlatformLoadsAndShowsItsOwnUnitAndOutsideTheEditorTh
         systems.AddComponent<GAME::AdsInitSystem>();
         systems.AddComponent<GAME::RewardedAdsSystem>();
         local.Tick(kFrame);
-        EXPECT_EQ(client.calls, (std::vector<std::string>{"key k3y-do-not-print", "initialise", std::string("load ") + row.unit}));
+        EXPECT_EQ(client.calls, (std::vector<std::string>{"key k3y-do-not-print", "initialise",
+                                                          std::string("load ") + row.unit}));
         EXPECT_FALSE(Ready()) << "nothing loaded yet, whatever DevSettings says";
         client.readyUnit = row.unit;
         EXPECT_TRUE(Ready());
@@ -242,7 +247,8 @@ TEST_F(RewardedAdsTest, ASecondShowWhileOneIsOnScreenIsRefused) {
     EXPECT_FALSE(Ready()) << "no video is offered while one plays";
     Show(EnumAdPlacementType::Hints);
     EXPECT_EQ(client.Count("show"), 1);
-    EXPECT_EQ(Datas::Temp().ads.lastPlacement, EnumAdPlacementType::Time) << "the refused show records nothing";
+    EXPECT_EQ(Datas::Temp().ads.lastPlacement, EnumAdPlacementType::Time)
+        << "the refused show records nothing";
     client.Answer(Kind::ReceivedReward);
     client.Answer(Kind::Hidden);
     Frame();

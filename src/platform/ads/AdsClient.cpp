@@ -4,7 +4,9 @@
 
 namespace platform {
 
-void AdsClient::Update(float /*realSeconds*/) { DeliverPosted(); }
+void AdsClient::Update(float /*realSeconds*/) {
+    DeliverPosted();
+}
 
 void AdsClient::Post(AdCallback callback) {
     std::lock_guard lock(_mutex);
@@ -32,13 +34,27 @@ void AdsClient::DeliverPosted() {
 
 void AdsClient::Raise(const AdCallback& c) {
     switch (c.kind) {
-        case AdCallback::Kind::Loaded: RewardedLoaded.Raise(c.unitId); break;
-        case AdCallback::Kind::LoadFailed: RewardedLoadFailed.Raise(c.unitId, c.errorCode); break;
-        case AdCallback::Kind::Displayed: RewardedDisplayed.Raise(c.unitId); break;
-        case AdCallback::Kind::DisplayFailed: RewardedDisplayFailed.Raise(c.unitId, c.errorCode); break;
-        case AdCallback::Kind::Clicked: RewardedClicked.Raise(c.unitId); break;
-        case AdCallback::Kind::ReceivedReward: RewardedReceivedReward.Raise(c.unitId, c.rewardLabel, c.rewardAmount); break;
-        case AdCallback::Kind::Hidden: RewardedHidden.Raise(c.unitId); break;
+        case AdCallback::Kind::Loaded:
+            RewardedLoaded.Raise(c.unitId);
+            break;
+        case AdCallback::Kind::LoadFailed:
+            RewardedLoadFailed.Raise(c.unitId, c.errorCode);
+            break;
+        case AdCallback::Kind::Displayed:
+            RewardedDisplayed.Raise(c.unitId);
+            break;
+        case AdCallback::Kind::DisplayFailed:
+            RewardedDisplayFailed.Raise(c.unitId, c.errorCode);
+            break;
+        case AdCallback::Kind::Clicked:
+            RewardedClicked.Raise(c.unitId);
+            break;
+        case AdCallback::Kind::ReceivedReward:
+            RewardedReceivedReward.Raise(c.unitId, c.rewardLabel, c.rewardAmount);
+            break;
+        case AdCallback::Kind::Hidden:
+            RewardedHidden.Raise(c.unitId);
+            break;
     }
 }
 

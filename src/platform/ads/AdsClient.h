@@ -46,23 +46,24 @@ public:
 
     // --- operations (main thread)
     virtual void SetSdkKey(std::string_view key) = 0;
-    virtual void Initialize() = 0;                                  // the game does not wait for it
-    virtual void LoadRewardedAd(std::string_view unitId) = 0;       // outcome: Loaded or LoadFailed
+    virtual void Initialize() = 0;                             // the game does not wait for it
+    virtual void LoadRewardedAd(std::string_view unitId) = 0;  // outcome: Loaded or LoadFailed
     virtual bool IsRewardedAdReady(std::string_view unitId) = 0;
-    virtual void ShowRewardedAd(std::string_view unitId) = 0;       // outcome: Displayed ... Hidden, or DisplayFailed
+    virtual void ShowRewardedAd(
+        std::string_view unitId) = 0;  // outcome: Displayed ... Hidden, or DisplayFailed
 
     // Once per frame on the main thread: advances the client by `realSeconds` and raises the callbacks
     // posted so far (see the contracts).
     virtual void Update(float realSeconds);
 
     // --- callbacks, raised only by Update (arguments valid during the call)
-    Event<std::string_view> RewardedLoaded;                          // unitId
-    Event<std::string_view, int> RewardedLoadFailed;                 // unitId, errorCode
-    Event<std::string_view> RewardedDisplayed;                       // unitId
-    Event<std::string_view, int> RewardedDisplayFailed;              // unitId, errorCode
-    Event<std::string_view> RewardedClicked;                         // unitId
+    Event<std::string_view> RewardedLoaded;                                 // unitId
+    Event<std::string_view, int> RewardedLoadFailed;                        // unitId, errorCode
+    Event<std::string_view> RewardedDisplayed;                              // unitId
+    Event<std::string_view, int> RewardedDisplayFailed;                     // unitId, errorCode
+    Event<std::string_view> RewardedClicked;                                // unitId
     Event<std::string_view, std::string_view, int> RewardedReceivedReward;  // unitId, label, amount
-    Event<std::string_view> RewardedHidden;                          // unitId
+    Event<std::string_view> RewardedHidden;                                 // unitId
 
     // Any thread: queues one callback for the next Update.
     void Post(AdCallback callback);

@@ -24,7 +24,9 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view s) {
     return {s.substr(0, space), Trim(s.substr(space))};
 }
 
-const char* OnOff(bool on) { return on ? "on" : "off"; }
+const char* OnOff(bool on) {
+    return on ? "on" : "off";
+}
 
 }  // namespace
 
@@ -111,25 +113,34 @@ void SimulatedAdNetwork::Click() {
     if (_showing && !_silent) Callback(AdCallback::Kind::Clicked, _showingUnit);
 }
 
-void SimulatedAdNetwork::Abandon() { _showing = false; }
+void SimulatedAdNetwork::Abandon() {
+    _showing = false;
+}
 
 std::string SimulatedAdNetwork::Status() const {
     std::string load = "none";
-    if (!_loadingUnit.empty()) load = fmt::format("loading ({:.1f} s left)", std::max(0.0f, _loadLeft));
-    else if (!_loadedUnit.empty()) load = "ready";
+    if (!_loadingUnit.empty())
+        load = fmt::format("loading ({:.1f} s left)", std::max(0.0f, _loadLeft));
+    else if (!_loadedUnit.empty())
+        load = "ready";
     std::string screen = "nothing";
-    if (_showing) screen = _rewarded ? "a video, reward earned" : fmt::format("a video, {:.1f} s to the reward", _secondsLeft);
+    if (_showing)
+        screen = _rewarded ? "a video, reward earned"
+                           : fmt::format("a video, {:.1f} s to the reward", _secondsLeft);
     return fmt::format(
-        "ads: fill {} (rate {:.2f}), load {:.1f} s, video {:.1f} s, fail-display {}, close-early {}, never-hide {}; "
+        "ads: fill {} (rate {:.2f}), load {:.1f} s, video {:.1f} s, fail-display {}, close-early {}, "
+        "never-hide {}; "
         "initialised {}, sdk key {}; video {}; on screen {}",
-        OnOff(_fill), _config.fillRate, _config.loadSeconds, _config.videoSeconds, OnOff(_failDisplay), OnOff(_closeEarly),
-        OnOff(_neverHide), _initialised ? "yes" : "no", _sdkKey.empty() ? "not set" : "set", load, screen);
+        OnOff(_fill), _config.fillRate, _config.loadSeconds, _config.videoSeconds, OnOff(_failDisplay),
+        OnOff(_closeEarly), OnOff(_neverHide), _initialised ? "yes" : "no",
+        _sdkKey.empty() ? "not set" : "set", load, screen);
 }
 
 std::string SimulatedAdNetwork::Command(std::string_view args) {
     const auto [what, rest] = FirstWord(args);
     const std::string usage =
-        "usage: ads fill on|off | fail-display [on|off] | close-early [on|off] | never-hide [on|off] | slow SECONDS | status";
+        "usage: ads fill on|off | fail-display [on|off] | close-early [on|off] | never-hide [on|off] | slow "
+        "SECONDS | status";
     if (what.empty() || what == "status") return Status();
     // A switch: "on" when no value is given; anything but on/off is refused and changes nothing.
     const auto readSwitch = [&](bool valueRequired, bool& out) {
@@ -145,20 +156,25 @@ std::string SimulatedAdNetwork::Command(std::string_view args) {
     if (what == "fill") {
         if (!readSwitch(true, value)) return fmt::format("ads fill: expected on or off, got '{}'", rest);
         _fill = value;
-        return value ? "ads: fill on (loads get a video at the fill rate)" : "ads: fill off (every load fails: no fill)";
+        return value ? "ads: fill on (loads get a video at the fill rate)"
+                     : "ads: fill off (every load fails: no fill)";
     }
     if (what == "fail-display" || what == "close-early" || what == "never-hide") {
         if (!readSwitch(false, value)) return fmt::format("ads {}: expected on or off, got '{}'", what, rest);
-        if (what == "fail-display") _failDisplay = value;
-        else if (what == "close-early") _closeEarly = value;
-        else _neverHide = value;
+        if (what == "fail-display")
+            _failDisplay = value;
+        else if (what == "close-early")
+            _closeEarly = value;
+        else
+            _neverHide = value;
         return fmt::format("ads: {} {}", what, OnOff(value));
     }
     if (what == "slow") {
         const std::string text(rest);
         char* end = nullptr;
         const double seconds = text.empty() ? -1.0 : std::strtod(text.c_str(), &end);
-        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(seconds) || seconds < 0.0 || seconds > 3600.0)
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(seconds) || seconds < 0.0 ||
+            seconds > 3600.0)
             return fmt::format("ads slow: expected seconds from 0 to 3600, got '{}'", rest);
         _config.loadSeconds = static_cast<float>(seconds);
         return fmt::format("ads: loads take {:.1f} s", _config.loadSeconds);

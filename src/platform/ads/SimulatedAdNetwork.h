@@ -72,7 +72,7 @@ public:
     bool CanClose() const { return _showing && _rewarded; }  // the countdown is over, the reward earned
 
     // --- what the viewer and the game do to it
-    void Close();    // see the contracts: after the countdown Hidden, before it an early close
+    void Close();  // see the contracts: after the countdown Hidden, before it an early close
     void Click();
     void Abandon();
 
@@ -105,10 +105,10 @@ private:
     bool _neverHide = false;
     std::string _loadingUnit;  // "" when no load is under way
     float _loadLeft = 0.0f;
-    std::string _loadedUnit;   // "" when no video is loaded
+    std::string _loadedUnit;  // "" when no video is loaded
     bool _showing = false;
     std::string _showingUnit;
-    bool _silent = false;      // the video on screen was shown under never-hide
+    bool _silent = false;  // the video on screen was shown under never-hide
     bool _rewarded = false;
     float _secondsLeft = 0.0f;
     float _secondsShown = 0.0f;
