@@ -1,7 +1,7 @@
 #include "ads/AdVideoCardSystem.h"
 #include "ads/AdsInitSystem.h"
 #include "ads/RewardedAdsSystem.h"
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/GameSceneInitSystem.h"
 #include "core/GameStatesChangerSystem.h"
 #include "core/GameStatesSystem.h"

@@ -4,17 +4,16 @@
 #include <utility>
 
 #include "ads/AdVideoCardRefs.h"
-#include "core/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/UiLayoutChecks.h"
 
 namespace GAME {
@@ -82,13 +81,7 @@ bool LoadAdCardLayout(const std::filesystem::path& contentDirectory, AdCardLayou
 }
 
 void BuildAdVideoCard(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
-    AdCardLayout l;
-    std::string error;
-    if (!LoadAdCardLayout(content.directory, l, error)) {
-        platform::Log::Error(error);
-        engine.RequestQuit();
-        return;
-    }
+    const AdCardLayout& l = content.adCardUi;
     const AdCardPalette& p = l.palette;
     platform::Canvas& canvas =
         UiBuilder::CreateCanvas(engine, "AdVideoCardUi", l.sortingOrder, l.matchWidthOrHeight);

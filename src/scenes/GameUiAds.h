@@ -8,9 +8,8 @@
 // the top left, and at the top right the skip button (during the countdown) or the close button (after).
 //
 // Layout numbers and colours are authored in content/ui/AdCard.json (AdCardLayout below), read strictly
-// through ContentReader: every field is required. Lengths are reference pixels of the 1080 x 2340
-// canvas, colours linear RGBA 0..1. A file that cannot be read is reported with one error line naming
-// the file and the field, the quit is requested and nothing is built.
+// through ContentReader with the rest of the content at start-up (Content::adCardUi): every field is
+// required. Lengths are reference pixels of the 1080 x 2340 canvas, colours linear RGBA 0..1.
 
 #include <filesystem>
 #include <string>
@@ -120,7 +119,7 @@ struct AdCardTexts {
 // sizes above 0, insets and the safe band not below 0, matchWidthOrHeight and colours within 0..1.
 bool LoadAdCardLayout(const std::filesystem::path& contentDirectory, AdCardLayout& out, std::string& error);
 
-// Builds the card's canvas into the scene being built (see above).
+// Builds the card's canvas into the scene being built from content.adCardUi (see above).
 void BuildAdVideoCard(platform::Engine& engine, Content& content, GameSceneInitSystem& init);
 
 }  // namespace GAME

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Content.h"
 #include "platform/ads/SimulatedAdNetwork.h"
+#include "scenes/Content.h"
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Clock.h"
