@@ -13,7 +13,6 @@
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
-#include "core/LocalDataJson.h"
 #include "core/Refs.h"
 #include "core/Views.h"
 #include "economy/GetMoreBtnRefs.h"
@@ -63,13 +62,7 @@ bool Active(const platform::Component* c) {
 struct Player {
     void Boot() {
         h.content.timer.secondsPerItemPair = 0.5f;
-        GAME::LocalData saved;
-        saved.dataVersion = h.content.dev.dataVersion;
-        saved.sessionsCount = 1;
-        saved.completeLevelsCount = 2;
-        saved.lives.livesCount = 5;
-        h.store.Set("LocalData", GAME::SerializeLocalData(saved));
-        h.Boot();
+        h.BootWith(h.SavedPlayer(2));
         h.Tick(0.5f);
         ASSERT_TRUE(Views::IsActive(EnumView::Lobby));
     }
