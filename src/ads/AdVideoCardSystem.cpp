@@ -29,7 +29,7 @@ void AdVideoCardSystem::Awake() {
     if (GameServices::console && network)
         _command = GameServices::console->Register(
             platform::SimulatedAdNetwork::kCommandName, platform::SimulatedAdNetwork::kCommandDescription,
-            [network](std::string_view args) { return network->Command(args); });
+            [network](std::string_view args) { return network->Command(args); }, "ads status");
 }
 
 void AdVideoCardSystem::OnDestroy() {
