@@ -16,7 +16,7 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "app/Bot.h"
 #include "core/Content.h"

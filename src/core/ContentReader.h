@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "platform/math/Math.h"
 #include "platform/tween/AnimationCurve.h"

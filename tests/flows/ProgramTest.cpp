@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "platform/store/SqliteKeyValueStore.h"
 #include "core/Content.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 #include <unistd.h>
 
 #include "core/Content.h"

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "core/Content.h"
 #include "core/Datas.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "core/Content.h"
 #include "core/Datas.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 namespace platform {
 
