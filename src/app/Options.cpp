@@ -53,7 +53,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     app.add_option("--content", opt.contentDir, "Content directory [default: the build's content/]");
     app.add_option("--autoplay", opt.autoplay, "Let the bot play N levels from where the save stands")
         ->check(WholeNumber(1, "a number of levels"));
-    app.add_flag("--json", opt.json, "With --autoplay: print the report as one JSON object");
+    app.add_flag("--json", opt.json,
+                 "With --autoplay: print the report as one JSON object (alone on stdout; --console replies go to "
+                 "stderr)");
     app.add_option("--window", opt.window, "Window size in pixels, WxH [default: 9:19.5 fitting the monitor]")
         ->check(CLI::Validator(
             [](std::string& value) -> std::string {

@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
         std::unique_ptr<GAME::GameRuntime> runtime;
         platform::Engine engine;
         runtime = GAME::BootGame(engine, content);
-        GAME::StartupCommands::Create(engine, console, opt.console, std::cout);
+        // With --json stdout holds only the report, so that it can be piped into a JSON reader.
+        GAME::StartupCommands::Create(engine, console, opt.console, opt.json ? std::cerr : std::cout);
         hooks->Attach(engine, console);
         result = GAME::Play(opt, engine, *runtime, *backend, *hooks, std::cout);
         engine.Quit();
