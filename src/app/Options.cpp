@@ -2,7 +2,12 @@
 
 #include <iostream>
 
+// At -O2 GCC reports a null dereference inside CLI11's inlined string code (a false alarm in a header we
+// do not own); silenced for the library's lines only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <CLI/CLI.hpp>
+#pragma GCC diagnostic pop
 
 namespace GAME {
 
