@@ -15,7 +15,6 @@
 #include "app/Options.h"
 #include "app/Play.h"
 #include "app/StartupCommands.h"
-#include "core/Content.h"
 #include "core/GameServices.h"
 #include "core/SaveLoadLocalDataSystem.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -28,6 +27,7 @@
 #include "platform/services/PlatformInfo.h"
 #include "platform/services/Random.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 #ifdef PAIRDROP_DESKTOP
 #include "app/GameWindow.h"
