@@ -23,6 +23,7 @@ int PlayBot(const Options& opt, platform::Engine& engine, GameRuntime& runtime, 
     Bot bot(*opt.autoplay, *runtime.input);
     if (!opt.shotsDir.empty()) bot.VisitLobbyOnce();  // lobby.png on a first launch too
     if (!opt.shotsDir.empty()) bot.ShowHintOnce();    // hint.png: the bot seldom runs short of time
+    if (!opt.shotsDir.empty()) bot.WatchVideoOnce();  // ad.png at the first time-is-up offer
     hooks.BotPlays();
     platform::LoopOptions loop;
     loop.timing = platform::LoopOptions::Timing::Fixed;

@@ -17,6 +17,7 @@
 #include "app/StartupCommands.h"
 #include "core/GameServices.h"
 #include "core/SaveLoadLocalDataSystem.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
@@ -110,6 +111,11 @@ int main(int argc, char** argv) {
     GAME::GameServices::store = store.get();
     GAME::GameServices::clock = &clock;
     GAME::GameServices::console = &console;
+    // Desktop, web and headless have no advertising SDK: our simulated network stands behind the client.
+    platform::SimulatedAdNetwork ads(platform::SimulatedAdConfig{content.ads.simulatedLoadSeconds, content.ads.simulatedFillRate,
+                                                                 content.ads.videoSeconds, opt.seed.value_or(1u)});
+    GAME::GameServices::ads = &ads;
+    GAME::GameServices::simulatedAds = &ads;
 
     int result = 0;
     {
