@@ -40,6 +40,7 @@
 #include "platform/backend/DesktopBackend.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "scenes/WorldRendering.h"
 #endif
 
 namespace {
@@ -247,7 +248,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<GAME::Shots> shots;
         int f12Count = 0;
         if (window) {
-            renderer->SetItemFeed([&engine](platform::Renderer& r) { GAME::FeedItems(engine, r); });
+            GAME::AttachWorldRendering(engine, *renderer);
             engine.SetRenderHook([&] {
                 if (drawFrame) renderer->Draw(engine);
             });
