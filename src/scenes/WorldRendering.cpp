@@ -46,12 +46,18 @@ platform::ContactShadows Shadows() {
 
 platform::MeshPart::Shape ShapeOf(PartShape s) {
     switch (s) {
-        case PartShape::Box: return platform::MeshPart::Shape::Box;
-        case PartShape::Sphere: return platform::MeshPart::Shape::Sphere;
-        case PartShape::Cylinder: return platform::MeshPart::Shape::Cylinder;
-        case PartShape::Cone: return platform::MeshPart::Shape::Cone;
-        case PartShape::Torus: return platform::MeshPart::Shape::Torus;
-        case PartShape::Capsule: return platform::MeshPart::Shape::Capsule;
+        case PartShape::Box:
+            return platform::MeshPart::Shape::Box;
+        case PartShape::Sphere:
+            return platform::MeshPart::Shape::Sphere;
+        case PartShape::Cylinder:
+            return platform::MeshPart::Shape::Cylinder;
+        case PartShape::Cone:
+            return platform::MeshPart::Shape::Cone;
+        case PartShape::Torus:
+            return platform::MeshPart::Shape::Torus;
+        case PartShape::Capsule:
+            return platform::MeshPart::Shape::Capsule;
     }
     return platform::MeshPart::Shape::Box;
 }
@@ -64,7 +70,8 @@ void SubmitItems(const platform::Scene& scene, platform::Renderer& renderer) {
         if (!renderer.HasMesh(mesh->recipe)) {
             std::vector<platform::MeshPart> parts;
             for (const ItemPart& p : mesh->recipe->parts)
-                parts.push_back(platform::MeshPart{ShapeOf(p.shape), p.size, p.position, p.rotation, p.color});
+                parts.push_back(
+                    platform::MeshPart{ShapeOf(p.shape), p.size, p.position, p.rotation, p.color});
             renderer.BuildMesh(mesh->recipe, parts);
         }
         renderer.SubmitItem(mesh->recipe, object->transform.LocalToWorld());
