@@ -39,7 +39,7 @@ class Text;
 struct UiVisit;
 
 // A square opening in the ground (y = 0) seen from above: whatever is drawn inside it darkens with
-// depth, to black-ish at `depth` * 0.6 below the ground.
+// depth, down to a tenth of its light at `depth` * 0.6 below the ground.
 struct Pit {
     Vec2 center{0.0f};      // world x, z
     float halfSize = -1.0f;  // half its side; negative: no pit
