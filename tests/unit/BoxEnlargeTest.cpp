@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "ItemsTestWorld.h"
 #include "platform/object/GameObject.h"
