@@ -9,6 +9,8 @@
 #include "economy/CoinsAtLevelViewSystem.h"
 #include "economy/CoinsSystem.h"
 #include "economy/CoinsViewSystem.h"
+#include "economy/GetMoreHintsViewSystem.h"
+#include "economy/GetMoreLivesViewSystem.h"
 #include "economy/HintsAtLevelViewSystem.h"
 #include "economy/HintsLogicSystem.h"
 #include "economy/LivesSystem.h"
@@ -28,6 +30,7 @@
 #include "levels/LevelsBaseSystem.h"
 #include "levels/LevelsGenerationSystem.h"
 #include "levels/LobbySystem.h"
+#include "levels/PauseSystem.h"
 #include "levels/TimeIsUpViewSystem.h"
 #include "levels/TimerSystem.h"
 #include "levels/TimerViewSystem.h"
@@ -35,6 +38,7 @@
 #include "levels/TutorialSystem.h"
 #include "scenes/GameUi.h"
 #include "scenes/GameUiEconomy.h"
+#include "scenes/GameUiOffers.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiStars.h"
 #include "scenes/GameUiRewards.h"
@@ -64,6 +68,7 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     BuildStarsUi(engine, content, init);
     BuildEconomyUi(engine, content, init);
     BuildResultViews(engine, content, init);
+    BuildOffersUi(engine, content, init);  // after the results: it draws over their shade
     BuildRewardsUi(engine, content, init);  // after the other UI: it reads their counters
 
     auto& systems = engine.CreateObject("Systems");
@@ -112,6 +117,9 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     systems.AddComponent<TimeIsUpViewSystem>();
     systems.AddComponent<LevelCompleteViewSystem>();
     systems.AddComponent<LevelFailedViewSystem>();
+    systems.AddComponent<PauseSystem>();
+    systems.AddComponent<GetMoreLivesViewSystem>();
+    systems.AddComponent<GetMoreHintsViewSystem>();
     systems.AddComponent<ChestsSystem>();
     systems.AddComponent<ChestsProgressViewsSystem>();
     systems.AddComponent<CollectStuffEffectSystem>();

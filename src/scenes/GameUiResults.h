@@ -15,7 +15,10 @@
 //     level-failed view and the time-is-up pop-up. Anything that must appear over the shade or over
 //     these views (the pause view, the get-more-lives offer opened from the failed view, the in-level
 //     coin counter shown with the time-is-up pop-up) belongs on a canvas of a higher sortingOrder.
-//   - The video button's GetMoreBtnRefs has no costText (it carries a fixed "Watch" label instead).
+//   - The video button's GetMoreBtnRefs has no costText (it carries a video sign and a fixed "Watch"
+//     label instead); the coin button's price follows a coin.
+//   - The time-is-up pop-up sits in a holder that scales it down when the window is shorter than it
+//     (timeIsUp.fitMargin kept free), so its close button stays on screen.
 //   - A Results.json that cannot be read is reported with one error line naming the file and field,
 //     the quit is requested and nothing is built (the init fields stay null).
 //   - LoadResultsLayout can be called at start-up, before any engine exists, to stop a bad file early.
@@ -125,6 +128,7 @@ struct ResultsTimeIsUpLayout {
     ResultsOfferButtonLayout offerBtn;
     float adBtnY = 0.0f;
     float coinBtnY = 0.0f;
+    float fitMargin = 0.0f;  // kept free around the pop-up; a window too short scales it down
 };
 
 struct ResultsLayout {
@@ -223,6 +227,7 @@ void VisitFields(ResultsTimeIsUpLayout& s, V& v) {
     v("offerBtn", s.offerBtn);
     v("adBtnY", s.adBtnY);
     v("coinBtnY", s.coinBtnY);
+    v("fitMargin", s.fitMargin);
 }
 template <class V>
 void VisitFields(ResultsLayout& s, V& v) {
