@@ -62,8 +62,9 @@ void GetMoreLivesViewSystem::OnHide(EnumView view) {
     GetMoreLivesViewRefs& refs = *Refs::GetMoreLivesView;
     refs.view->Hide();
     if (refs.shade) refs.shade->Hide();
-    // Over a pop-up the level-finished shade belongs to it.
-    if (Views::IsActive(EnumView::Lobby)) Refs::LevelFinishedShadeView->Hide();
+    // Over another pop-up the level-finished shade belongs to that one.
+    if (!Views::AnyActive({EnumView::Pause, EnumView::LevelFailed, EnumView::TimeIsUp, EnumView::LevelComplete}))
+        Refs::LevelFinishedShadeView->Hide();
     _offer.StopWaiting();  // a video still out can no longer pay into a closed offer
 }
 

@@ -6,8 +6,8 @@
 // Handles
 //   Views.Show(GetMoreLives)      shows the panel and Refs::LevelFinishedShadeView; over the pause or
 //                                 level-failed view also its own shade
-//   Views.Hide(GetMoreLives)      hides the panel and its own shade; the level-finished shade too only
-//                                 while the lobby is shown (over a pop-up that one stays)
+//   Views.Hide(GetMoreLives)      hides the panel and its own shade; the level-finished shade too unless
+//                                 a pop-up beneath holds it (pause, level failed, time is up, complete)
 //   Views.Refresh(GetMoreLives)   the real lives, the time to the next one ("Full" at the cap), the
 //                                 buttons (RewardedOffer::DrawButtons)
 //   Lives.TimeForNextLifeUpdated, Coins.VisibleAmountChanged, Ads.Loaded(Rewarded)

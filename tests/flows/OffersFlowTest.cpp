@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/Datas.h"
@@ -24,6 +25,9 @@
 #include "levels/LevelFailedViewRefs.h"
 #include "levels/LobbyRefs.h"
 #include "levels/PauseViewRefs.h"
+#include "levels/TimeIsUpViewRefs.h"
+#include "platform/input/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Time.h"
@@ -401,6 +405,70 @@ TEST(PauseFlow, HomeKeepsTheLevelForTheNextStartAndPaysNothing) {
     StartLevel(h);
     EXPECT_EQ(GameHarness::UnmatchedItems(), unmatched) << "the same items come back";
     EXPECT_LE(static_cast<int>(Datas::Temp().items.size()), items);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------ screen shapes
+
+namespace {
+
+platform::Rect ScreenRectOf(const platform::Component& c) {
+    return c.GetObject().GetComponent<platform::RectTransform>()->GetScreenRect();
+}
+
+bool Within(const platform::Rect& r, float width, float height) {
+    return r.min.x >= 0.0f && r.min.y >= 0.0f && r.max.x <= width && r.max.y <= height;
+}
+
+TEST(OffersFlow, EveryPopUpAndItsWayOutStayOnScreenFrom3By4To9By21AndShrinkOnlyWhenTooTall) {
+    const int savedWidth = platform::Screen::width;
+    const int savedHeight = platform::Screen::height;
+    struct Shape {
+        int width, height;
+        bool shrinks;
+    };
+    // 3:4, 9:16, 9:21, and a window shorter than any phone (a desktop window dragged flat).
+    for (const Shape shape : {Shape{1080, 1440, false}, Shape{1080, 1920, false}, Shape{1080, 2520, false}, Shape{1080, 900, true}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        platform::Screen::width = shape.width;
+        platform::Screen::height = shape.height;
+        GameHarness h;
+        BootWith(h, 6, 5, 0);
+        if (shape.shrinks) {  // the lobby is laid out for phones: its play button is off this window
+            Events::Levels.StartLevel.Raise();
+            h.Tick(1.5f);
+        } else {
+            StartLevel(h);
+        }
+        const float w = static_cast<float>(shape.width), ht = static_cast<float>(shape.height);
+        struct PopUp {
+            EnumView view;
+            const platform::ViewPanel* panel;
+            const platform::Button* wayOut;
+        };
+        const PopUp popUps[] = {
+            {EnumView::Pause, Refs::PauseView->view, Refs::PauseView->closeBtn},
+            {EnumView::GetMoreLives, Refs::GetMoreLivesView->view, Refs::GetMoreLivesView->closeBtn},
+            {EnumView::GetMoreHints, Refs::GetMoreHintsView->view, Refs::GetMoreHintsView->closeBtn},
+            {EnumView::TimeIsUp, Refs::TimeIsUpView->view, Refs::TimeIsUpView->closeBtn},
+        };
+        for (const PopUp& p : popUps) {
+            SCOPED_TRACE(GAME::ToString(p.view));
+            Views::Show(p.view);
+            h.Tick(0.6f);
+            EXPECT_TRUE(Within(ScreenRectOf(*p.panel), w, ht));
+            EXPECT_TRUE(Within(ScreenRectOf(*p.wayOut), w, ht));
+            const float scale = p.panel->GetTransform().GetParent()->localScale.x;
+            if (shape.shrinks) EXPECT_LT(scale, 1.0f);
+            else EXPECT_EQ(scale, 1.0f) << "a pop-up that fits keeps its size";
+            Views::Hide(p.view);
+            if (Views::IsActive(EnumView::LevelFailed)) Views::Hide(EnumView::LevelFailed);  // after time-is-up
+            h.Tick(0.6f);
+        }
+    }
+    platform::Screen::width = savedWidth;
+    platform::Screen::height = savedHeight;
 }
 
 }  // namespace
