@@ -2,7 +2,8 @@
 // Shots: the desktop program's screenshots at named moments of play, and the feed that hands the
 // game's items (ItemMesh components) to the renderer.
 //
-// Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed), Levels.LevelGenerated,
+// Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed, TimeIsUp, Pause, GetMoreLives,
+// GetMoreHints), Levels.LevelGenerated,
 // Items.Catch, Items.Matched, Items.JumpToHole. Raises nothing.
 // Contracts
 //   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
@@ -12,7 +13,9 @@
 //     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole).
 //     chest-full.png (the lobby with a full chest, its open pill up), reward.png (the opened chest, its
 //     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts).
-//     The first two of these hold the bot, which would open or claim at once.
+//     The first two of these hold the bot, which would open or claim at once; so do the pop-ups it
+//     answers at once: level-failed.png, time-is-up.png, pause.png, get-more-lives.png,
+//     get-more-hints.png (each once its panel is up).
 //   - level-start, dragging and match come from the first ordinary level (not the tutorial), so the
 //     level's UI shows; a run that plays only the tutorial does not write them.
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
@@ -53,6 +56,8 @@ public:
     // lobby and watch the hint before touching (else it leaves the lobby or grabs an item before the
     // hand fades in). Only runs with --shots are affected.
     bool HoldsBot() const;
+    // True while a moment is still to be written.
+    bool AnyPending() const { return !_pending.empty(); }
     // Writes DIR/<name>.png now; false (and a log line) when it cannot.
     bool Write(const std::string& name);
     const std::vector<std::string>& Written() const { return _written; }

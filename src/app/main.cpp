@@ -266,7 +266,9 @@ int main(int argc, char** argv) {
             if (drawFrame) window->SwapBuffers();
         };
         const bool windowed = window != nullptr;
+        auto ShotsPending = [&shots] { return shots && shots->AnyPending(); };
 #else
+        auto ShotsPending = [] { return false; };
         const bool windowed = false;
         auto afterTick = [](float) {};
         if (!opt.headless) platform::Log::Info("no window backend in this build: running headless");
@@ -275,12 +277,15 @@ int main(int argc, char** argv) {
             GAME::Bot bot(*opt.autoplay, *runtime->input);
             if (!opt.shotsDir.empty()) bot.VisitLobbyOnce();  // lobby.png on a first launch too
             if (!opt.shotsDir.empty()) bot.ShowHintOnce();    // hint.png: the bot seldom runs short of time
+            if (!opt.shotsDir.empty()) bot.Showcase();        // pause, offers, time-is-up and level-failed shots
             int64_t frames = 0;
             const int64_t limit = opt.frames.value_or(std::numeric_limits<int64_t>::max());
 #ifdef PAIRDROP_DESKTOP
             if (window) window->SetMouseEnabled(false);  // the bot is the finger
 #endif
-            while (!bot.IsDone() && !engine.HasQuit() && frames < limit) {
+            // Once the bot is done, a few more frames let a pending screenshot fall due.
+            int64_t graceFrames = 180;
+            while ((!bot.IsDone() || (ShotsPending() && graceFrames-- > 0)) && !engine.HasQuit() && frames < limit) {
 #ifdef PAIRDROP_DESKTOP
                 if (window) {
                     window->PollEvents();
@@ -300,7 +305,9 @@ int main(int argc, char** argv) {
                 ++frames;
             }
             std::cout << (opt.json ? bot.JsonReport() : bot.TextReport()) << std::flush;
-            if (!bot.StopReason().empty() && bot.StopReason() != "out of lives") result = 1;
+            // Out of lives with no video and no coins is an end of play, not a fault: said in one line.
+            if (bot.StopReason() == "out of lives") std::cerr << "pairdrop: out of lives\n";
+            else if (!bot.StopReason().empty()) result = 1;
         } else if (windowed) {
 #ifdef PAIRDROP_DESKTOP
             // Real frame times; closing the window (or Ctrl+C) ends the loop and the quit below saves.

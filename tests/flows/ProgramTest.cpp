@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/Clock.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "core/Content.h"
 #include "core/LocalDataJson.h"
@@ -194,6 +195,37 @@ TEST_F(ProgramTest, ConsoleCommandsRunOnceTheGameHasStartedEachReplyOnItsLine) {
     const auto save = nlohmann::json::parse(print.out);
     const auto settings = nlohmann::json::parse(ReadFile(fs::path(PAIRDROP_CONTENT_DIR) / "settings" / "CoinsSettings.json"));
     EXPECT_EQ(save.at("coins").get<int>(), settings.at("coinsAtStart").get<int>() + 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramTest, OutOfLivesWithNoVideoAndNoCoinsTheBotStopsWithItsReportAndOneLine) {
+    GAME::Content content;
+    std::string error;
+    ASSERT_TRUE(GAME::LoadContent(GAME::DefaultContentDirectory(), content, error)) << error;
+    {
+        GAME::LocalData saved;
+        saved.dataVersion = content.dev.dataVersion;
+        saved.sessionsCount = 2;
+        saved.completeLevelsCount = 3;
+        saved.lives.livesCount = 0;
+        saved.lives.lastUseTicks = platform::SystemClock().NowTicks();  // no life is due for a long while
+        saved.coins = content.lives.livesCost - 1;
+        auto store = platform::SqliteKeyValueStore::Open(dir / "data", error);
+        ASSERT_TRUE(store) << error;
+        store->Set("LocalData", GAME::SerializeLocalData(saved));
+    }
+    const RunResult run = Pairdrop("--headless --autoplay 3 --json --seed 4 " + DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    const auto& summary = report.at("summary");
+    EXPECT_EQ(summary.at("stopped"), "out of lives");
+    EXPECT_TRUE(report.at("levels").empty());
+    for (const char* key : {"adsWatched", "adsFailed", "offersBought", "pauses", "levelsFailed"})
+        EXPECT_EQ(summary.at(key), 0) << key;
+    EXPECT_NE(run.err.find("pairdrop: out of lives\n"), std::string::npos) << run.err;
 }
 
 }  // namespace
