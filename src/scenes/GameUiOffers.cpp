@@ -168,7 +168,9 @@ void BuildPauseButton(platform::Engine& engine, const OffersLayout& l, const Res
     platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "PauseButtonUi", m.sortingOrder, style.matchWidthOrHeight);
     RectTransform& safe = UiBuilder::CreateRect(UiBuilder::RectOf(canvas), "SafeArea", UiRect::Fill(0.0f, ui.safeBottom, 0.0f, ui.safeTop));
     // No background: the panel is the button's place; the round image takes the touches.
-    platform::ViewPanel& view = UiBuilder::CreateViewPanel(safe, "PauseBtnView", UiRect::At(Vec2(1.0f), m.position, Vec2(m.size)));
+    UiRect place = UiRect::At(Vec2(1.0f), m.position, Vec2(m.size));
+    place.pivot = Vec2(0.5f);  // the position is the button's centre
+    platform::ViewPanel& view = UiBuilder::CreateViewPanel(safe, "PauseBtnView", place);
     platform::Image& circle =
         UiBuilder::CreateImage(UiBuilder::RectOf(view), "PauseButton", UiRect::Fill(), p.panel, SpriteShape::Circle);
     circle.outlineColor = p.panelOutline;
