@@ -276,7 +276,8 @@ bool Bot::TryPause() {
 }
 
 bool Bot::TryOpenLivesOffer() {
-    if (!_livesOfferOnce || !Refs::LivesView || !ButtonUsable(Refs::LivesView->btn)) return false;
+    // Back from a lost level, with a life short and its clock running: the offer has most to show.
+    if (!_livesOfferOnce || _levelsFailed == 0 || !Refs::LivesView || !ButtonUsable(Refs::LivesView->btn)) return false;
     _livesOfferOnce = false;
     Tap(Refs::LivesView->btn);
     return true;

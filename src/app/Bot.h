@@ -66,9 +66,9 @@ public:
     void ShowHintOnce() { _showHintOnce = true; }
     int HintsUsed() const { return _hintsUsed; }
     // A screenshot run also shows what a short run would not reach: it pauses once on the first
-    // ordinary level, lets that level run out of time after a few matches (time-is-up and the failed
-    // view), looks at the lives offer in the lobby once, and on the first level with the hint button
-    // spends its hints and then opens the hints offer.
+    // ordinary level, lets that level run out of time after two matches (time-is-up and the failed
+    // view), looks at the lives offer in the lobby once after that loss, and on the first level with
+    // the hint button spends its hints and then opens the hints offer.
     void Showcase() { _showcase = _pauseOnce = _failOnce = _livesOfferOnce = _hintsOfferOnce = true; }
     // Why the bot stopped early ("" when it played every level).
     const std::string& StopReason() const { return _stopReason; }

@@ -63,7 +63,8 @@ void GetMoreHintsViewSystem::OnRefresh(EnumView view) {
     if (view != EnumView::GetMoreHints) return;
     GetMoreHintsViewRefs& refs = *Refs::GetMoreHintsView;
     const HintsSettings& hints = *Settings::Hints;
-    RewardedOffer::DrawButtons(*refs.getMoreBtnByAd, fmt::format("+{}", hints.additionalHintsForAds), *refs.getMoreBtnByPurchase,
+    RewardedOffer::DrawButtons(*refs.getMoreBtnByAd, fmt::format("+{}", hints.additionalHintsForAds),
+                               *refs.getMoreBtnByPurchase,
                                fmt::format("+{}", hints.additionalHintsForPurchase), hints.hintsCostInCoins);
 }
 

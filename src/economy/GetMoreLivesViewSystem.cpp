@@ -42,7 +42,8 @@ void GetMoreLivesViewSystem::LivesPreviewClicked() {
 }
 
 void GetMoreLivesViewSystem::PlayBtnClicked() {
-    if (Views::IsActive(EnumView::Lobby) && Datas::Local().lives.livesCount <= 0) Views::Show(EnumView::GetMoreLives);
+    if (Views::IsActive(EnumView::Lobby) && Datas::Local().lives.livesCount <= 0)
+        Views::Show(EnumView::GetMoreLives);
 }
 
 void GetMoreLivesViewSystem::Hide() {
@@ -63,7 +64,8 @@ void GetMoreLivesViewSystem::OnHide(EnumView view) {
     refs.view->Hide();
     if (refs.shade) refs.shade->Hide();
     // Over another pop-up the level-finished shade belongs to that one.
-    if (!Views::AnyActive({EnumView::Pause, EnumView::LevelFailed, EnumView::TimeIsUp, EnumView::LevelComplete}))
+    if (!Views::AnyActive(
+            {EnumView::Pause, EnumView::LevelFailed, EnumView::TimeIsUp, EnumView::LevelComplete}))
         Refs::LevelFinishedShadeView->Hide();
     _offer.StopWaiting();  // a video still out can no longer pay into a closed offer
 }
@@ -74,8 +76,9 @@ void GetMoreLivesViewSystem::OnRefresh(EnumView view) {
     const LivesSettings& lives = *Settings::Lives;
     AssignAmount(refs.livesLeftCountText->text, Datas::Local().lives.livesCount);
     AssignTimeToNextLife(refs.timeLeftForNextLifeText->text);
-    RewardedOffer::DrawButtons(*refs.getMoreBtnByAds, fmt::format("+{}", lives.livesFroAd), *refs.getMoreBtnByPurchase,
-                               fmt::format("+{}", lives.livesForPurchase), lives.livesCost);
+    RewardedOffer::DrawButtons(*refs.getMoreBtnByAds, fmt::format("+{}", lives.livesFroAd),
+                               *refs.getMoreBtnByPurchase, fmt::format("+{}", lives.livesForPurchase),
+                               lives.livesCost);
 }
 
 void GetMoreLivesViewSystem::RefreshIfShown() {
@@ -108,8 +111,10 @@ void GetMoreLivesViewSystem::Give(int lives) {
     Events::Lives.ChangeAmount.Raise(lives);
     Views::Hide(EnumView::GetMoreLives);
     // In the lobby the hearts fly to the counter, which catches up as they land.
-    if (Views::IsActive(EnumView::Lobby)) Events::CollectStuff.Raise(EnumStuff::Lives, lives);
-    else Events::Lives.ChangeVisibleAmount.Raise(lives);
+    if (Views::IsActive(EnumView::Lobby))
+        Events::CollectStuff.Raise(EnumStuff::Lives, lives);
+    else
+        Events::Lives.ChangeVisibleAmount.Raise(lives);
 }
 
 }  // namespace GAME

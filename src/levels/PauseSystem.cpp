@@ -18,7 +18,8 @@ void PauseSystem::SubscribeMore(platform::Subscriptions& s) {
     s.On<&PauseSystem::HidePauseBtnView>(Events::Levels.LevelFailed, this);
     s.On<&PauseSystem::HidePauseBtnView>(Events::Levels.LevelCompleted, this);
     s.On<&PauseSystem::HidePauseBtnView>(Events::Levels.QuitLevel, this);
-    if (PauseBtnViewRefs* b = Refs::PauseBtnView; b && b->btn) s.On<&PauseSystem::ShowPauseView>(b->btn->onClick, this);
+    if (PauseBtnViewRefs* b = Refs::PauseBtnView; b && b->btn)
+        s.On<&PauseSystem::ShowPauseView>(b->btn->onClick, this);
     if (PauseViewRefs* p = Refs::PauseView) {
         if (p->closeBtn) s.On<&PauseSystem::HidePauseView>(p->closeBtn->onClick, this);
         if (p->restartBtn) s.On<&PauseSystem::RestartLevel>(p->restartBtn->onClick, this);
@@ -37,6 +38,8 @@ void PauseSystem::TryShowPauseBtnView() {
 
 void PauseSystem::HidePauseBtnView() {
     if (Views::IsActive(EnumView::PauseBtn)) Views::Hide(EnumView::PauseBtn);
+    // A level that ends under the pause view (its last pair matched the frame before) takes it along.
+    if (Views::IsActive(EnumView::Pause)) Views::Hide(EnumView::Pause);
 }
 
 void PauseSystem::ShowPauseView() {
@@ -74,8 +77,10 @@ void PauseSystem::GoToHome() {
 
 void PauseSystem::Update() {
     if (!platform::Input::GetKeyDown(platform::Key::Escape)) return;
-    if (Views::IsActive(EnumView::Pause)) HidePauseView();
-    else ShowPauseView();
+    if (Views::IsActive(EnumView::Pause))
+        HidePauseView();
+    else
+        ShowPauseView();
 }
 
 void PauseSystem::OnShow(EnumView view) {

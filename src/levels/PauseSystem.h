@@ -7,6 +7,7 @@
 //   Levels.StartLevel, Levels.ContinueLevel     Views.Show(PauseBtn) unless the Tutorial state is on
 //   Levels.LevelFailed, Levels.LevelCompleted, Levels.QuitLevel
 //                                               Views.Hide(PauseBtn): no pause outside a running level
+//                                               (and Views.Hide(Pause) if the level ended under it)
 //   Views.Show / Hide(PauseBtn)                 shows / hides the button's panel
 //   Views.Show(Pause)                           the panel and Refs::LevelFinishedShadeView, holds game
 //                                               time (GameTimeStops)

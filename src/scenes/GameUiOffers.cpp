@@ -44,7 +44,8 @@ struct OffersChecks : UiLayoutChecks {
         Positive(field + ".titleFontSize", p.titleFontSize);
         Inside(field + ".titleY", p.titleY, p.titleFontSize, p);
     }
-    void ButtonLayout(const std::string& field, const ResultsButtonLayout& b, const ResultsPanelLayout& panel) {
+    void ButtonLayout(const std::string& field, const ResultsButtonLayout& b,
+                      const ResultsPanelLayout& panel) {
         Positive(field + ".size", b.size);
         NotNegative(field + ".cornerRadius", b.cornerRadius);
         Positive(field + ".fontSize", b.fontSize);
@@ -87,8 +88,10 @@ std::string Check(const OffersLayout& l, const ResultsLayout& style) {
     c.Positive("pauseButton.iconSize", b.iconSize);
     if (b.iconSize > b.size) c.Fail("pauseButton.iconSize", "must fit the button");
     // The pop-ups over the results canvas; the pause button under its shade.
-    if (l.sortingOrder <= style.sortingOrder) c.Fail("sortingOrder", "must be above the sortingOrder of Results.json");
-    if (b.sortingOrder >= style.sortingOrder) c.Fail("pauseButton.sortingOrder", "must be below the sortingOrder of Results.json");
+    if (l.sortingOrder <= style.sortingOrder)
+        c.Fail("sortingOrder", "must be above the sortingOrder of Results.json");
+    if (b.sortingOrder >= style.sortingOrder)
+        c.Fail("pauseButton.sortingOrder", "must be below the sortingOrder of Results.json");
     return c.error;
 }
 
@@ -100,7 +103,8 @@ platform::ViewPanel& Shade(RectTransform& root, std::string name, const Color& c
 }
 
 // A pop-up panel in its fitting holder.
-platform::ViewPanel& FittedPanel(RectTransform& root, const std::string& name, const ResultsPanelLayout& panel, const OffersLayout& l,
+platform::ViewPanel& FittedPanel(RectTransform& root, const std::string& name,
+                                 const ResultsPanelLayout& panel, const OffersLayout& l,
                                  const ResultsLayout& style, const char* title) {
     RectTransform& holder = FitHolder(root, name, l.fitMargin);
     platform::ViewPanel& view = PopupPanel(holder, name, panel, style, title);
@@ -108,32 +112,38 @@ platform::ViewPanel& FittedPanel(RectTransform& root, const std::string& name, c
     return view;
 }
 
-void BuildPause(RectTransform& root, const OffersLayout& l, const ResultsLayout& style, GameSceneInitSystem& init) {
+void BuildPause(RectTransform& root, const OffersLayout& l, const ResultsLayout& style,
+                GameSceneInitSystem& init) {
     const ResultsPalette& p = style.palette;
     const OffersPauseLayout& m = l.pause;
     platform::ViewPanel& view = FittedPanel(root, "PauseView", m.panel, l, style, OffersTexts::kPaused);
     RectTransform& rect = UiBuilder::RectOf(view);
     auto& refs = view.GetObject().AddComponent<PauseViewRefs>();
     refs.view = &view;
-    refs.closeBtn = &LabelledButton(rect, "ResumeButton", m.resumeBtn, p.primary, OffersTexts::kResume, p.primaryText, style);
-    refs.restartBtn = &LabelledButton(rect, "RestartButton", m.restartBtn, p.secondary, OffersTexts::kRestart, p.secondaryText, style);
-    refs.lobbyBtn = &LabelledButton(rect, "HomeButton", m.homeBtn, p.secondary, OffersTexts::kHome, p.secondaryText, style);
+    refs.closeBtn = &LabelledButton(rect, "ResumeButton", m.resumeBtn, p.primary, OffersTexts::kResume,
+                                    p.primaryText, style);
+    refs.restartBtn = &LabelledButton(rect, "RestartButton", m.restartBtn, p.secondary, OffersTexts::kRestart,
+                                      p.secondaryText, style);
+    refs.lobbyBtn = &LabelledButton(rect, "HomeButton", m.homeBtn, p.secondary, OffersTexts::kHome,
+                                    p.secondaryText, style);
     init.pauseViewRefs = &refs;
 }
 
-void BuildGetMoreLives(RectTransform& root, const OffersLayout& l, const ResultsLayout& style, const UiLayout& ui,
-                       GameSceneInitSystem& init) {
+void BuildGetMoreLives(RectTransform& root, const OffersLayout& l, const ResultsLayout& style,
+                       const UiLayout& ui, GameSceneInitSystem& init) {
     const ResultsPalette& p = style.palette;
     const OffersLivesLayout& m = l.getMoreLives;
     platform::ViewPanel& shade = Shade(root, "GetMoreLivesShade", l.stackedShade);
-    platform::ViewPanel& view = FittedPanel(root, "GetMoreLivesView", m.panel, l, style, OffersTexts::kMoreLives);
+    platform::ViewPanel& view =
+        FittedPanel(root, "GetMoreLivesView", m.panel, l, style, OffersTexts::kMoreLives);
     RectTransform& rect = UiBuilder::RectOf(view);
-    platform::Image& heart =
-        UiBuilder::CreatePicture(rect, "Heart", Centred(m.heartY, Vec2(m.heartSize)), ui.palette.heart, SpriteShape::Heart);
-    platform::Text& count = UiBuilder::CreateText(UiBuilder::RectOf(heart), "LivesLeft", UiRect::Fill(), "0", m.livesFontSize,
-                                                  ui.palette.accentText);
-    platform::Text& time = UiBuilder::CreateText(rect, "TimeLeft", Centred(m.timeY, Vec2(m.panel.size.x, m.timeFontSize * 1.4f)),
-                                                 "Full", m.timeFontSize, p.title);
+    platform::Image& heart = UiBuilder::CreatePicture(rect, "Heart", Centred(m.heartY, Vec2(m.heartSize)),
+                                                      ui.palette.heart, SpriteShape::Heart);
+    platform::Text& count = UiBuilder::CreateText(UiBuilder::RectOf(heart), "LivesLeft", UiRect::Fill(), "0",
+                                                  m.livesFontSize, ui.palette.accentText);
+    platform::Text& time =
+        UiBuilder::CreateText(rect, "TimeLeft", Centred(m.timeY, Vec2(m.panel.size.x, m.timeFontSize * 1.4f)),
+                              "Full", m.timeFontSize, p.title);
     auto& refs = view.GetObject().AddComponent<GetMoreLivesViewRefs>();
     refs.view = &view;
     refs.shade = &shade;
@@ -145,11 +155,13 @@ void BuildGetMoreLives(RectTransform& root, const OffersLayout& l, const Results
     init.getMoreLivesViewRefs = &refs;
 }
 
-void BuildGetMoreHints(RectTransform& root, const OffersLayout& l, const ResultsLayout& style, GameSceneInitSystem& init) {
+void BuildGetMoreHints(RectTransform& root, const OffersLayout& l, const ResultsLayout& style,
+                       GameSceneInitSystem& init) {
     const ResultsPalette& p = style.palette;
     const OffersHintsLayout& m = l.getMoreHints;
     platform::ViewPanel& shade = Shade(root, "GetMoreHintsShade", p.shade);
-    platform::ViewPanel& view = FittedPanel(root, "GetMoreHintsView", m.panel, l, style, OffersTexts::kMoreHints);
+    platform::ViewPanel& view =
+        FittedPanel(root, "GetMoreHintsView", m.panel, l, style, OffersTexts::kMoreHints);
     RectTransform& rect = UiBuilder::RectOf(view);
     UiBuilder::CreatePicture(rect, "Bulb", Centred(m.iconY, Vec2(m.iconSize)), p.star, SpriteShape::Bulb);
     auto& refs = view.GetObject().AddComponent<GetMoreHintsViewRefs>();
@@ -161,22 +173,25 @@ void BuildGetMoreHints(RectTransform& root, const OffersLayout& l, const Results
     init.getMoreHintsViewRefs = &refs;
 }
 
-void BuildPauseButton(platform::Engine& engine, const OffersLayout& l, const ResultsLayout& style, const UiLayout& ui,
-                      GameSceneInitSystem& init) {
+void BuildPauseButton(platform::Engine& engine, const OffersLayout& l, const ResultsLayout& style,
+                      const UiLayout& ui, GameSceneInitSystem& init) {
     const ResultsPalette& p = style.palette;
     const OffersPauseButtonLayout& m = l.pauseButton;
-    platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "PauseButtonUi", m.sortingOrder, style.matchWidthOrHeight);
-    RectTransform& safe = UiBuilder::CreateRect(UiBuilder::RectOf(canvas), "SafeArea", UiRect::Fill(0.0f, ui.safeBottom, 0.0f, ui.safeTop));
+    platform::Canvas& canvas =
+        UiBuilder::CreateCanvas(engine, "PauseButtonUi", m.sortingOrder, style.matchWidthOrHeight);
+    RectTransform& safe = UiBuilder::CreateRect(UiBuilder::RectOf(canvas), "SafeArea",
+                                                UiRect::Fill(0.0f, ui.safeBottom, 0.0f, ui.safeTop));
     // No background: the panel is the button's place; the round image takes the touches.
     UiRect place = UiRect::At(Vec2(1.0f), m.position, Vec2(m.size));
     place.pivot = Vec2(0.5f);  // the position is the button's centre
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(safe, "PauseBtnView", place);
-    platform::Image& circle =
-        UiBuilder::CreateImage(UiBuilder::RectOf(view), "PauseButton", UiRect::Fill(), p.panel, SpriteShape::Circle);
+    platform::Image& circle = UiBuilder::CreateImage(UiBuilder::RectOf(view), "PauseButton", UiRect::Fill(),
+                                                     p.panel, SpriteShape::Circle);
     circle.outlineColor = p.panelOutline;
     circle.outlineWidth = style.outlineWidth;
     platform::Button& button = circle.GetObject().AddComponent<platform::Button>();
-    UiBuilder::CreatePicture(UiBuilder::RectOf(circle), "PauseIcon", Centred(0.0f, Vec2(m.iconSize)), p.title, SpriteShape::Pause);
+    UiBuilder::CreatePicture(UiBuilder::RectOf(circle), "PauseIcon", Centred(0.0f, Vec2(m.iconSize)), p.title,
+                             SpriteShape::Pause);
     auto& refs = view.GetObject().AddComponent<PauseBtnViewRefs>();
     refs.view = &view;
     refs.btn = &button;
@@ -203,14 +218,15 @@ void BuildOffersUi(platform::Engine& engine, Content& content, GameSceneInitSyst
     ResultsLayout style;
     UiLayout ui;
     std::string error;
-    if (!LoadOffersLayout(content.directory, layout, error) || !LoadResultsLayout(content.directory, style, error) ||
-        !LoadUiLayout(content.directory, ui, error)) {
+    if (!LoadOffersLayout(content.directory, layout, error) ||
+        !LoadResultsLayout(content.directory, style, error) || !LoadUiLayout(content.directory, ui, error)) {
         platform::Log::Error(error);
         engine.RequestQuit();
         return;
     }
     BuildPauseButton(engine, layout, style, ui, init);
-    platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "OffersUi", layout.sortingOrder, style.matchWidthOrHeight);
+    platform::Canvas& canvas =
+        UiBuilder::CreateCanvas(engine, "OffersUi", layout.sortingOrder, style.matchWidthOrHeight);
     RectTransform& root = UiBuilder::RectOf(canvas);
     // Drawing order is creation order: the lives offer comes over the pause view it can open from.
     BuildPause(root, layout, style, init);

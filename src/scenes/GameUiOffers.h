@@ -71,7 +71,7 @@ struct OffersPauseButtonLayout {
 
 struct OffersLayout {
     int sortingOrder = 0;
-    float fitMargin = 0.0f;             // kept free around a pop-up; a window too short scales it down
+    float fitMargin = 0.0f;              // kept free around a pop-up; a window too short scales it down
     platform::Color stackedShade{0.0f};  // the lives offer's own dim over another pop-up
     OffersPauseLayout pause;
     OffersLivesLayout getMoreLives;

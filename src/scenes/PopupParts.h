@@ -34,12 +34,14 @@ platform::RectTransform& FitHolder(platform::RectTransform& root, const std::str
 // Points the holder's fit at its panel (call once the panel is built).
 void FitTo(platform::RectTransform& holder, platform::ViewPanel& panel);
 platform::ViewPanel& PopupPanel(platform::RectTransform& root, std::string name, const ResultsPanelLayout& l,
-                                const ResultsLayout& style, std::string title, platform::Text** titleOut = nullptr);
-platform::Button& LabelledButton(platform::RectTransform& panel, std::string name, const ResultsButtonLayout& l,
-                                 const platform::Color& color, const char* label, const platform::Color& labelColor,
+                                const ResultsLayout& style, std::string title,
+                                platform::Text** titleOut = nullptr);
+platform::Button& LabelledButton(platform::RectTransform& panel, std::string name,
+                                 const ResultsButtonLayout& l, const platform::Color& color,
+                                 const char* label, const platform::Color& labelColor,
                                  const ResultsLayout& style);
-GetMoreBtnRefs& OfferButton(platform::RectTransform& panel, std::string name, float y, const platform::Color& color,
-                            bool purchase, const ResultsLayout& style);
+GetMoreBtnRefs& OfferButton(platform::RectTransform& panel, std::string name, float y,
+                            const platform::Color& color, bool purchase, const ResultsLayout& style);
 platform::Button& CloseButton(platform::RectTransform& panel, const ResultsLayout& style);
 
 }  // namespace GAME

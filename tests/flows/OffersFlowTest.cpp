@@ -27,13 +27,13 @@
 #include "levels/PauseViewRefs.h"
 #include "levels/TimeIsUpViewRefs.h"
 #include "platform/input/Camera.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ViewPanel.h"
 
 namespace {
@@ -429,7 +429,8 @@ TEST(OffersFlow, EveryPopUpAndItsWayOutStayOnScreenFrom3By4To9By21AndShrinkOnlyW
         bool shrinks;
     };
     // 3:4, 9:16, 9:21, and a window shorter than any phone (a desktop window dragged flat).
-    for (const Shape shape : {Shape{1080, 1440, false}, Shape{1080, 1920, false}, Shape{1080, 2520, false}, Shape{1080, 900, true}}) {
+    for (const Shape shape : {Shape{1080, 1440, false}, Shape{1080, 1920, false}, Shape{1080, 2520, false},
+                              Shape{1080, 900, true}}) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
         platform::Screen::width = shape.width;
         platform::Screen::height = shape.height;
@@ -460,10 +461,13 @@ TEST(OffersFlow, EveryPopUpAndItsWayOutStayOnScreenFrom3By4To9By21AndShrinkOnlyW
             EXPECT_TRUE(Within(ScreenRectOf(*p.panel), w, ht));
             EXPECT_TRUE(Within(ScreenRectOf(*p.wayOut), w, ht));
             const float scale = p.panel->GetTransform().GetParent()->localScale.x;
-            if (shape.shrinks) EXPECT_LT(scale, 1.0f);
-            else EXPECT_EQ(scale, 1.0f) << "a pop-up that fits keeps its size";
+            if (shape.shrinks)
+                EXPECT_LT(scale, 1.0f);
+            else
+                EXPECT_EQ(scale, 1.0f) << "a pop-up that fits keeps its size";
             Views::Hide(p.view);
-            if (Views::IsActive(EnumView::LevelFailed)) Views::Hide(EnumView::LevelFailed);  // after time-is-up
+            if (Views::IsActive(EnumView::LevelFailed))
+                Views::Hide(EnumView::LevelFailed);  // after time-is-up
             h.Tick(0.6f);
         }
     }

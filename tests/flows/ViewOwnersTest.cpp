@@ -33,10 +33,10 @@ using GAME::test::GameHarness;
 constexpr EnumView kNotShownYet[] = {EnumView::RateUs, EnumView::Settings};
 // Views drawn on another view's panel (their host): shown with it, and hidden with it.
 constexpr std::pair<EnumView, EnumView> kOnTheirHost[] = {{EnumView::Lives, EnumView::TopMenu},
-                                                           {EnumView::CoinsAtLobby, EnumView::TopMenu},
-                                                           {EnumView::StarsChest, EnumView::Lobby},
-                                                           {EnumView::LevelsChest, EnumView::Lobby},
-                                                           {EnumView::PlayerLevel, EnumView::Lobby}};
+                                                          {EnumView::CoinsAtLobby, EnumView::TopMenu},
+                                                          {EnumView::StarsChest, EnumView::Lobby},
+                                                          {EnumView::LevelsChest, EnumView::Lobby},
+                                                          {EnumView::PlayerLevel, EnumView::Lobby}};
 // The player-level bar stays listed when the lobby goes; it is drawn on the lobby's panel, so nothing
 // of it stays on screen.
 constexpr EnumView kStaysListed[] = {EnumView::PlayerLevel};
@@ -52,7 +52,9 @@ bool Contains(const C& c, const T& v) {
 bool OnScreen(const platform::ViewPanel& panel) {
     if (!panel.IsShown()) return false;
     for (const platform::Transform* t = panel.GetTransform().GetParent(); t; t = t->GetParent())
-        if (const auto* outer = t->GetObject().GetComponent<platform::ViewPanel>(); outer && !outer->IsShown()) return false;
+        if (const auto* outer = t->GetObject().GetComponent<platform::ViewPanel>();
+            outer && !outer->IsShown())
+            return false;
     return true;
 }
 
@@ -60,7 +62,9 @@ std::vector<const platform::ViewPanel*> ShownPanels(platform::Engine& engine) {
     std::vector<const platform::ViewPanel*> shown;
     for (const auto& object : engine.ActiveScene()->Objects())
         for (const auto& c : object->Components())
-            if (const auto* panel = dynamic_cast<const platform::ViewPanel*>(c.get()); panel && OnScreen(*panel)) shown.push_back(panel);
+            if (const auto* panel = dynamic_cast<const platform::ViewPanel*>(c.get());
+                panel && OnScreen(*panel))
+                shown.push_back(panel);
     return shown;
 }
 

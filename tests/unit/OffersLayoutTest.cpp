@@ -24,9 +24,11 @@ using J = nlohmann::json;
 class OffersFile {
 public:
     explicit OffersFile(const J& offers)
-        : _dir(std::filesystem::temp_directory_path() / ("pairdrop-offers-" + std::to_string(::getpid()) + "-" + std::to_string(++_made))) {
+        : _dir(std::filesystem::temp_directory_path() /
+               ("pairdrop-offers-" + std::to_string(::getpid()) + "-" + std::to_string(++_made))) {
         std::filesystem::create_directories(_dir / "ui");
-        std::filesystem::copy_file(GAME::DefaultContentDirectory() / "ui" / "Results.json", _dir / "ui" / "Results.json");
+        std::filesystem::copy_file(GAME::DefaultContentDirectory() / "ui" / "Results.json",
+                                   _dir / "ui" / "Results.json");
         std::ofstream(_dir / "ui" / "Offers.json") << offers.dump(2);
     }
     ~OffersFile() {
@@ -60,12 +62,19 @@ TEST(OffersLayoutTest, ABadFileIsReportedWithItsFileAndField) {
     const std::vector<Case> cases = {
         {"missing", [](J& j) { j["pause"].erase("homeBtn"); }, "pause.homeBtn: missing"},
         {"wrong type", [](J& j) { j["sortingOrder"] = "top"; }, "sortingOrder: expected an integer"},
-        {"bad colour", [](J& j) { j["stackedShade"] = J::array({0.0, 0.0, 0.0, 2.0}); }, "stackedShade"},
+        {"bad colour",
+         [](J& j) {
+             j["stackedShade"] = J::array({0.0, 0.0, 0.0, 2.0});
+         },
+         "stackedShade"},
         {"button off its panel", [](J& j) { j["pause"]["homeBtn"]["y"] = -600.0; }, "pause.homeBtn.y"},
-        {"offer off its panel", [](J& j) { j["getMoreLives"]["coinBtnY"] = -500.0; }, "getMoreLives.coinBtnY"},
+        {"offer off its panel", [](J& j) { j["getMoreLives"]["coinBtnY"] = -500.0; },
+         "getMoreLives.coinBtnY"},
         {"under the results", [](J& j) { j["sortingOrder"] = 30; }, "sortingOrder: must be above"},
-        {"button over the shade", [](J& j) { j["pauseButton"]["sortingOrder"] = 35; }, "pauseButton.sortingOrder"},
-        {"icon bigger than its button", [](J& j) { j["pauseButton"]["iconSize"] = 200.0; }, "pauseButton.iconSize"},
+        {"button over the shade", [](J& j) { j["pauseButton"]["sortingOrder"] = 35; },
+         "pauseButton.sortingOrder"},
+        {"icon bigger than its button", [](J& j) { j["pauseButton"]["iconSize"] = 200.0; },
+         "pauseButton.iconSize"},
         {"negative margin", [](J& j) { j["fitMargin"] = -1.0; }, "fitMargin"},
     };
     for (const Case& c : cases) {
