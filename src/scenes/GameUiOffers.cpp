@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "core/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/GetMoreBtnRefs.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/GameUi.h"
 #include "scenes/PopupParts.h"
 #include "scenes/UiLayoutChecks.h"
@@ -200,11 +200,10 @@ void BuildPauseButton(platform::Engine& engine, const OffersLayout& l, const Res
 
 }  // namespace
 
-bool LoadOffersLayout(const std::filesystem::path& contentDirectory, OffersLayout& out, std::string& error) {
+bool LoadOffersLayout(const std::filesystem::path& contentDirectory, const ResultsLayout& style, OffersLayout& out,
+                      std::string& error) {
     OffersLayout layout;
-    ResultsLayout style;
     if (!ReadContentFile(contentDirectory / "ui" / "Offers.json", kOffersFile, layout, error)) return false;
-    if (!LoadResultsLayout(contentDirectory, style, error)) return false;
     if (std::string bad = Check(layout, style); !bad.empty()) {
         error = std::move(bad);
         return false;
@@ -214,16 +213,9 @@ bool LoadOffersLayout(const std::filesystem::path& contentDirectory, OffersLayou
 }
 
 void BuildOffersUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
-    OffersLayout layout;
-    ResultsLayout style;
-    UiLayout ui;
-    std::string error;
-    if (!LoadOffersLayout(content.directory, layout, error) ||
-        !LoadResultsLayout(content.directory, style, error) || !LoadUiLayout(content.directory, ui, error)) {
-        platform::Log::Error(error);
-        engine.RequestQuit();
-        return;
-    }
+    const OffersLayout& layout = content.offersUi;
+    const ResultsLayout& style = content.resultsUi;
+    const UiLayout& ui = content.ui;
     BuildPauseButton(engine, layout, style, ui, init);
     platform::Canvas& canvas =
         UiBuilder::CreateCanvas(engine, "OffersUi", layout.sortingOrder, style.matchWidthOrHeight);

@@ -16,9 +16,8 @@
 //     and below the in-level coin counter that comes with the offers (Economy.json's
 //     overlaySortingOrder); the pause button's canvas draws below the results canvas, so the shade
 //     covers it.
-//   - A file that cannot be read, or fails a check, is reported with one error line naming the file
-//     and the field, the quit is requested and nothing is built (the init fields stay null).
-//   - LoadOffersLayout reads and checks Offers.json alone; it can run before any engine exists.
+//   - Offers.json is read and checked with the rest of the content at start-up (LoadContent), after
+//     Results.json, before any engine exists; the builder takes the read layouts.
 
 #include <filesystem>
 #include <string>
@@ -135,9 +134,11 @@ struct OffersTexts {
 
 // Reads <contentDirectory>/ui/Offers.json; on failure returns false, leaves `out` as it was and puts
 // one line naming the file and the field in `error`. Checks sizes and font sizes above 0, radii and
-// margins not below 0, the colour within 0..1, and that every button and picture lies inside its
-// panel (a panel that hides its own close or resume button cannot be left).
-bool LoadOffersLayout(const std::filesystem::path& contentDirectory, OffersLayout& out, std::string& error);
+// margins not below 0, the colour within 0..1, that every button and picture lies inside its panel (a
+// panel that hides its own close or resume button cannot be left), and the canvases' orders against
+// `style` (the read Results.json).
+bool LoadOffersLayout(const std::filesystem::path& contentDirectory, const ResultsLayout& style, OffersLayout& out,
+                      std::string& error);
 
 // Builds the canvases into the scene being built (see above).
 void BuildOffersUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init);

@@ -19,9 +19,8 @@
 //     label instead); the coin button's price follows a coin.
 //   - The time-is-up pop-up sits in a holder that scales it down when the window is shorter than it
 //     (timeIsUp.fitMargin kept free), so its close button stays on screen.
-//   - A Results.json that cannot be read is reported with one error line naming the file and field,
-//     the quit is requested and nothing is built (the init fields stay null).
-//   - LoadResultsLayout can be called at start-up, before any engine exists, to stop a bad file early.
+//   - Results.json is read and checked with the rest of the content at start-up (LoadContent), before
+//     any engine exists; the builder takes the read layout.
 
 #include <filesystem>
 #include <string>

@@ -13,14 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "scenes/GameUiOffers.h"
 
 namespace {
 
 using J = nlohmann::json;
 
-// A content directory with the real ui/Results.json and a spoilt ui/Offers.json, removed at the end.
+// A content directory holding only a spoilt ui/Offers.json, removed at the end.
 class OffersFile {
 public:
     explicit OffersFile(const J& offers)
@@ -47,10 +47,17 @@ J RealOffersJson() {
     return J::parse(in);
 }
 
+GAME::ResultsLayout Style() {
+    GAME::ResultsLayout style;
+    std::string error;
+    EXPECT_TRUE(GAME::LoadResultsLayout(GAME::DefaultContentDirectory(), style, error)) << error;
+    return style;
+}
+
 TEST(OffersLayoutTest, TheShippedFileLoads) {
     GAME::OffersLayout layout;
     std::string error;
-    EXPECT_TRUE(GAME::LoadOffersLayout(GAME::DefaultContentDirectory(), layout, error)) << error;
+    EXPECT_TRUE(GAME::LoadOffersLayout(GAME::DefaultContentDirectory(), Style(), layout, error)) << error;
 }
 
 TEST(OffersLayoutTest, ABadFileIsReportedWithItsFileAndField) {
@@ -84,7 +91,7 @@ TEST(OffersLayoutTest, ABadFileIsReportedWithItsFileAndField) {
         GAME::OffersLayout layout;
         layout.sortingOrder = -7;
         std::string error;
-        EXPECT_FALSE(GAME::LoadOffersLayout(file.Dir(), layout, error)) << c.what;
+        EXPECT_FALSE(GAME::LoadOffersLayout(file.Dir(), Style(), layout, error)) << c.what;
         EXPECT_NE(error.find("content/ui/Offers.json"), std::string::npos) << c.what << ": " << error;
         EXPECT_NE(error.find(c.field), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": one line";
