@@ -17,6 +17,7 @@ namespace GAME {
 
 void GetMoreHintsViewSystem::SubscribeMore(platform::Subscriptions& s) {
     s.On<&GetMoreHintsViewSystem::CoinsShownChanged>(Events::Coins.VisibleAmountChanged, this);
+    s.On<&GetMoreHintsViewSystem::CoinsShownChanged>(Events::Coins.AmountChanged, this);
     s.On<&GetMoreHintsViewSystem::RefreshOnAdLoaded>(Events::Ads.Loaded, this);
     s.On<&GetMoreHintsViewSystem::RewardedAdShown>(Events::Ads.Watched, this);
     s.On<&GetMoreHintsViewSystem::StuffCollected>(Events::StuffCollected, this);

@@ -22,6 +22,7 @@ namespace GAME {
 void GetMoreLivesViewSystem::SubscribeMore(platform::Subscriptions& s) {
     s.On<&GetMoreLivesViewSystem::RefreshIfShown>(Events::Lives.TimeForNextLifeUpdated, this);
     s.On<&GetMoreLivesViewSystem::CoinsShownChanged>(Events::Coins.VisibleAmountChanged, this);
+    s.On<&GetMoreLivesViewSystem::CoinsShownChanged>(Events::Coins.AmountChanged, this);
     s.On<&GetMoreLivesViewSystem::RefreshOnAdLoaded>(Events::Ads.Loaded, this);
     s.On<&GetMoreLivesViewSystem::RewardedAdShown>(Events::Ads.Watched, this);
     if (Refs::LivesView && Refs::LivesView->btn)

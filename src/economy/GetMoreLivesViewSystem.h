@@ -10,7 +10,7 @@
 //                                 a pop-up beneath holds it (pause, level failed, time is up, complete)
 //   Views.Refresh(GetMoreLives)   the real lives, the time to the next one ("Full" at the cap), the
 //                                 buttons (RewardedOffer::DrawButtons)
-//   Lives.TimeForNextLifeUpdated, Coins.VisibleAmountChanged, Ads.Loaded(Rewarded)
+//   Lives.TimeForNextLifeUpdated, Coins.AmountChanged, Coins.VisibleAmountChanged, Ads.Loaded(Rewarded)
 //                                 raise Views.Refresh(GetMoreLives) while it is shown
 //   Ads.Watched(watched)          RewardedAdShown: pays livesFroAd lives (see contracts)
 //   Refs::LivesView->btn click    LivesPreviewClicked: Views.Show(GetMoreLives) while the counter is shown

@@ -50,7 +50,8 @@ void RewardedOffer::DrawButtons(GetMoreBtnRefs& byAd, std::string_view adReward,
     if (byPurchase.rewardText) byPurchase.rewardText->text.assign(purchaseReward);
     if (byPurchase.costText) AssignAmount(byPurchase.costText->text, cost);
     byAd.GetObject().SetActive(IsRewardedAdReady());
-    SetUsable(byPurchase, Datas::Temp().coinsVisible >= cost);
+    // Drawn from the real coins; the purchase itself tests the coins shown.
+    SetUsable(byPurchase, Datas::Local().coins >= cost);
 }
 
 }  // namespace GAME

@@ -13,8 +13,9 @@
 //     (or a refused request) is not paid by the next video, which another offer asked for.
 //   - A video pays only an offer that waited for it, when it is Rewarded, watched to the end and of
 //     the offer's own placement (TempData.ads.lastPlacement, written by the ads side on each show).
-//   - The coin button is shown always; while the coins shown (TempData.coinsVisible) fall short of the
-//     price it looks disabled (dimmed) and takes no press. Main thread only.
+//   - The coin button is shown always; while the real coins (LocalData.coins) fall short of the price
+//     it looks disabled (dimmed) and takes no press. The purchase itself tests the coins shown
+//     (TempData.coinsVisible); the two differ only while coins fly to a counter. Main thread only.
 
 #include <string_view>
 
@@ -36,7 +37,7 @@ public:
     EnumAdPlacementType Placement() const { return _placement; }
 
     // Redraws the offer's buttons: "+reward" texts, the price in coins, the video button's object
-    // active exactly while a video is ready, the coin button enabled exactly while coinsVisible >= cost.
+    // active exactly while a video is ready, the coin button enabled exactly while coins >= cost.
     static void DrawButtons(GetMoreBtnRefs& byAd, std::string_view adReward, GetMoreBtnRefs& byPurchase,
                             std::string_view purchaseReward, int cost);
     // Shows a button as usable (full colour, takes presses) or not (dimmed, inert).

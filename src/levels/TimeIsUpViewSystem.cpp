@@ -30,6 +30,7 @@ void TimeIsUpViewSystem::SubscribeMore(platform::Subscriptions& s) {
     s.On<&TimeIsUpViewSystem::LevelStarted>(Events::Levels.StartLevel, this);
     s.On<&TimeIsUpViewSystem::LevelStarted>(Events::Levels.RestartLevel, this);
     s.On<&TimeIsUpViewSystem::CoinsShownChanged>(Events::Coins.VisibleAmountChanged, this);
+    s.On<&TimeIsUpViewSystem::CoinsShownChanged>(Events::Coins.AmountChanged, this);
     if (TimeIsUpViewRefs* refs = Refs::TimeIsUpView) {
         if (refs->closeBtn) s.On<&TimeIsUpViewSystem::Hide>(refs->closeBtn->onClick, this);
         if (refs->getMoreBtnByAd && refs->getMoreBtnByAd->btn)

@@ -13,9 +13,9 @@
 //                              shade, which stays)
 //   Views.Refresh(TimeIsUp)    "+{seconds}<size=50>sec" on both buttons, the price on the coin button;
 //                              the video button's object is active exactly while a video is ready, the
-//                              coin button usable exactly while coinsVisible >= additionalTimeCost
+//                              coin button usable exactly while coins >= additionalTimeCost (real)
 //   Ads.Loaded(Rewarded)       raises Views.Refresh(TimeIsUp)
-//   Coins.VisibleAmountChanged raises Views.Refresh(TimeIsUp) while it is shown
+//   Coins.AmountChanged, Coins.VisibleAmountChanged   raise Views.Refresh(TimeIsUp) while shown
 //   Ads.Watched(watched)       RewardedAdShown: pays the video's seconds (see contracts)
 //   Lives.AmountChanged, Levels.StartLevel, Levels.RestartLevel
 //                              keep track of whether this level's failure took a life
