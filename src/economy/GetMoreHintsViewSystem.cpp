@@ -70,7 +70,7 @@ void GetMoreHintsViewSystem::OnRefresh(EnumView view) {
 }
 
 void GetMoreHintsViewSystem::RefreshIfShown() {
-    if (Views::IsActive(EnumView::GetMoreHints)) Views::Refresh(EnumView::GetMoreHints);
+    if (Views::IsActive(EnumView::GetMoreHints)) OnRefresh(EnumView::GetMoreHints);
 }
 
 void GetMoreHintsViewSystem::RefreshOnAdLoaded(EnumAdType adType) {

@@ -9,7 +9,7 @@
 //   Views.Hide(GetMoreHints)     hides them and lets game time go
 //   Views.Refresh(GetMoreHints)  fills the buttons (RewardedOffer::DrawButtons)
 //   Coins.AmountChanged, Coins.VisibleAmountChanged, Ads.Loaded(Rewarded)
-//                                raise Views.Refresh(GetMoreHints) while shown
+//                                redraw it (as on Views.Refresh) while shown
 //   Ads.Watched(watched)         RewardedAdShown: pays additionalHintsForAds hints (see contracts)
 //   StuffCollected(Hints, n)     raises Hints.ChangeVisibleAmount(n): the shown hints catch up as
 //                                each icon lands (whoever asked for the flight)

@@ -6,7 +6,7 @@
 #include "core/Events.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
-#include "economy/AmountText.h"
+#include "core/LabelText.h"
 #include "economy/GetMoreBtnRefs.h"
 #include "economy/GetMoreLivesViewRefs.h"
 #include "economy/LivesSettings.h"
@@ -83,7 +83,7 @@ void GetMoreLivesViewSystem::OnRefresh(EnumView view) {
 }
 
 void GetMoreLivesViewSystem::RefreshIfShown() {
-    if (Views::IsActive(EnumView::GetMoreLives)) Views::Refresh(EnumView::GetMoreLives);
+    if (Views::IsActive(EnumView::GetMoreLives)) OnRefresh(EnumView::GetMoreLives);
 }
 
 void GetMoreLivesViewSystem::RefreshOnAdLoaded(EnumAdType adType) {

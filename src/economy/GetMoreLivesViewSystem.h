@@ -11,7 +11,7 @@
 //   Views.Refresh(GetMoreLives)   the real lives, the time to the next one ("Full" at the cap), the
 //                                 buttons (RewardedOffer::DrawButtons)
 //   Lives.TimeForNextLifeUpdated, Coins.AmountChanged, Coins.VisibleAmountChanged, Ads.Loaded(Rewarded)
-//                                 raise Views.Refresh(GetMoreLives) while it is shown
+//                                 redraw it (as on Views.Refresh) while it is shown
 //   Ads.Watched(watched)          RewardedAdShown: pays livesFroAd lives (see contracts)
 //   Refs::LivesView->btn click    LivesPreviewClicked: Views.Show(GetMoreLives) while the counter is shown
 //   Refs::Lobby->startLevelBtn    PlayBtnClicked: with no life, Views.Show(GetMoreLives) (with one the

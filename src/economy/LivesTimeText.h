@@ -5,9 +5,8 @@
 
 #include <string>
 
-#include <fmt/format.h>
-
 #include "core/Datas.h"
+#include "core/LabelText.h"
 #include "core/Settings.h"
 #include "economy/LivesSettings.h"
 
@@ -21,9 +20,7 @@ inline void AssignTimeToNextLife(std::string& text) {
         return;
     }
     const int left = Datas::Temp().lives.secondsLeft;
-    char buffer[32];
-    const auto r = fmt::format_to_n(buffer, sizeof buffer, "{:02}:{:02}", left / 60, left % 60);
-    text.assign(buffer, r.size < sizeof buffer ? r.size : sizeof buffer);
+    AssignFormatted(text, "{:02}:{:02}", left / 60, left % 60);
 }
 
 }  // namespace GAME

@@ -2,9 +2,8 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/LabelText.h"
 #include "core/Refs.h"
-#include "core/Settings.h"
-#include "economy/AmountText.h"
 #include "economy/LivesTimeText.h"
 #include "economy/LivesViewRefs.h"
 #include "platform/ui/Graphic.h"

@@ -2,7 +2,7 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
-#include "economy/AmountText.h"
+#include "core/LabelText.h"
 #include "economy/GetMoreBtnRefs.h"
 #include "platform/object/GameObject.h"
 #include "platform/ui/Button.h"

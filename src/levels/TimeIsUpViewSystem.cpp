@@ -60,7 +60,7 @@ void TimeIsUpViewSystem::TryDraw(bool levelJustFailed) {
 }
 
 void TimeIsUpViewSystem::RefreshOnAdLoaded(EnumAdType adType) {
-    if (adType == EnumAdType::Rewarded) Views::Refresh(EnumView::TimeIsUp);
+    if (adType == EnumAdType::Rewarded) OnRefresh(EnumView::TimeIsUp);
 }
 
 void TimeIsUpViewSystem::OnShow(EnumView view) {
@@ -100,7 +100,7 @@ void TimeIsUpViewSystem::OnRefresh(EnumView view) {
 }
 
 void TimeIsUpViewSystem::CoinsShownChanged(int) {
-    if (Views::IsActive(EnumView::TimeIsUp)) Views::Refresh(EnumView::TimeIsUp);
+    if (Views::IsActive(EnumView::TimeIsUp)) OnRefresh(EnumView::TimeIsUp);
 }
 
 void TimeIsUpViewSystem::Hide() {

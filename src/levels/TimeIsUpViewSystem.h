@@ -14,8 +14,8 @@
 //   Views.Refresh(TimeIsUp)    "+{seconds}<size=50>sec" on both buttons, the price on the coin button;
 //                              the video button's object is active exactly while a video is ready, the
 //                              coin button usable exactly while coins >= additionalTimeCost (real)
-//   Ads.Loaded(Rewarded)       raises Views.Refresh(TimeIsUp)
-//   Coins.AmountChanged, Coins.VisibleAmountChanged   raise Views.Refresh(TimeIsUp) while shown
+//   Ads.Loaded(Rewarded)       redraws as on Views.Refresh(TimeIsUp)
+//   Coins.AmountChanged, Coins.VisibleAmountChanged   redraw it (as on Views.Refresh) while shown
 //   Ads.Watched(watched)       RewardedAdShown: pays the video's seconds (see contracts)
 //   Lives.AmountChanged, Levels.StartLevel, Levels.RestartLevel
 //                              keep track of whether this level's failure took a life
@@ -23,7 +23,7 @@
 //   getMoreBtnByAd click       WatchAd: Ads.Show(Rewarded, Time)
 //   getMoreBtnByPurchase click BuyAdditionalTime: coins -additionalTimeCost (if coinsVisible allow),
 //                              +additionalTimeAmountFromPurchase seconds, the life back, ContinueLevel
-// Raises Views.Draw/Show/Hide/Refresh, Ads.CheckIfReady, Ads.Show, Coins.ChangeAmount,
+// Raises Views.Draw/Show/Hide, Ads.CheckIfReady, Ads.Show, Coins.ChangeAmount,
 // Coins.ChangeVisibleAmount, Lives.ChangeAmount, Lives.ChangeVisibleAmount, Levels.ContinueLevel,
 // Timer.TimeIsUpViewHiddenWithoutContinue.
 //
