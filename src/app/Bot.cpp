@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdVideoCardRefs.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
@@ -205,6 +206,7 @@ bool Bot::WatchOrBuy(const GetMoreBtnRefs* byAd, const GetMoreBtnRefs* byPurchas
     if (mayWatch && _adFailsInARow < kAdTriesInARow && byAd && byAd->GetObject().IsActiveInHierarchy() && ButtonUsable(byAd->btn)) {
         _adAsked = true;
         _adOnScreen = false;
+        _watchVideoOnce = false;
         _adAskedAt = platform::Time::RealTime();
         Tap(byAd->btn);
         return true;
@@ -247,7 +249,7 @@ bool Bot::HandleOffers() {
         const TimeIsUpViewRefs& o = *Refs::TimeIsUpView;
         // Sometimes a player pays to go on: by the level's number, a video, or a video or coins.
         const int level = Datas::Local().completeLevelsCount + 1;
-        const bool mayWatch = !_failingOnPurpose && level % 3 != 2;
+        const bool mayWatch = !_failingOnPurpose && (level % 3 != 2 || _watchVideoOnce);
         const bool mayBuy = !_failingOnPurpose && level % 3 == 1;
         if (WatchOrBuy(o.getMoreBtnByAd, o.getMoreBtnByPurchase, mayWatch, mayBuy)) return true;
         if (ButtonUsable(o.closeBtn)) Tap(o.closeBtn);
@@ -423,6 +425,12 @@ bool Bot::PlayLevel() {
 void Bot::Decide() {
     using V = EnumView;
     if (Datas::Local().lives.livesCount > 0) _noLifeSince = -1.0;
+    // A video covers the screen: watch it to its end, then close it.
+    if (const AdVideoCardRefs* card = Refs::AdVideoCard; card && card->view && card->view->IsShown()) {
+        if (ButtonUsable(card->closeBtn)) Tap(card->closeBtn);
+        else WaitFrames(6);
+        return;
+    }
     if (WaitingForAd()) {
         WaitFrames(6);
         return;

@@ -7,7 +7,8 @@
 // third of the level's time (the most the timer showed in the attempt). On every fifth level it first
 // stands and looks, as a person sometimes does, until a third of the time is left, so that a run also
 // plays levels late, where that rule applies. In the lobby, before play, it opens a full chest as a
-// person would: the chest's button, then open, then claim.
+// person would: the chest's button, then open, then claim. A video card on screen is watched to its end
+// and closed.
 //
 // Offers and pause, as a player meets them: out of lives in the lobby it presses play, and in the
 // get-more-lives offer watches a video (or buys with coins); while neither is possible yet it waits
@@ -64,6 +65,10 @@ public:
     // On the first level whose hint button is shown, press it once at once, whatever the timer shows
     // (so a screenshot run sees a hinted pair jump; the bot rarely runs short of time).
     void ShowHintOnce() { _showHintOnce = true; }
+    // At a time-is-up offer with a video ready, watch it even where the level's number would have the
+    // bot close the offer, until it has watched one video from any offer (so a screenshot run sees
+    // the video card). A level let run out of time on purpose still closes it.
+    void WatchVideoOnce() { _watchVideoOnce = true; }
     int HintsUsed() const { return _hintsUsed; }
     // A screenshot run also shows what a short run would not reach: it pauses once on the first
     // ordinary level, lets that level run out of time after two matches (time-is-up and the failed
@@ -141,6 +146,7 @@ private:
     bool _visitLobbyOnce = false;
     long long _starsEarned = 0;  // every Stars.Added of the run
     bool _showHintOnce = false;
+    bool _watchVideoOnce = false;
     int _levelSeconds = 0;
     bool _dawdled = false;  // this attempt's standing still is over
     int _hintsUsed = 0;

@@ -50,7 +50,8 @@ using GAME::test::GameHarness;
 using platform::Time;
 
 // The ads side as the hub sees it: readiness, and each accepted show noted in TempData.ads as the
-// ads system does; the test ends the video.
+// ads system does; the test ends the video. Made after booting, it answers after the game's own ads
+// system (which has no video: BootWith turns the fill off).
 struct FakeAds {
     bool ready = false;
     std::vector<EnumAdPlacementType> shown;
@@ -71,7 +72,9 @@ struct FakeAds {
 };
 
 // A returning player who has won `won` levels; the lives clock starts now (no refill on the way in).
+// The simulated ad network fills nothing: a test that wants a video makes a FakeAds after booting.
 void BootWith(GameHarness& h, int won, int lives, int coins, int hints = 3) {
+    h.content.ads.simulatedFillRate = 0.0f;
     GAME::LocalData saved;
     saved.dataVersion = h.content.dev.dataVersion;
     saved.sessionsCount = 3;
@@ -154,10 +157,10 @@ TEST(OffersFlow, BoughtHintsFlyToTheButtonAndTheTimeRunsAgain) {
 
 TEST(OffersFlow, TheHintOfferPaysForItsOwnVideoOnlyAndDimsTheCoinButtonWhenCoinsFallShort) {
     GameHarness h;
-    FakeAds ads;
-    ads.ready = true;
     const int n = h.content.hints.additionalHintsForAds;
     BootWith(h, h.content.hints.firstLevelWithHints + 2, 5, h.content.hints.hintsCostInCoins - 1, 0);
+    FakeAds ads;
+    ads.ready = true;
     StartLevel(h);
     ASSERT_TRUE(h.Click(*Refs::HintsAtLevelView->btn));
     GAME::GetMoreHintsViewRefs& offer = *Refs::GetMoreHintsView;
@@ -247,9 +250,9 @@ TEST(OffersFlow, LivesBoughtInTheLobbyFlyToTheCounterAndCanTakeItAboveTheCap) {
 
 TEST(OffersFlow, TheLivesOfferPaysForItsOwnVideoOnly) {
     GameHarness h;
-    FakeAds ads;
     const GAME::LivesSettings& s = h.content.lives;
     BootWith(h, 6, 0, 0);
+    FakeAds ads;
     ASSERT_TRUE(h.Click(*Refs::Lobby->startLevelBtn));
     GAME::GetMoreLivesViewRefs& offer = *Refs::GetMoreLivesView;
     EXPECT_FALSE(offer.getMoreBtnByAds->GetObject().IsActiveSelf()) << "no video yet";
@@ -276,19 +279,21 @@ TEST(OffersFlow, TheLivesOfferPaysForItsOwnVideoOnly) {
 // ------------------------------------------------------------------------------------------- pause
 
 TEST(PauseFlow, ThePauseButtonIsThereOnlyWhileALevelRuns) {
-    GameHarness h;
-    BootWith(h, 6, 5, 0);
-    GAME::PauseBtnViewRefs& button = *Refs::PauseBtnView;
-    EXPECT_FALSE(Views::IsActive(EnumView::PauseBtn)) << "not in the lobby";
-    StartLevel(h);
-    EXPECT_TRUE(Views::IsActive(EnumView::PauseBtn));
-    EXPECT_TRUE(button.view->IsShown());
-    RunOutOfTime(h);
-    EXPECT_FALSE(Views::IsActive(EnumView::PauseBtn)) << "the level is over";
-    button.btn->Click();  // even a press that reached it does nothing
-    EXPECT_FALSE(Views::IsActive(EnumView::Pause));
-
+    {
+        GameHarness h;
+        BootWith(h, 6, 5, 0);
+        GAME::PauseBtnViewRefs& button = *Refs::PauseBtnView;
+        EXPECT_FALSE(Views::IsActive(EnumView::PauseBtn)) << "not in the lobby";
+        StartLevel(h);
+        EXPECT_TRUE(Views::IsActive(EnumView::PauseBtn));
+        EXPECT_TRUE(button.view->IsShown());
+        RunOutOfTime(h);
+        EXPECT_FALSE(Views::IsActive(EnumView::PauseBtn)) << "the level is over";
+        button.btn->Click();  // even a press that reached it does nothing
+        EXPECT_FALSE(Views::IsActive(EnumView::Pause));
+    }
     GameHarness first;  // a first launch plays the tutorial: no pause there
+    first.content.ads.simulatedFillRate = 0.0f;
     first.Boot();
     first.Tick(1.0f);
     ASSERT_TRUE(GAME::GameStatesSystem::Has(EnumGameState::Tutorial));

@@ -279,7 +279,13 @@ TEST_F(ProgramTest, OutOfLivesWithNoVideoAndNoCoinsTheBotStopsWithItsReportAndOn
         ASSERT_TRUE(store) << error;
         store->Set("LocalData", GAME::SerializeLocalData(saved));
     }
-    const RunResult run = Pairdrop("--headless --autoplay 3 --json --seed 4 " + DataDir());
+    // An ad network that fills nothing: no video ever comes.
+    const fs::path noFill = dir / "content";
+    fs::copy(GAME::DefaultContentDirectory(), noFill, fs::copy_options::recursive);
+    nlohmann::json ads = nlohmann::json::parse(ReadFile(noFill / "settings" / "AdsSettings.json"));
+    ads["simulatedFillRate"] = 0.0;
+    std::ofstream(noFill / "settings" / "AdsSettings.json") << ads.dump(2);
+    const RunResult run = Pairdrop("--headless --autoplay 3 --json --seed 4 --content " + noFill.string() + " " + DataDir());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const auto& summary = report.at("summary");
