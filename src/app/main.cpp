@@ -19,10 +19,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Bot.h"
+#include "audio/AudioContent.h"
 #include "core/Content.h"
 #include "core/Events.h"
 #include "core/GameServices.h"
 #include "core/SaveLoadLocalDataSystem.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/console/DevConsole.h"
 #include "platform/console/DevConsoleOverlay.h"
@@ -103,6 +105,7 @@ struct Options {
     std::string shotsDir;  // where --shots writes the named screenshots
     std::vector<std::string> console;  // developer console commands run once the game has started
     bool fastShots = false;  // with --autoplay: draw only the frames the shots are taken from
+    bool verbose = false;    // debug lines in the log (each sound, each haptic pulse)
 };
 
 // "WxH" with both sides whole numbers from 64 to 16384.
@@ -165,6 +168,7 @@ int main(int argc, char** argv) {
     app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR");
     app.add_flag("--fast-shots", opt.fastShots,
                  "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
+    app.add_flag("--verbose", opt.verbose, "Also log debug lines: each sound and track played, each haptic pulse");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -177,6 +181,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (opt.verbose) platform::Log::SetMinLevel(platform::LogLevel::Debug);
     platform::RuntimePlatform runtimePlatform{};
     platform::PlatformInfo::ParsePlatform(opt.platform, runtimePlatform);
     platform::PlatformInfo::Set(runtimePlatform);
@@ -219,6 +224,18 @@ int main(int argc, char** argv) {
         }
     }
 #endif
+
+    // Sound plays with the window; headless runs (tests, the bot on a server) play on the silent device.
+    // The device outlives the engine: the audio sources give their voices back when the scenes unload.
+    std::unique_ptr<platform::AudioDevice> audioDevice;
+    if (!opt.headless) {
+        audioDevice = platform::OpenAudioDevice();
+        if (!audioDevice->IsSilent()) {
+            GAME::RenderAudioClips(content.audio);
+            for (const auto& clip : content.audio.clips) audioDevice->Load(*clip);
+        }
+        platform::AudioDevice::SetCurrent(audioDevice.get());
+    }
 
     platform::SystemClock clock;
     platform::DevConsole console;  // outlives the engine: the systems' commands unregister before it goes
@@ -329,5 +346,7 @@ int main(int argc, char** argv) {
         runtime.reset();
     }
     GAME::GameServices::Reset();
+    platform::AudioDevice::SetCurrent(nullptr);
+    audioDevice.reset();
     return result;
 }

@@ -459,6 +459,7 @@ bool LoadContent(const std::filesystem::path& directory, Content& out, std::stri
     if (!LoadAsset(directory, "ChestsSettings", loaded.chests, error)) return false;
     if (!LoadAsset(directory, "CollectStuffEffectSettings", loaded.collectStuffEffect, error)) return false;
     if (!LoadAsset(directory, "RewardViewSettings", loaded.rewardView, error)) return false;
+    if (!LoadAudioContent(directory, loaded.audio, error)) return false;
     {
         nlohmann::json matrixJson;
         if (!ReadContentJson(directory / "physics" / "CollisionMatrix.json", kMatrixFile, matrixJson, error)) return false;

@@ -7,6 +7,7 @@
 //                                   RewardViewSettings) and TutorialLevel.json
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
+//   content/audio/AudioSettings.json and the recipes it names in content/audio/clips/ (AudioContent.h)
 // Loading is strict: a missing file, a bad field, a reference that points nowhere or a value that
 // would break play (a level that can never be won, a polling step of 0, a layer outside 0..31...)
 // stops start-up with one message naming the file and the field. The Settings and Refs registries
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/AudioContent.h"
 #include "core/SettingsTypes.h"
 #include "economy/CoinsSettings.h"
 #include "economy/HintsSettings.h"
@@ -66,6 +68,7 @@ struct Content {
     ChestsSettings chests;
     CollectStuffEffectSettings collectStuffEffect;
     RewardViewSettings rewardView;
+    AudioContent audio;
 
     Content() = default;
     Content(Content&&) noexcept = default;
