@@ -4,6 +4,8 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <unordered_map>
 #include <vector>
@@ -110,10 +112,35 @@ private:
     bool _reported = false;
 };
 
+// While OpenAL tries its drivers, each prints its own complaints to stderr (ALSA alone several lines
+// for a machine without a sound card); they go to /dev/null, and one line of ours says what happened.
+class QuietStderr {
+public:
+    QuietStderr() : _saved(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (_saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        if (_saved < 0) return;
+        dup2(_saved, STDERR_FILENO);
+        close(_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int _saved;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenAudioDevice() {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    {
+        QuietStderr quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (!device) {
         Log::Info("audio: no sound output could be opened; playing silently");
         return std::make_unique<SilentAudioDevice>();
