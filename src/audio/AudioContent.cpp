@@ -69,15 +69,19 @@ bool Fail(std::string& error, std::string message) {
 
 bool ParseWave(const std::string& name, platform::Waveform& out) {
     static constexpr std::pair<const char*, platform::Waveform> kWaves[] = {
-        {"Sine", platform::Waveform::Sine},     {"Triangle", platform::Waveform::Triangle},
-        {"Square", platform::Waveform::Square}, {"Saw", platform::Waveform::Saw},
+        {"Sine", platform::Waveform::Sine},
+        {"Triangle", platform::Waveform::Triangle},
+        {"Square", platform::Waveform::Square},
+        {"Saw", platform::Waveform::Saw},
         {"Noise", platform::Waveform::Noise}};
     for (const auto& [n, w] : kWaves)
         if (name == n) return out = w, true;
     return false;
 }
 
-bool Between(float x, float lo, float hi) { return x >= lo && x <= hi; }
+bool Between(float x, float lo, float hi) {
+    return x >= lo && x <= hi;
+}
 
 // Shortest attack and release that do not click.
 constexpr float kMinAttack = 0.002f;
@@ -101,9 +105,11 @@ bool BuildRecipe(const RecipeRecord& r, const std::string& where, int sampleRate
         const std::string at = fmt::format("{}: voices[{}]", where, i);
         platform::SynthVoice voice;
         if (!ParseWave(v.wave, voice.wave))
-            return Fail(error, at + ".wave: unknown wave '" + v.wave + "' (Sine, Triangle, Square, Saw, Noise)");
+            return Fail(error,
+                        at + ".wave: unknown wave '" + v.wave + "' (Sine, Triangle, Square, Saw, Noise)");
         if (!Between(v.volume, 0.0f, 1.0f)) return Fail(error, at + ".volume: must be from 0 to 1");
-        if (!(v.attack >= kMinAttack)) return Fail(error, fmt::format("{}.attack: at least {} s, or it clicks", at, kMinAttack));
+        if (!(v.attack >= kMinAttack))
+            return Fail(error, fmt::format("{}.attack: at least {} s, or it clicks", at, kMinAttack));
         if (!(v.release >= kMinRelease))
             return Fail(error, fmt::format("{}.release: at least {} s, or it clicks", at, kMinRelease));
         if (!(v.decay >= 0.0f)) return Fail(error, at + ".decay: cannot be negative");
@@ -124,7 +130,8 @@ bool BuildRecipe(const RecipeRecord& r, const std::string& where, int sampleRate
             const std::string nat = fmt::format("{}.notes[{}]", at, k);
             platform::SynthNote note;
             if (!(n.at >= 0.0f)) return Fail(error, nat + ".at: cannot be negative");
-            if (r.loop && !(n.at < r.length)) return Fail(error, nat + ".at: must be inside the loop's length");
+            if (r.loop && !(n.at < r.length))
+                return Fail(error, nat + ".at: must be inside the loop's length");
             if (!(n.length >= 0.0f)) return Fail(error, nat + ".length: cannot be negative");
             if (!NoteFrequency(n.pitch, note.frequency))
                 return Fail(error, nat + ".pitch: unknown note '" + n.pitch + "' (like C4, F#5, Bb3)");
@@ -134,36 +141,43 @@ bool BuildRecipe(const RecipeRecord& r, const std::string& where, int sampleRate
         }
         out.voices.push_back(std::move(voice));
     }
-    if (platform::RecipeLength(out) > 60.0f) return Fail(error, where + ": the clip would be longer than a minute");
+    if (platform::RecipeLength(out) > 60.0f)
+        return Fail(error, where + ": the clip would be longer than a minute");
     return true;
 }
 
 bool CheckSettings(const AudioSettings& s, const std::string& where, std::string& error) {
     if (!(s.trackFadeTime >= 0.0f)) return Fail(error, where + ": trackFadeTime: cannot be negative");
-    if (s.trackSources < 1 || s.trackSources > 8) return Fail(error, where + ": trackSources: must be from 1 to 8");
-    if (s.soundSources < 1 || s.soundSources > 32) return Fail(error, where + ": soundSources: must be from 1 to 32");
+    if (s.trackSources < 1 || s.trackSources > 8)
+        return Fail(error, where + ": trackSources: must be from 1 to 8");
+    if (s.soundSources < 1 || s.soundSources > 32)
+        return Fail(error, where + ": soundSources: must be from 1 to 32");
     if (s.sampleRate < 8000 || s.sampleRate > 48000)
         return Fail(error, where + ": sampleRate: must be from 8000 to 48000");
     // Every sound and track the game asks for has an entry: a missing one would only warn in play.
     for (int i = 1; i < kEnumSoundCount; ++i) {
         const auto sound = static_cast<EnumSound>(i);
-        if (std::none_of(s.sounds.begin(), s.sounds.end(), [sound](const SoundSettings& e) { return e.type == sound; }))
+        if (std::none_of(s.sounds.begin(), s.sounds.end(),
+                         [sound](const SoundSettings& e) { return e.type == sound; }))
             return Fail(error, fmt::format("{}: sounds: no entry for {}", where, ToString(sound)));
     }
     for (int i = 1; i < kEnumTrackCount; ++i) {
         const auto track = static_cast<EnumTrack>(i);
-        if (std::none_of(s.tracks.begin(), s.tracks.end(), [track](const TrackSettings& e) { return e.type == track; }))
+        if (std::none_of(s.tracks.begin(), s.tracks.end(),
+                         [track](const TrackSettings& e) { return e.type == track; }))
             return Fail(error, fmt::format("{}: tracks: no entry for {}", where, ToString(track)));
     }
     for (std::size_t i = 0; i < s.sounds.size(); ++i)
         if (!Between(s.sounds[i].semitones, -24.0f, 24.0f))
-            return Fail(error, fmt::format("{}: sounds[{}].semitones: must be within 24 semitones", where, i));
+            return Fail(error,
+                        fmt::format("{}: sounds[{}].semitones: must be within 24 semitones", where, i));
     return true;
 }
 
 bool IsPlainName(const std::string& name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
     });
 }
 
@@ -187,11 +201,13 @@ bool NoteFrequency(std::string_view name, float& hz) {
 bool LoadAudioContent(const std::filesystem::path& contentDirectory, AudioContent& out, std::string& error) {
     const std::string where = "content/audio/AudioSettings.json";
     AudioContent loaded;
-    if (!ReadContentFile(contentDirectory / "audio" / "AudioSettings.json", where, loaded.settings, error)) return false;
+    if (!ReadContentFile(contentDirectory / "audio" / "AudioSettings.json", where, loaded.settings, error))
+        return false;
     if (!CheckSettings(loaded.settings, where, error)) return false;
     // One clip per recipe name, in the order the settings first name them.
     auto clipFor = [&](const std::string& name, const std::string& field, const platform::AudioClip*& clip) {
-        if (!IsPlainName(name)) return Fail(error, where + ": " + field + ".clip: '" + name + "' is not a recipe name");
+        if (!IsPlainName(name))
+            return Fail(error, where + ": " + field + ".clip: '" + name + "' is not a recipe name");
         for (const auto& c : loaded.clips)
             if (c->name == name) return clip = c.get(), true;
         const std::string file = "content/audio/clips/" + name + ".json";

@@ -61,9 +61,12 @@ std::string AudioDebugSystem::VolumeCommand(std::string_view args) {
     const auto [end, problem] = std::from_chars(number.data(), number.data() + number.size(), percent);
     const bool valid = !number.empty() && problem == std::errc{} && end == number.data() + number.size() &&
                        std::isfinite(percent) && percent >= 0.0f && percent <= 100.0f;
-    if (!valid || (which != "music" && which != "sounds")) return "usage: volume music|sounds N (N from 0 to 100)";
-    if (which == "music") Events::Audio.ChangeTracksVolume.Raise(percent);
-    else Events::Audio.ChangeSoundsVolume.Raise(percent);
+    if (!valid || (which != "music" && which != "sounds"))
+        return "usage: volume music|sounds N (N from 0 to 100)";
+    if (which == "music")
+        Events::Audio.ChangeTracksVolume.Raise(percent);
+    else
+        Events::Audio.ChangeSoundsVolume.Raise(percent);
     return fmt::format("The {} volume is {}", which, percent);
 }
 

@@ -19,7 +19,9 @@ namespace GAME {
 namespace {
 
 // Where a recording of the output stands: the debug lines can be matched against it.
-double OutputSeconds() { return platform::AudioDevice::Current().Seconds(); }
+double OutputSeconds() {
+    return platform::AudioDevice::Current().Seconds();
+}
 
 }  // namespace
 
@@ -54,7 +56,8 @@ void AudioSoundsAndTracksPlayerSystem::Init() {
 void AudioSoundsAndTracksPlayerSystem::ChangeSoundsVolume(float percent) {
     AudioLocalData& audio = Datas::Local().audio;
     audio.soundsVolumeInPercent = ClampPercent(percent);
-    for (platform::AudioSource* source : Refs::SoundAudioSources) source->SetVolume(audio.soundsVolumeInPercent / 100.0f);
+    for (platform::AudioSource* source : Refs::SoundAudioSources)
+        source->SetVolume(audio.soundsVolumeInPercent / 100.0f);
     ApplyTrackVolume();  // sounds off silences the music too
 }
 
@@ -89,7 +92,8 @@ void AudioSoundsAndTracksPlayerSystem::ChangeTrack(EnumTrack track, float delay)
         return;
     }
     const auto& tracks = Settings::AudioSettings->tracks;
-    const auto entry = std::find_if(tracks.begin(), tracks.end(), [track](const TrackSettings& t) { return t.type == track; });
+    const auto entry = std::find_if(tracks.begin(), tracks.end(),
+                                    [track](const TrackSettings& t) { return t.type == track; });
     if (entry == tracks.end()) {
         platform::Log::Warning("No settings for track of type {}", ToString(track));
         return;
@@ -98,7 +102,8 @@ void AudioSoundsAndTracksPlayerSystem::ChangeTrack(EnumTrack track, float delay)
     source.clip = entry->audioClip;
     source.loop = entry->looping;
     source.Play(delay);
-    platform::Log::Debug("audio: track {} at {:.3f} s", ToString(track), OutputSeconds() + std::max(0.0f, delay));
+    platform::Log::Debug("audio: track {} at {:.3f} s", ToString(track),
+                         OutputSeconds() + std::max(0.0f, delay));
 }
 
 void AudioSoundsAndTracksPlayerSystem::PlaySound(EnumSound sound, float delay) {
@@ -109,7 +114,8 @@ void AudioSoundsAndTracksPlayerSystem::PlaySound(EnumSound sound, float delay) {
         return;
     }
     const auto& sounds = Settings::AudioSettings->sounds;
-    const auto entry = std::find_if(sounds.begin(), sounds.end(), [sound](const SoundSettings& s) { return s.type == sound; });
+    const auto entry = std::find_if(sounds.begin(), sounds.end(),
+                                    [sound](const SoundSettings& s) { return s.type == sound; });
     if (entry == sounds.end()) {
         platform::Log::Warning("No settings for sound of type {}", ToString(sound));
         return;
@@ -121,7 +127,8 @@ void AudioSoundsAndTracksPlayerSystem::PlaySound(EnumSound sound, float delay) {
     source.loop = false;
     source.SetPitch(pitch);
     source.Play(delay);
-    platform::Log::Debug("audio: sound {} at {:.3f} s", ToString(sound), OutputSeconds() + std::max(0.0f, delay));
+    platform::Log::Debug("audio: sound {} at {:.3f} s", ToString(sound),
+                         OutputSeconds() + std::max(0.0f, delay));
 }
 
 }  // namespace GAME

@@ -12,7 +12,9 @@ namespace GAME {
 
 namespace {
 
-void Play(EnumSound sound, float delay = 0.0f) { Events::Audio.PlaySound.Raise(sound, delay); }
+void Play(EnumSound sound, float delay = 0.0f) {
+    Events::Audio.PlaySound.Raise(sound, delay);
+}
 
 }  // namespace
 
@@ -33,8 +35,12 @@ void GameSoundsSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&GameSoundsSystem::StartLevel>(Events::Levels.StartLevel, this);
 }
 
-void GameSoundsSystem::Grab(int) { Play(EnumSound::Grab); }
-void GameSoundsSystem::Drop() { Play(EnumSound::Drop); }
+void GameSoundsSystem::Grab(int) {
+    Play(EnumSound::Grab);
+}
+void GameSoundsSystem::Drop() {
+    Play(EnumSound::Drop);
+}
 
 void GameSoundsSystem::StartedMovingToHolePoint() {
     // The item lands when its move onto the place ends.
@@ -60,10 +66,13 @@ void GameSoundsSystem::ViewRefreshed(EnumView view) {
 }
 
 void GameSoundsSystem::StuffCollected(EnumStuff stuff, int, bool) {
-    Play(stuff == EnumStuff::Stars || stuff == EnumStuff::Levels ? EnumSound::StarLand : EnumSound::CoinsLand);
+    Play(stuff == EnumStuff::Stars || stuff == EnumStuff::Levels ? EnumSound::StarLand
+                                                                 : EnumSound::CoinsLand);
 }
 
-void GameSoundsSystem::ButtonClicked() { Play(EnumSound::Click); }
+void GameSoundsSystem::ButtonClicked() {
+    Play(EnumSound::Click);
+}
 
 bool GameSoundsSystem::IsPopup(EnumView view) {
     switch (view) {
@@ -73,8 +82,10 @@ bool GameSoundsSystem::IsPopup(EnumView view) {
         case EnumView::GetMoreHints:
         case EnumView::Settings:
         case EnumView::RateUs:
-        case EnumView::Reward: return true;
-        default: return false;
+        case EnumView::Reward:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -93,9 +104,15 @@ void GameSoundsSystem::TimerUpdated() {
     if (seconds >= 1 && seconds <= kTimerTickSeconds) Play(EnumSound::TimerTick);
 }
 
-void GameSoundsSystem::LevelCompleted() { Play(EnumSound::LevelComplete); }
-void GameSoundsSystem::LevelFailed() { Play(EnumSound::LevelFailed); }
-void GameSoundsSystem::ChestExploded() { Play(EnumSound::ChestOpen); }
+void GameSoundsSystem::LevelCompleted() {
+    Play(EnumSound::LevelComplete);
+}
+void GameSoundsSystem::LevelFailed() {
+    Play(EnumSound::LevelFailed);
+}
+void GameSoundsSystem::ChestExploded() {
+    Play(EnumSound::ChestOpen);
+}
 
 void GameSoundsSystem::StartLevel() {
     _starsSeen = 0;

@@ -23,9 +23,15 @@ void VibrationsSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&VibrationsSystem::SwitchVibrations>(Events::SwitchVibrations, this);
 }
 
-void VibrationsSystem::PlaySelection() { Pulse(platform::HapticPulse::Selection); }
-void VibrationsSystem::PlayMediumImpact() { Pulse(platform::HapticPulse::MediumImpact); }
-void VibrationsSystem::PlayHeavyImpact() { Pulse(platform::HapticPulse::HeavyImpact); }
+void VibrationsSystem::PlaySelection() {
+    Pulse(platform::HapticPulse::Selection);
+}
+void VibrationsSystem::PlayMediumImpact() {
+    Pulse(platform::HapticPulse::MediumImpact);
+}
+void VibrationsSystem::PlayHeavyImpact() {
+    Pulse(platform::HapticPulse::HeavyImpact);
+}
 
 void VibrationsSystem::SwitchVibrations() {
     bool& disabled = Datas::Local().isVibrationsDisabled;

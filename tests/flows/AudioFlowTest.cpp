@@ -16,8 +16,8 @@
 #include "harness/GameHarness.h"
 #include "items/ItemStates.h"
 #include "levels/LevelsRefs.h"
-#include "platform/services/Log.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/Log.h"
 
 namespace {
 
@@ -99,7 +99,8 @@ TEST_F(AudioFlowTest, TheLobbyAndTheLevelHaveTheirLoopsAndAPairSoundsEveryStep) 
     rec.sounds.clear();
     MatchOnePair(rec);
     h.Tick(1.0f);
-    for (EnumSound s : {EnumSound::Grab, EnumSound::Drop, EnumSound::HoleLand, EnumSound::Doors, EnumSound::StarLand})
+    for (EnumSound s :
+         {EnumSound::Grab, EnumSound::Drop, EnumSound::HoleLand, EnumSound::Doors, EnumSound::StarLand})
         EXPECT_GE(rec.Count(s), 1) << GAME::ToString(s);
     EXPECT_EQ(rec.Count(EnumSound::Match), 1) << "the first match sounds the base note";
     EXPECT_EQ(rec.Count(EnumSound::Grab), rec.Count(EnumSound::Drop));

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -57,7 +57,8 @@ TEST(AudioDeviceTest, ASourceOnTheSilentDevicePlaysForItsClipsLengthAndLoopsUnti
 TEST(AudioDeviceTest, VolumeAndPitchStayInRange) {
     platform::Engine engine;
     auto& source = engine.CreateObject("Source").AddComponent<platform::AudioSource>();
-    const std::pair<float, float> volumes[] = {{0.3f, 0.3f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {std::nanf(""), 1.0f}};
+    const std::pair<float, float> volumes[] = {
+        {0.3f, 0.3f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {std::nanf(""), 1.0f}};
     for (const auto& [given, kept] : volumes) {
         source.SetVolume(given);
         EXPECT_FLOAT_EQ(source.Volume(), kept) << given;

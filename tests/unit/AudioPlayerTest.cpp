@@ -83,9 +83,11 @@ protected:
     // The start-up scene's part: the pools, then the player, then Audio.Init with the saved volumes.
     void Start(int trackSources, int soundSources) {
         for (int i = 0; i < trackSources; ++i)
-            GAME::Refs::TrackAudioSources.push_back(&engine.CreateObject("Track").AddComponent<AudioSource>());
+            GAME::Refs::TrackAudioSources.push_back(
+                &engine.CreateObject("Track").AddComponent<AudioSource>());
         for (int i = 0; i < soundSources; ++i)
-            GAME::Refs::SoundAudioSources.push_back(&engine.CreateObject("Sound").AddComponent<AudioSource>());
+            GAME::Refs::SoundAudioSources.push_back(
+                &engine.CreateObject("Sound").AddComponent<AudioSource>());
         auto& player = engine.CreateObject("Player");
         player.AddComponent<GAME::AudioSoundsAndTracksPlayerSystem>();
         player.AddComponent<GAME::AudioDebugSystem>();
@@ -186,7 +188,8 @@ TEST_F(AudioPlayerTest, MissingSettingsWarnWithTheMemberNameAndDropTheRequest) {
     Events::Audio.ChangeTrack.Raise(EnumTrack::Lobby, 0.0f);
     Events::Audio.ChangeTrack.Raise(EnumTrack::Level, 0.0f);
     Events::Audio.PlaySound.Raise(EnumSound::Doors, 0.0f);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"No settings for track of type Level", "No settings for sound of type Doors"}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"No settings for track of type Level",
+                                                  "No settings for sound of type Doors"}));
     EXPECT_FALSE(Sound(0).IsPlaying());
     Seconds(kFade + 0.1f);
     EXPECT_TRUE(Playing(GAME::Refs::TrackAudioSources).empty()) << "the old track still faded out";
@@ -246,7 +249,8 @@ TEST_P(AudioVolumeTable, SavedVolumesAreClampedWhenApplied) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, AudioVolumeTable,
-                         ::testing::Values(SavedVolume{35.0f, 35.0f}, SavedVolume{-5.0f, 0.0f}, SavedVolume{150.0f, 100.0f},
+                         ::testing::Values(SavedVolume{35.0f, 35.0f}, SavedVolume{-5.0f, 0.0f},
+                                           SavedVolume{150.0f, 100.0f},
                                            SavedVolume{std::numeric_limits<float>::quiet_NaN(), 100.0f},
                                            SavedVolume{std::numeric_limits<float>::infinity(), 100.0f}));
 

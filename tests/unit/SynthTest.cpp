@@ -23,9 +23,10 @@ struct NoteCase {
 };
 
 TEST(SynthTest, NoteNamesGiveEqualTemperedFrequencies) {
-    const NoteCase cases[] = {{"A4", 440.0f},  {"A3", 220.0f},  {"C4", 261.626f}, {"C#4", 277.183f}, {"Db4", 277.183f},
-                              {"Bb3", 233.082f}, {"E6", 1318.51f}, {"H4", 0.0f},    {"A", 0.0f},       {"A9", 0.0f},
-                              {"C##4", 0.0f},  {"a4", 0.0f},    {"", 0.0f}};
+    const NoteCase cases[] = {{"A4", 440.0f},    {"A3", 220.0f},    {"C4", 261.626f}, {"C#4", 277.183f},
+                              {"Db4", 277.183f}, {"Bb3", 233.082f}, {"E6", 1318.51f}, {"H4", 0.0f},
+                              {"A", 0.0f},       {"A9", 0.0f},      {"C##4", 0.0f},   {"a4", 0.0f},
+                              {"", 0.0f}};
     for (const NoteCase& c : cases) {
         float hz = -1.0f;
         EXPECT_EQ(NoteFrequency(c.name, hz), c.hz > 0.0f) << c.name;
@@ -56,7 +57,8 @@ TEST(SynthTest, AOneShotLastsUntilItsLastReleaseAndALoopExactlyItsLength) {
     ASSERT_EQ(pcm.size(), 8000u);
     // The note's tail wrapped round to the loop's start.
     int16_t early = 0;
-    for (std::size_t i = 0; i < 2000; ++i) early = std::max<int16_t>(early, static_cast<int16_t>(std::abs(pcm[i])));
+    for (std::size_t i = 0; i < 2000; ++i)
+        early = std::max<int16_t>(early, static_cast<int16_t>(std::abs(pcm[i])));
     EXPECT_GT(early, 3000);
 }
 
@@ -77,7 +79,9 @@ TEST(SynthTest, TheShippedClipsStartAndEndQuietlyNeverClipAndLoopsJoinSmoothly) 
         const platform::AudioClip& clip = *content.audio.clips[i];
         const bool loop = content.audio.recipes[i].loop;
         const std::vector<int16_t>& pcm = clip.samples;
-        ASSERT_EQ(pcm.size(), static_cast<std::size_t>(std::ceil(clip.length * static_cast<float>(clip.sampleRate)))) << clip.name;
+        ASSERT_EQ(pcm.size(),
+                  static_cast<std::size_t>(std::ceil(clip.length * static_cast<float>(clip.sampleRate))))
+            << clip.name;
         int peak = 0;
         double energy = 0.0;
         for (int16_t s : pcm) {

@@ -19,7 +19,9 @@ AudioDevice& AudioDevice::Current() {
     return device ? *device : silent;
 }
 
-void AudioDevice::SetCurrent(AudioDevice* device) { CurrentSlot() = device; }
+void AudioDevice::SetCurrent(AudioDevice* device) {
+    CurrentSlot() = device;
+}
 
 #ifndef PAIRDROP_OPENAL
 std::unique_ptr<AudioDevice> OpenAudioDevice() {

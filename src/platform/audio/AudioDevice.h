@@ -36,7 +36,9 @@ public:
     virtual void Load(const AudioClip& clip) = 0;
 
     // Real seconds since the device was made: where a recording of its output stands now.
-    double Seconds() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - _opened).count(); }
+    double Seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - _opened).count();
+    }
 
     static AudioDevice& Current();
     static void SetCurrent(AudioDevice* device);  // null: back to the built-in silent device

@@ -45,8 +45,8 @@ private:
     AudioDevice* _device = nullptr;
     int _voice = -1;
     State _state = State::Stopped;
-    float _wait = 0.0f;     // real seconds left before a delayed start
-    float _played = 0.0f;   // clip seconds played
+    float _wait = 0.0f;    // real seconds left before a delayed start
+    float _played = 0.0f;  // clip seconds played
     float _volume = 1.0f;
     float _pitch = 1.0f;
     bool _startedThisFrame = false;  // the frame that started it does not count towards its length

@@ -78,7 +78,8 @@ public:
 
 private:
     ALuint* Source(int voice) {
-        if (voice < 0 || voice >= static_cast<int>(_sources.size()) || _sources[static_cast<std::size_t>(voice)] == 0)
+        if (voice < 0 || voice >= static_cast<int>(_sources.size()) ||
+            _sources[static_cast<std::size_t>(voice)] == 0)
             return nullptr;
         return &_sources[static_cast<std::size_t>(voice)];
     }

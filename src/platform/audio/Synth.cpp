@@ -12,7 +12,9 @@ namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 // Raised-cosine ramp from 0 to 1 over u in [0, 1]: starts and ends with zero slope.
-float Ramp(float u) { return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * std::clamp(u, 0.0f, 1.0f)); }
+float Ramp(float u) {
+    return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * std::clamp(u, 0.0f, 1.0f));
+}
 
 // Sine by a table with linear interpolation: far cheaper than std::sin per sample, and well below
 // what 16-bit output can tell apart.
@@ -20,7 +22,8 @@ constexpr int kSineSize = 4096;
 const std::array<float, kSineSize + 1>& SineTable() {
     static const auto table = [] {
         std::array<float, kSineSize + 1> t{};
-        for (int i = 0; i <= kSineSize; ++i) t[static_cast<std::size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSineSize);
+        for (int i = 0; i <= kSineSize; ++i)
+            t[static_cast<std::size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSineSize);
         return t;
     }();
     return table;
@@ -34,9 +37,12 @@ float Oscillator(Waveform wave, float phase, uint32_t& noise, const std::array<f
             const float f = x - static_cast<float>(i);
             return sine[i] + (sine[i + 1] - sine[i]) * f;
         }
-        case Waveform::Triangle: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-        case Waveform::Square: return phase < 0.5f ? 1.0f : -1.0f;
-        case Waveform::Saw: return 2.0f * phase - 1.0f;
+        case Waveform::Triangle:
+            return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+        case Waveform::Square:
+            return phase < 0.5f ? 1.0f : -1.0f;
+        case Waveform::Saw:
+            return 2.0f * phase - 1.0f;
         case Waveform::Noise:
             noise ^= noise << 13;
             noise ^= noise >> 17;
@@ -83,8 +89,9 @@ void RenderRecipe(const SynthRecipe& recipe, int sampleRate, std::vector<int16_t
             const auto count = static_cast<std::size_t>(std::ceil(sounding * rate));
             std::size_t i = static_cast<std::size_t>(std::lround(n.at * rate)) % total;
             // The sweep as a per-sample factor on the phase step: no pow per sample.
-            const float glide = static_cast<float>(
-                std::exp2(static_cast<double>(v.sweepSemitones) / 12.0 / std::max<double>(1.0, static_cast<double>(count))));
+            const float glide =
+                static_cast<float>(std::exp2(static_cast<double>(v.sweepSemitones) / 12.0 /
+                                             std::max<double>(1.0, static_cast<double>(count))));
             float step = n.frequency / rate;
             float phase = 0.0f;
             float filtered = 0.0f;

@@ -25,18 +25,18 @@ namespace platform {
 enum class Waveform { Sine, Triangle, Square, Saw, Noise };
 
 struct SynthNote {
-    float at = 0.0f;        // seconds from the clip's start
-    float length = 0.0f;    // seconds held before the release begins
-    float frequency = 0.0f; // Hz at the note's start (noise ignores it)
+    float at = 0.0f;         // seconds from the clip's start
+    float length = 0.0f;     // seconds held before the release begins
+    float frequency = 0.0f;  // Hz at the note's start (noise ignores it)
 };
 
 struct SynthVoice {
     Waveform wave = Waveform::Sine;
     float volume = 1.0f;
-    float attack = 0.005f;  // seconds from 0 to full level
-    float decay = 0.0f;     // seconds from full level down to `sustain`
-    float sustain = 1.0f;   // level held after the decay, 0..1
-    float release = 0.05f;  // seconds from the level at the note's end down to 0
+    float attack = 0.005f;        // seconds from 0 to full level
+    float decay = 0.0f;           // seconds from full level down to `sustain`
+    float sustain = 1.0f;         // level held after the decay, 0..1
+    float release = 0.05f;        // seconds from the level at the note's end down to 0
     float sweepSemitones = 0.0f;  // the pitch glides this far over the note (held and released)
     float lowpassHz = 0.0f;       // one-pole low-pass; 0 leaves the wave as it is
     std::vector<SynthNote> notes;

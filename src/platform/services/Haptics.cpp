@@ -15,9 +15,12 @@ Haptics*& CurrentSlot() {
 
 const char* ToString(HapticPulse pulse) {
     switch (pulse) {
-        case HapticPulse::Selection: return "selection";
-        case HapticPulse::MediumImpact: return "medium impact";
-        case HapticPulse::HeavyImpact: return "heavy impact";
+        case HapticPulse::Selection:
+            return "selection";
+        case HapticPulse::MediumImpact:
+            return "medium impact";
+        case HapticPulse::HeavyImpact:
+            return "heavy impact";
     }
     return "?";
 }
@@ -28,7 +31,9 @@ Haptics& Haptics::Current() {
     return haptics ? *haptics : recorder;
 }
 
-void Haptics::SetCurrent(Haptics* haptics) { CurrentSlot() = haptics; }
+void Haptics::SetCurrent(Haptics* haptics) {
+    CurrentSlot() = haptics;
+}
 
 void RecordingHaptics::Play(HapticPulse pulse) {
     _played.push_back(pulse);
