@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "audio/AudioContent.h"
-#include "core/Content.h"
+#include "scenes/Content.h"
 
 namespace {
 

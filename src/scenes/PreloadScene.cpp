@@ -4,7 +4,7 @@
 #include "audio/AudioSoundsAndTracksPlayerSystem.h"
 #include "audio/GameSoundsSystem.h"
 #include "audio/VibrationsSystem.h"
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/LoadRestartSceneSystem.h"
 #include "core/PreloadSceneInitSystem.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "audio/AudioContent.h"
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "platform/audio/Synth.h"
 
 namespace {
