@@ -16,6 +16,7 @@
 #include "core/Views.h"
 #include "economy/HintsAtLevelViewRefs.h"
 #include "items/ItemRefs.h"
+#include "items/ItemStates.h"
 #include "levels/LevelCompleteViewRefs.h"
 #include "levels/LevelFailedViewRefs.h"
 #include "levels/LevelsRefs.h"
@@ -47,8 +48,6 @@ using platform::Vec2;
 using platform::Vec3;
 using S = EnumItemState;
 
-bool HasState(const ItemTempData& d, S s) { return std::find(d.states.begin(), d.states.end(), s) != d.states.end(); }
-bool IsFree(const ItemTempData& d) { return !HasState(d, S::Matched) && !HasState(d, S::AtHole) && !HasState(d, S::Catched); }
 
 ItemRefs* SceneItem(int id) {
     for (ItemRefs* r : Refs::Items)

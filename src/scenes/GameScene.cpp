@@ -84,8 +84,7 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     // - BoxEnlargeSystem before LevelsGenerationSystem and TutorialSystem: the box fits the screen
     //   before items spawn.
     // - ItemsMovementSystem before ItemsMatchSystem on Items.Release (the item is let go before it is
-    //   placed) and before TutorialSystem on Items.Catch; ItemsMatchSystem before TutorialSystem on
-    //   Items.Match (the tutorial's match is announced while the Tutorial state still holds).
+    //   placed) and before TutorialSystem on Items.Catch.
     // - ChestsSystem, ChestsProgressViewsSystem and CollectStuffEffectSystem before LobbySystem and
     //   TutorialSystem: on GameStarted the chests' visual progress and the floating texts are set up
     //   before the first lobby draws them.
