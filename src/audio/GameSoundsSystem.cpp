@@ -23,7 +23,6 @@ void GameSoundsSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&GameSoundsSystem::Drop>(Events::Items.Release, this);
     s.On<&GameSoundsSystem::StartedMovingToHolePoint>(Events::Items.StartedMovingToHolePoint, this);
     s.On<&GameSoundsSystem::Matched>(Events::Items.Matched, this);
-    s.On<&GameSoundsSystem::ViewRefreshed>(Events::Views.Refresh, this);
     s.On<&GameSoundsSystem::StuffCollected>(Events::StuffCollected, this);
     s.On<&GameSoundsSystem::ButtonClicked>(platform::Button::onAnyClick, this);
     s.On<&GameSoundsSystem::ViewShown>(Events::Views.Show, this);
@@ -57,9 +56,8 @@ void GameSoundsSystem::Matched() {
     }
 }
 
-void GameSoundsSystem::ViewRefreshed(EnumView view) {
-    if (view != EnumView::Stars) return;
-    // The counter is redrawn for other reasons too; a star landed when the shown count went up.
+void GameSoundsSystem::Update() {
+    // A star lands on the counter when the shown count goes up; no event tells it.
     const int shown = Datas::Temp().stars.starsVisibleCount;
     if (shown > _starsSeen) Play(EnumSound::StarLand);
     _starsSeen = shown;
@@ -115,7 +113,6 @@ void GameSoundsSystem::ChestExploded() {
 }
 
 void GameSoundsSystem::StartLevel() {
-    _starsSeen = 0;
     Track(EnumTrack::Level);
 }
 

@@ -9,6 +9,7 @@
 //          of the pop-ups (open and close; hiding the reward screen is the reward claimed),
 //          Timer.Updated (the last ten seconds), Levels.LevelCompleted, Levels.LevelFailed,
 //          ChestExploded, Views.Show(Lobby) (the lobby loop), Levels.StartLevel (the level loop)
+// Watches the shown stars count every frame: a star landed on the counter when it went up.
 // Raises   Audio.PlaySound, Audio.ChangeTrack (a track only when it is not the one already asked for)
 
 #include "core/Enums.h"
@@ -20,6 +21,8 @@ class GameSoundsSystem : public platform::System {
 public:
     static constexpr int kTimerTickSeconds = 10;
 
+    void Update() override;
+
 protected:
     void Subscribe(platform::Subscriptions& s) override;
 
@@ -28,7 +31,6 @@ private:
     void Drop();
     void StartedMovingToHolePoint();
     void Matched();
-    void ViewRefreshed(EnumView view);
     void StuffCollected(EnumStuff stuff, int count, bool lastObj);
     void ButtonClicked();
     void ViewShown(EnumView view);

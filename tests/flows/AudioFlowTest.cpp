@@ -11,7 +11,6 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
-#include "core/LocalDataJson.h"
 #include "core/Refs.h"
 #include "harness/GameHarness.h"
 #include "items/ItemStates.h"
@@ -58,15 +57,7 @@ protected:
         platform::Log::ResetSink();
     }
 
-    void BootPastTheTutorial() {
-        GAME::LocalData saved;
-        saved.dataVersion = h.content.dev.dataVersion;
-        saved.sessionsCount = 1;
-        saved.completeLevelsCount = 1;
-        saved.lives.livesCount = 5;
-        h.store.Set("LocalData", GAME::SerializeLocalData(saved));
-        h.Boot();
-    }
+    void BootPastTheTutorial() { h.BootWith(h.SavedPlayer(1)); }
     // Drags items onto the hole until one more pair has matched.
     void MatchOnePair(const Recorder& rec) {
         const int target = rec.matched + 1;
