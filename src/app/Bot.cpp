@@ -7,13 +7,15 @@
 #include <limits>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
+#include "ads/AdVideoCardRefs.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
 #include "core/Views.h"
+#include "economy/GetMoreBtnRefs.h"
 #include "economy/HintsAtLevelViewRefs.h"
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
@@ -284,9 +286,23 @@ void Bot::Decide() {
         _done = true;
         return;
     }
-    if (Views::IsActive(V::TimeIsUp) && Refs::TimeIsUpView && ButtonUsable(Refs::TimeIsUpView->closeBtn)) {
-        Tap(Refs::TimeIsUpView->closeBtn);
+    // A video covers the screen: watch it to its end, then close it.
+    if (const AdVideoCardRefs* card = Refs::AdVideoCard; card && card->view && card->view->IsShown()) {
+        if (ButtonUsable(card->closeBtn)) Tap(card->closeBtn);
+        else WaitFrames(6);
         return;
+    }
+    if (Views::IsActive(V::TimeIsUp) && Refs::TimeIsUpView) {
+        const GetMoreBtnRefs* video = Refs::TimeIsUpView->getMoreBtnByAd;
+        if (_watchVideoOnce && video && ButtonUsable(video->btn)) {
+            _watchVideoOnce = false;
+            Tap(video->btn);
+            return;
+        }
+        if (ButtonUsable(Refs::TimeIsUpView->closeBtn)) {
+            Tap(Refs::TimeIsUpView->closeBtn);
+            return;
+        }
     }
     if (Views::IsActive(V::LevelFailed) && Refs::LevelFailedView && ButtonUsable(Refs::LevelFailedView->lobbyBtn)) {
         Tap(Refs::LevelFailedView->lobbyBtn);  // home, like a player; play again from the lobby

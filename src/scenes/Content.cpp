@@ -5,7 +5,7 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "core/ContentReader.h"
 #include "core/Layers.h"
@@ -52,6 +52,7 @@ const SectionLoader kSections[] = {
         return LoadCollectStuffEffectSettings(d, c.collectStuffEffect, e);
     },
     [](const Dir& d, Content& c, std::string& e) { return LoadRewardViewSettings(d, c.rewardView, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadAdsSettings(d, c.ads, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadAudioContent(d, c.audio, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadCollisionMatrix(d, c.collisionMatrix, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadBoxLayout(BoxLayoutPath(d), c.box, e); },
@@ -60,6 +61,7 @@ const SectionLoader kSections[] = {
     [](const Dir& d, Content& c, std::string& e) { return LoadEconomyLayout(d, c.economyUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadResultsLayout(d, c.resultsUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadRewardsLayout(d, c.rewardsUi, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadAdCardLayout(d, c.adCardUi, e); },
 };
 
 // --- checks that need two files

@@ -23,6 +23,7 @@ void BuildPreloadScene(platform::Engine& engine, Content& content) {
 
     auto& init = engine.CreateObject("PreloadSceneInit").AddComponent<PreloadSceneInitSystem>();
     init.devSettings = &content.dev;
+    init.adsSettings = &content.ads;
     init.audioSettings = &content.audio.settings;
 
     // The audio player and its two pools of sources live for the whole run; so do the sounds of the

@@ -56,6 +56,10 @@ void GameHarness::Boot() {
     GameServices::store = &store;
     GameServices::clock = &clock;
     GameServices::console = &console;
+    ads = std::make_unique<platform::SimulatedAdNetwork>(platform::SimulatedAdConfig{
+        content.ads.simulatedLoadSeconds, content.ads.simulatedFillRate, content.ads.videoSeconds, 20261224u});
+    GameServices::ads = ads.get();
+    GameServices::simulatedAds = ads.get();
     _engine = std::make_unique<platform::Engine>();
     _services = BootGame(*_engine, content);
     // Frame 1 runs Preload's first frame (load, audio, request Game); Game loads at its end;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "scenes/Content.h"
 #include "core/LocalData.h"
 #include "platform/console/DevConsole.h"
@@ -89,6 +90,8 @@ public:
     platform::MemoryKeyValueStore store;
     platform::ManualClock clock;
     platform::DevConsole console;  // the developer console the game's systems register with
+    // The ad network of this launch (as on desktop: our simulated one); a new one at each Boot.
+    std::unique_ptr<platform::SimulatedAdNetwork> ads;
     Content content;
 
 private:

@@ -61,7 +61,9 @@ def play(binary, xvfb, workdir, name, data_dir, levels, commands):
     with open(conf, "w") as f:
         f.write(f"[general]\ndrivers = wave\nfrequency = {RATE}\nchannels = stereo\nsample-type = int16\n"
                 f"[wave]\nfile = {wav}\n")
-    env = dict(os.environ, ALSOFT_CONF=conf)
+    # No leak detection in the windowed program: LeakSanitizer can fail at random on Mesa's threads at exit.
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    env = dict(os.environ, ALSOFT_CONF=conf, ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
     args = [xvfb, "-a", "-s", "-screen 0 640x1280x24", binary, "--autoplay", str(levels), "--seed", "3",
             "--window", "270x585", "--data-dir", data_dir, "--verbose"]
     for c in commands:
