@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "audio/AudioContent.h"
-#include "scenes/Content.h"
 #include "platform/audio/Synth.h"
+#include "scenes/Content.h"
 
 namespace {
 
