@@ -31,6 +31,7 @@
 #include "scenes/GameUi.h"
 #include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
+#include "scenes/GameUiOffers.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiRewards.h"
 #include "scenes/GameUiStars.h"
@@ -65,6 +66,7 @@ struct Content : ItemCatalogue {
     StarsLayout starsUi;
     EconomyLayout economyUi;
     ResultsLayout resultsUi;
+    OffersLayout offersUi;
     RewardsLayout rewardsUi;
     AdCardLayout adCardUi;
 };
