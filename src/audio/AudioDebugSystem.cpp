@@ -18,10 +18,12 @@ using platform::Key;
 void AudioDebugSystem::OnEnable() {
     platform::DevConsole* console = GameServices::console;
     if (!console) return;
-    _sound = console->Register("sound", "sound on|off: switches music and sounds on or off",
-                               [this](std::string_view args) { return SoundCommand(args); });
-    _volume = console->Register("volume", "volume music|sounds N: sets a volume from 0 to 100",
-                                [this](std::string_view args) { return VolumeCommand(args); });
+    _sound = console->Register(
+        "sound", "sound on|off: switches music and sounds on or off",
+        [this](std::string_view args) { return SoundCommand(args); }, "sound off");
+    _volume = console->Register(
+        "volume", "volume music|sounds N: sets a volume from 0 to 100",
+        [this](std::string_view args) { return VolumeCommand(args); }, "volume music 40");
 }
 
 void AudioDebugSystem::OnDisable() {

@@ -42,7 +42,8 @@ std::string Page(GAME::test::GameHarness& h) {
     std::ostringstream page;
     page << kIntro;
     for (const platform::DevConsole::Entry& e : h.console.Entries()) {
-        page << "\n## `" << e.name << "`\n\n" << e.description << "\n\n```\n> " << e.example << "\n"
+        page << "\n## `" << e.name << "`\n\n"
+             << e.description << "\n\n```\n> " << e.example << "\n"
              << h.console.Run(e.example) << "\n```\n";
         h.Frames(2);  // what the command raised has settled before the next one runs
     }

@@ -47,10 +47,10 @@ TEST(DevConsole, AnUnknownNameGetsOneLineListingTheCommands) {
 TEST(DevConsole, EntriesListTheAnsweringCommandOfEachNameWithItsExample) {
     DevConsole console;
     auto coins = console.Register("coins", "Adds 50 coins", [](std::string_view) { return std::string(); });
-    auto volume = console.Register("volume", "Sets a volume", [](std::string_view) { return std::string(); },
-                                   "volume music 40");
-    auto later = console.Register("coins", "Adds 100 coins", [](std::string_view) { return std::string(); },
-                                  "coins 100");
+    auto volume = console.Register(
+        "volume", "Sets a volume", [](std::string_view) { return std::string(); }, "volume music 40");
+    auto later = console.Register(
+        "coins", "Adds 100 coins", [](std::string_view) { return std::string(); }, "coins 100");
     const std::vector<DevConsole::Entry> entries = console.Entries();
     ASSERT_EQ(entries.size(), 3u);
     const std::pair<std::string, std::string> expected[] = {

@@ -77,7 +77,8 @@ std::vector<DevConsole::Entry> DevConsole::Entries() const {
     std::vector<Entry> entries;
     for (const std::string& name : Names()) {
         const Command* c = name == kHelpName ? nullptr : Find(name);
-        entries.push_back(c ? Entry{name, c->description, c->example} : Entry{name, "Lists the commands", name});
+        entries.push_back(c ? Entry{name, c->description, c->example}
+                            : Entry{name, "Lists the commands", name});
     }
     return entries;
 }
