@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <fstream>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "analytics/BalancingReport.h"
 #include "app/Bot.h"
 #include "scenes/Content.h"
 #include "core/Events.h"
@@ -28,9 +30,11 @@
 #include "platform/console/DevConsoleOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerEvents.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/Log.h"
+#include "platform/services/OpenUrl.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/services/Random.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -103,6 +107,7 @@ struct Options {
     std::string shotsDir;  // where --shots writes the named screenshots
     std::vector<std::string> console;  // developer console commands run once the game has started
     bool fastShots = false;  // with --autoplay: draw only the frames the shots are taken from
+    std::string reportDir;   // print the balancing table of this data directory's reports and exit
 };
 
 // "WxH" with both sides whole numbers from 64 to 16384.
@@ -115,6 +120,26 @@ bool ParseWindowSize(const std::string& value, int& w, int& h) {
     w = std::stoi(value.substr(0, x));
     h = std::stoi(value.substr(x + 1));
     return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+// The analytics reports of a data directory.
+std::filesystem::path PrimaryReports(const std::filesystem::path& dataDir) { return dataDir / "analytics" / "primary.jsonl"; }
+std::filesystem::path SecondaryReports(const std::filesystem::path& dataDir) { return dataDir / "analytics" / "secondary.jsonl"; }
+
+int PrintReport(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = PrimaryReports(dataDir);
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "pairdrop: no analytics reports in " << dataDir.string() << " (" << file.string()
+                  << " cannot be read)\n";
+        return 1;
+    }
+    const GAME::BalancingReport report = GAME::MakeBalancingReport(in);
+    std::cout << report.table;
+    if (report.skipped > 0)
+        std::cerr << "pairdrop: " << report.skipped << " line(s) of " << file.string()
+                  << " are not reports and were left out\n";
+    return 0;
 }
 
 int PrintSave(platform::KeyValueStore& store, const std::filesystem::path& dataDir) {
@@ -163,6 +188,9 @@ int main(int argc, char** argv) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR");
+    app.add_option("--report", opt.reportDir,
+                   "Print the balancing table (per level: starts, wins, fails, exits, median seconds, hints, "
+                   "videos) from the analytics reports of data directory DIR and exit");
     app.add_flag("--fast-shots", opt.fastShots,
                  "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
     try {
@@ -181,6 +209,8 @@ int main(int argc, char** argv) {
     platform::PlatformInfo::ParsePlatform(opt.platform, runtimePlatform);
     platform::PlatformInfo::Set(runtimePlatform);
     if (opt.seed) platform::Random::Seed(*opt.seed);
+
+    if (!opt.reportDir.empty()) return PrintReport(opt.reportDir);
 
     const std::filesystem::path dataDir = opt.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(opt.dataDir);
     std::string error;
@@ -221,10 +251,30 @@ int main(int argc, char** argv) {
 #endif
 
     platform::SystemClock clock;
+    platform::RunClock runClock;
     platform::DevConsole console;  // outlives the engine: the systems' commands unregister before it goes
+    // Our analytics clients keep every report on this machine, in the data directory.
+    platform::JsonLinesPrimaryClient primaryAnalytics(PrimaryReports(dataDir));
+    platform::JsonLinesSecondaryClient secondaryAnalytics(SecondaryReports(dataDir));
+    platform::LocalAttributionClient attribution;
+    platform::LocalSocialClient social;
+    // Pages open in the browser only for a person at the window; the bot and headless runs log them.
+    platform::SystemUrlOpener browser;
+    platform::LoggingUrlOpener noBrowser;
+#ifdef PAIRDROP_DESKTOP
+    const bool personAtWindow = window != nullptr && !opt.autoplay;
+#else
+    const bool personAtWindow = false;
+#endif
     GAME::GameServices::store = store.get();
     GAME::GameServices::clock = &clock;
     GAME::GameServices::console = &console;
+    GAME::GameServices::durationClock = &runClock;
+    GAME::GameServices::primaryAnalytics = &primaryAnalytics;
+    GAME::GameServices::secondaryAnalytics = &secondaryAnalytics;
+    GAME::GameServices::attribution = &attribution;
+    GAME::GameServices::social = &social;
+    GAME::GameServices::urlOpener = personAtWindow ? static_cast<platform::UrlOpener*>(&browser) : &noBrowser;
 
     int result = 0;
     {

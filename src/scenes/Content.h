@@ -4,7 +4,8 @@
 // Content.cpp lists them, in reading order, plus the few checks that need two files:
 //   content/settings/<Type>.json    one file per settings asset (core/DevSettingsContent,
 //                                   items/ItemsContent, levels/LevelsContent, economy/EconomyContent,
-//                                   rewards/RewardsContent) and TutorialLevel.json (levels)
+//                                   rewards/RewardsContent, analytics/AnalyticsContent,
+//                                   sideviews/SideViewsContent) and TutorialLevel.json (levels)
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
 //   content/scene/BoxLayout.json    the box the game world is built from
@@ -18,16 +19,19 @@
 #include <filesystem>
 #include <string>
 
+#include "analytics/AnalyticsContent.h"
 #include "core/DevSettingsContent.h"
 #include "economy/EconomyContent.h"
 #include "items/ItemsContent.h"
 #include "levels/LevelsContent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "rewards/RewardsContent.h"
+#include "sideviews/SideViewsContent.h"
 #include "scenes/GameUi.h"
 #include "scenes/GameUiEconomy.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiRewards.h"
+#include "scenes/GameUiSideViews.h"
 #include "scenes/GameUiStars.h"
 #include "scenes/GameWorld.h"
 
@@ -52,6 +56,9 @@ struct Content : ItemCatalogue {
     ChestsSettings chests;
     CollectStuffEffectSettings collectStuffEffect;
     RewardViewSettings rewardView;
+    AttributionSettings attribution;
+    RateUsSettings rateUs;
+    SettingsViewSettings settingsView;
     // What the scene builders take.
     BoxLayout box;
     UiLayout ui;
@@ -59,6 +66,7 @@ struct Content : ItemCatalogue {
     EconomyLayout economyUi;
     ResultsLayout resultsUi;
     RewardsLayout rewardsUi;
+    SideViewsLayout sideViewsUi;
 };
 
 // The content/ folder next to the program (a build keeps one there), used when none is given.

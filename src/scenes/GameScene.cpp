@@ -43,6 +43,13 @@
 #include "rewards/CollectStuffEffectSystem.h"
 #include "rewards/RewardViewSystem.h"
 #include "scenes/GameWorld.h"
+#include "scenes/GameUiSideViews.h"
+#include "analytics/AdsAnalyticsSystem.h"
+#include "analytics/HintsAnalyticsSystem.h"
+#include "analytics/LevelProgressAnalyticsSystem.h"
+#include "analytics/RateUsAnalyticsSystem.h"
+#include "sideviews/RateUsViewSystem.h"
+#include "sideviews/SettingsViewSystem.h"
 
 namespace GAME {
 
@@ -59,12 +66,14 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     init.tutorialSettings = &content.tutorial;
     init.starsSettings = &content.stars;
     init.playerLevelSettings = &content.playerLevel;
+    init.rateUsSettings = &content.rateUs;
     BuildGameWorld(engine, content, init);
     BuildGameUi(engine, content, init);
     BuildStarsUi(engine, content, init);
     BuildEconomyUi(engine, content, init);
     BuildResultViews(engine, content, init);
     BuildRewardsUi(engine, content, init);  // after the other UI: it reads their counters
+    BuildSideViews(engine, content, init);
 
     auto& systems = engine.CreateObject("Systems");
     // Registration order is behaviour (each is a handler that reads what an earlier one wrote):
@@ -89,6 +98,8 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     // - ChestsSystem, ChestsProgressViewsSystem and CollectStuffEffectSystem before LobbySystem and
     //   TutorialSystem: on GameStarted the chests' visual progress and the floating texts are set up
     //   before the first lobby draws them.
+    // - The analytics systems last: on StartLevel the level is generated (items_count) before it is
+    //   reported, and every system has handled an event before it is reported.
     systems.AddComponent<ViewsBaseSystem>();
     systems.AddComponent<GameStatesSystem>();
     systems.AddComponent<GameStatesChangerSystem>();
@@ -123,6 +134,12 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     systems.AddComponent<LevelsGenerationSystem>();
     systems.AddComponent<LobbySystem>();
     systems.AddComponent<TutorialSystem>();
+    systems.AddComponent<SettingsViewSystem>().settings = &content.settingsView;
+    systems.AddComponent<RateUsViewSystem>();
+    systems.AddComponent<LevelProgressAnalyticsSystem>();
+    systems.AddComponent<HintsAnalyticsSystem>();
+    systems.AddComponent<RateUsAnalyticsSystem>();
+    systems.AddComponent<AdsAnalyticsSystem>();
 }
 
 }  // namespace GAME

@@ -119,32 +119,6 @@ std::string Check(const ResultsLayout& l) {
 
 UiRect Centred(float y, const Vec2& size) { return UiRect::At(Vec2(0.5f), Vec2(0.0f, y), size); }
 
-// A centred, rounded, outlined pop-up panel with its title; returns the panel.
-platform::ViewPanel& PopupPanel(RectTransform& root, std::string name, const ResultsPanelLayout& l, const ResultsLayout& layout,
-                                std::string title, platform::Text** titleOut = nullptr) {
-    const ResultsPalette& p = layout.palette;
-    platform::ViewPanel& view =
-        UiBuilder::CreateViewPanel(root, name, Centred(l.y, l.size), p.panel, SpriteShape::RoundedRect, l.cornerRadius);
-    if (auto* image = view.GetObject().GetComponent<platform::Image>()) {
-        image->outlineColor = p.panelOutline;
-        image->outlineWidth = layout.outlineWidth;
-    }
-    platform::Text& text = UiBuilder::CreateText(UiBuilder::RectOf(view), name + "Title",
-                                                 Centred(l.titleY, Vec2(l.size.x, l.titleFontSize * 1.4f)),
-                                                 std::move(title), l.titleFontSize, p.title);
-    if (titleOut) *titleOut = &text;
-    return view;
-}
-
-platform::Button& LabelledButton(RectTransform& panel, std::string name, const ResultsButtonLayout& l, const Color& color,
-                                 const char* label, const Color& labelColor, const ResultsLayout& layout) {
-    platform::UiButtonParts parts = UiBuilder::CreateButton(panel, std::move(name), Centred(l.y, l.size), color, label, l.fontSize,
-                                                            labelColor, SpriteShape::RoundedRect, l.cornerRadius);
-    parts.image.outlineColor = layout.palette.panelOutline;
-    parts.image.outlineWidth = layout.outlineWidth;
-    return parts.button;
-}
-
 void BuildLevelComplete(RectTransform& root, const ResultsLayout& layout, GameSceneInitSystem& init) {
     const ResultsPalette& p = layout.palette;
     const ResultsLevelCompleteLayout& l = layout.levelComplete;
@@ -238,17 +212,7 @@ void BuildTimeIsUp(RectTransform& root, const ResultsLayout& layout, GameSceneIn
     RectTransform& rect = UiBuilder::RectOf(view);
     UiBuilder::CreatePicture(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
 
-    platform::Image& close = UiBuilder::CreateImage(rect, "CloseButton", UiRect::At(Vec2(1.0f), Vec2(-l.closeBtnInset), Vec2(l.closeBtnSize)),
-                                                    p.close, SpriteShape::Circle);
-    close.outlineColor = p.panelOutline;
-    close.outlineWidth = layout.outlineWidth;
-    platform::Button& closeButton = close.GetObject().AddComponent<platform::Button>();
-    // A plus turned by 45 degrees is the cross.
-    UiBuilder::CreatePicture(UiBuilder::RectOf(close), "CloseIcon",
-                             UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(l.closeIconSize)), p.closeIcon,
-                             SpriteShape::Plus)
-        .GetTransform()
-        .SetLocalEulerAngles(Vec3(0.0f, 0.0f, 45.0f));
+    platform::Button& closeButton = PopupCloseButton(rect, l.closeBtnSize, l.closeBtnInset, l.closeIconSize, layout);
 
     GetMoreBtnRefs& byAd = OfferButton(rect, "VideoOfferButton", l.adBtnY, p.adOffer, false, layout);
     GetMoreBtnRefs& byCoins = OfferButton(rect, "CoinOfferButton", l.coinBtnY, p.coinOffer, true, layout);
@@ -261,6 +225,46 @@ void BuildTimeIsUp(RectTransform& root, const ResultsLayout& layout, GameSceneIn
 }
 
 }  // namespace
+
+platform::ViewPanel& PopupPanel(RectTransform& root, std::string name, const ResultsPanelLayout& l, const ResultsLayout& layout,
+                                std::string title, platform::Text** titleOut) {
+    const ResultsPalette& p = layout.palette;
+    platform::ViewPanel& view =
+        UiBuilder::CreateViewPanel(root, name, Centred(l.y, l.size), p.panel, SpriteShape::RoundedRect, l.cornerRadius);
+    if (auto* image = view.GetObject().GetComponent<platform::Image>()) {
+        image->outlineColor = p.panelOutline;
+        image->outlineWidth = layout.outlineWidth;
+    }
+    platform::Text& text = UiBuilder::CreateText(UiBuilder::RectOf(view), name + "Title",
+                                                 Centred(l.titleY, Vec2(l.size.x, l.titleFontSize * 1.4f)),
+                                                 std::move(title), l.titleFontSize, p.title);
+    if (titleOut) *titleOut = &text;
+    return view;
+}
+
+platform::Button& LabelledButton(RectTransform& panel, std::string name, const ResultsButtonLayout& l, const Color& color,
+                                 const char* label, const Color& labelColor, const ResultsLayout& layout) {
+    platform::UiButtonParts parts = UiBuilder::CreateButton(panel, std::move(name), Centred(l.y, l.size), color, label, l.fontSize,
+                                                            labelColor, SpriteShape::RoundedRect, l.cornerRadius);
+    parts.image.outlineColor = layout.palette.panelOutline;
+    parts.image.outlineWidth = layout.outlineWidth;
+    return parts.button;
+}
+
+platform::Button& PopupCloseButton(RectTransform& panel, float size, float inset, float iconSize, const ResultsLayout& layout) {
+    const ResultsPalette& p = layout.palette;
+    platform::Image& close = UiBuilder::CreateImage(panel, "CloseButton", UiRect::At(Vec2(1.0f), Vec2(-inset), Vec2(size)),
+                                                    p.close, SpriteShape::Circle);
+    close.outlineColor = p.panelOutline;
+    close.outlineWidth = layout.outlineWidth;
+    platform::Button& button = close.GetObject().AddComponent<platform::Button>();
+    // A plus turned by 45 degrees is the cross.
+    UiBuilder::CreatePicture(UiBuilder::RectOf(close), "CloseIcon", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(iconSize)),
+                             p.closeIcon, SpriteShape::Plus)
+        .GetTransform()
+        .SetLocalEulerAngles(Vec3(0.0f, 0.0f, 45.0f));
+    return button;
+}
 
 bool LoadResultsLayout(const std::filesystem::path& contentDirectory, ResultsLayout& out, std::string& error) {
     const std::filesystem::path file = contentDirectory / "ui" / "Results.json";

@@ -26,7 +26,11 @@
 #include "platform/math/Math.h"
 
 namespace platform {
+class Button;
 class Engine;
+class RectTransform;
+class Text;
+class ViewPanel;
 }  // namespace platform
 
 namespace GAME {
@@ -250,6 +254,17 @@ struct ResultsTexts {
 // colour channels within 0..1, at least one confetti burst and colour, each burst emitting at least
 // one particle for a positive lifetime in a cone of 0..180 degrees around a non-zero direction.
 bool LoadResultsLayout(const std::filesystem::path& contentDirectory, ResultsLayout& out, std::string& error);
+
+// The pieces of a pop-up in this look, shared with the other pop-up canvases: a centred, rounded,
+// outlined panel with its title (hidden until shown); a centred labelled button; the round close
+// button in the panel's top-right corner (`inset` from it).
+platform::ViewPanel& PopupPanel(platform::RectTransform& root, std::string name, const ResultsPanelLayout& l,
+                                const ResultsLayout& layout, std::string title, platform::Text** titleOut = nullptr);
+platform::Button& LabelledButton(platform::RectTransform& panel, std::string name, const ResultsButtonLayout& l,
+                                 const platform::Color& color, const char* label, const platform::Color& labelColor,
+                                 const ResultsLayout& layout);
+platform::Button& PopupCloseButton(platform::RectTransform& panel, float size, float inset, float iconSize,
+                                   const ResultsLayout& layout);
 
 // Builds the pop-up canvas into the scene being built (see above).
 void BuildResultViews(platform::Engine& engine, Content& content, GameSceneInitSystem& init);

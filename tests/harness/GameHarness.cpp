@@ -55,6 +55,10 @@ void GameHarness::Boot() {
     GameServices::store = &store;
     GameServices::clock = &clock;
     GameServices::console = &console;
+    GameServices::durationClock = &durationClock;
+    GameServices::primaryAnalytics = &primaryAnalytics;
+    GameServices::secondaryAnalytics = &secondaryAnalytics;
+    GameServices::urlOpener = &urlOpener;
     _engine = std::make_unique<platform::Engine>();
     _services = BootGame(*_engine, content);
     // Frame 1 runs Preload's first frame (load, audio, request Game); Game loads at its end;

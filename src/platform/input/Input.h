@@ -19,7 +19,7 @@
 
 namespace platform {
 
-enum class Key : int { None = 0, Escape, Space, Enter, Backquote, F1, F12, Up, Down, Left, Right, A, D, H, P, R, S, W, Backspace };
+enum class Key : int { None = 0, Escape, Space, Enter, Backquote, F1, F3, F12, Up, Down, Left, Right, A, D, H, P, R, S, W, Backspace };
 
 class Input {
 public:
