@@ -7,7 +7,9 @@
 // third of the level's time (the most the timer showed in the attempt). On every fifth level it first
 // stands and looks, as a person sometimes does, until a third of the time is left, so that a run also
 // plays levels late, where that rule applies. In the lobby, before play, it opens a full chest as a
-// person would: the chest's button, then open, then claim.
+// person would: the chest's button, then open, then claim. After every third level it goes home and
+// opens the settings, switches sounds off and on again, and closes them. It answers the rate prompt
+// when it comes, rate and not now in turn, before anything else on the screen.
 //
 // It reads the game's records and registries to decide (as a player reads the screen) but acts only
 // through the pointer. Deterministic: the same game state gives the same moves.
@@ -97,6 +99,11 @@ private:
     // In the lobby: a full chest's button, then the reward screen's open and claim. False when there
     // is nothing to do about chests.
     bool OpenChests();
+    // The rate prompt, once its panel is up: rate, then not now the next time, and so on.
+    bool AnswerRatePrompt();
+    // The lobby visit of every third level: open the settings, sounds off, sounds on, close.
+    bool SettingsDue() const;
+    bool VisitSettings();
     void FinishLevel(bool won);
 
     int _levelsToPlay;
@@ -120,6 +127,10 @@ private:
     int _hintsUsed = 0;
     int _chestsOpened = 0;
     int _flights = 0;
+    int _rateAnswers = 0;
+    int _settingsChanges = 0;
+    std::size_t _settingsVisitedAt = 0;  // records at the last settings visit
+    int _settingsStep = 0;               // within a visit: 0 open, 1 off, 2 on, 3 close
     platform::Subscriptions _subs;
 };
 

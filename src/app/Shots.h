@@ -13,6 +13,9 @@
 //     chest-full.png (the lobby with a full chest, its open pill up), reward.png (the opened chest, its
 //     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts).
 //     The first two of these hold the bot, which would open or claim at once.
+//     settings.png (the settings pop-up, once it is up), rate-us.png (the rate prompt over the
+//     level-complete screen), both holding the bot; fps.png (the second ordinary level with the
+//     frame-rate readout switched on for the shot, off again after it).
 //   - level-start, dragging and match come from the first ordinary level (not the tutorial), so the
 //     level's UI shows; a run that plays only the tutorial does not write them.
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
@@ -35,6 +38,8 @@ class Renderer;
 }  // namespace platform
 
 namespace GAME {
+
+class FPSDisplay;
 
 void FeedItems(platform::Engine& engine, platform::Renderer& renderer);
 
@@ -81,12 +86,15 @@ private:
     void OnCollectStuff(EnumStuff stuff, int count);
     void TryScheduleChestFull(bool lobbyShowing);
     static bool ChestFullOnScreen();
+    // The frame-rate readout of the run (on the surviving canvas), or null.
+    FPSDisplay* FindFps() const;
 
     std::filesystem::path _directory;
     platform::Engine& _engine;
     platform::Renderer& _renderer;
     platform::Vec3 _doorsClosedAt{0.0f};
     bool _ordinaryLevel = true;  // the level being played is not the tutorial (a continued level is not)
+    int _ordinaryLevels = 0;     // ordinary levels generated so far
     platform::Subscriptions _subscriptions;
     std::vector<Pending> _pending;
     std::vector<std::string> _written;
