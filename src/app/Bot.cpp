@@ -31,6 +31,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ParticleEffect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ViewPanel.h"
 #include "rewards/ChestsRefs.h"
@@ -322,9 +323,7 @@ void Bot::Decide() {
             return;
         }
         // Watch the experience bar fill and the icons land before leaving, as a person would.
-        const auto& shown = Datas::Temp().playerLevel;
-        const auto& real = Datas::Local().playerLevel;
-        if (_flights > 0 || shown.visualLevel != real.level || shown.visualExperience != real.experience) {
+        if (!LobbySettled()) {
             WaitFrames(6);
             return;
         }
@@ -400,6 +399,17 @@ bool Bot::AnswerRatePrompt() {
     return true;
 }
 
+bool Bot::LobbySettled() const {
+    const auto& shown = Datas::Temp().playerLevel;
+    const auto& real = Datas::Local().playerLevel;
+    return _flights == 0 && shown.visualLevel == real.level && shown.visualExperience == real.experience;
+}
+
+bool Bot::ConfettiDown() {
+    return std::none_of(Refs::Confetti.begin(), Refs::Confetti.end(),
+                        [](const platform::ParticleEffect* e) { return e && e->AliveCount() > 0; });
+}
+
 bool Bot::SettingsDue() const {
     return !_records.empty() && _records.size() % 3 == 0 && _settingsVisitedAt != _records.size() &&
            static_cast<int>(_records.size()) < _levelsToPlay;
@@ -411,6 +421,10 @@ bool Bot::VisitSettings() {
     if (!Views::IsActive(EnumView::Settings)) {
         if (!SettingsDue() || !Views::IsActive(EnumView::Lobby)) return false;
         if (Refs::Lobby && Refs::Lobby->view && Refs::Lobby->view->IsAnimating()) return false;  // chests wait too
+        if (!LobbySettled() || !ConfettiDown()) {  // a person lets the icons land and the confetti settle first
+            WaitFrames(6);
+            return true;
+        }
         if (_settingsStep == 3) {  // closed: the visit is over
             _settingsStep = 0;
             _settingsVisitedAt = _records.size();

@@ -103,6 +103,9 @@ private:
     bool AnswerRatePrompt();
     // The lobby visit of every third level: open the settings, sounds off, sounds on, close.
     bool SettingsDue() const;
+    // In the lobby: no icons in flight, the experience bar caught up; and no confetti left in the air.
+    bool LobbySettled() const;
+    static bool ConfettiDown();
     bool VisitSettings();
     void FinishLevel(bool won);
 

@@ -67,6 +67,10 @@ void JsonLinesSecondaryClient::CheckDependencies(CheckDone done) {
     _check = std::thread([done = std::move(done), status = _status] { done(status); });
 }
 
+void JsonLinesSecondaryClient::GetDefaultInstance() {
+    if (_check.joinable()) _check.join();  // it has answered: nothing of it is left running
+}
+
 void JsonLinesSecondaryClient::LogEvent(std::string_view event, const AnalyticsParameters& parameters) {
     _file.Append(AnalyticsJsonLine(event, parameters));
 }

@@ -17,7 +17,8 @@
 //   - Report and LogEvent are called on the main thread. Parameters are copied; nothing is retried.
 //   - CheckDependencies completes exactly once, possibly on another thread (the local client uses
 //     one): the callback must only hand the status over (an atomic), never touch game state.
-//   - The secondary client's destructor waits for a check still running.
+//   - The local secondary client's check thread is joined once its answer is taken up (the next call
+//     on the main thread), or by the destructor.
 
 #include <atomic>
 #include <cstdint>
@@ -108,7 +109,7 @@ public:
         : _file(std::move(path)), _status(status) {}
     ~JsonLinesSecondaryClient() override;
     void CheckDependencies(CheckDone done) override;
-    void GetDefaultInstance() override {}
+    void GetDefaultInstance() override;
     void LogEvent(std::string_view event, const AnalyticsParameters& parameters) override;
 
 private:
