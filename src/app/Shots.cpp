@@ -17,52 +17,13 @@
 #include "platform/object/GameObject.h"
 
 #include "platform/ui/Graphic.h"
-#include "levels/ItemModelRefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Scene.h"
-#include "platform/object/Transform.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Log.h"
 #include "sideviews/FPSDisplay.h"
 
 namespace GAME {
-
-namespace {
-
-platform::MeshPart::Shape ShapeOf(PartShape s) {
-    switch (s) {
-        case PartShape::Box: return platform::MeshPart::Shape::Box;
-        case PartShape::Sphere: return platform::MeshPart::Shape::Sphere;
-        case PartShape::Cylinder: return platform::MeshPart::Shape::Cylinder;
-        case PartShape::Cone: return platform::MeshPart::Shape::Cone;
-        case PartShape::Torus: return platform::MeshPart::Shape::Torus;
-        case PartShape::Capsule: return platform::MeshPart::Shape::Capsule;
-    }
-    return platform::MeshPart::Shape::Box;
-}
-
-void FeedScene(const platform::Scene& scene, platform::Renderer& renderer) {
-    for (const auto& object : scene.Objects()) {
-        if (!object || object->IsDestroyed() || !object->IsActiveInHierarchy()) continue;
-        const ItemMesh* mesh = object->GetComponent<ItemMesh>();
-        if (!mesh || !mesh->IsEnabled() || !mesh->recipe) continue;
-        if (!renderer.HasMesh(mesh->recipe)) {
-            std::vector<platform::MeshPart> parts;
-            for (const ItemPart& p : mesh->recipe->parts)
-                parts.push_back(platform::MeshPart{ShapeOf(p.shape), p.size, p.position, p.rotation, p.color});
-            renderer.BuildMesh(mesh->recipe, parts);
-        }
-        renderer.SubmitItem(mesh->recipe, object->transform.LocalToWorld());
-    }
-}
-
-}  // namespace
-
-void FeedItems(platform::Engine& engine, platform::Renderer& renderer) {
-    if (engine.ActiveScene()) FeedScene(*engine.ActiveScene(), renderer);
-    FeedScene(engine.PersistentScene(), renderer);
-}
 
 Shots::Shots(std::filesystem::path directory, platform::Engine& engine, platform::Renderer& renderer)
     : _directory(std::move(directory)), _engine(engine), _renderer(renderer) {
@@ -77,6 +38,7 @@ Shots::Shots(std::filesystem::path directory, platform::Engine& engine, platform
     _subscriptions.On<&Shots::OnChestProgress>(Events::Chests.VisualProgressChanged, this);
     _subscriptions.On<&Shots::OnChestExploded>(Events::ChestExploded, this);
     _subscriptions.On<&Shots::OnCollectStuff>(Events::CollectStuff, this);
+    _subscriptions.On<&Shots::OnAdDisplayed>(Events::Ads.Displayed, this);
 }
 
 Shots::~Shots() { _subscriptions.Clear(); }
@@ -109,7 +71,12 @@ void Shots::OnShow(EnumView view) {
             break;
         case EnumView::Tutorial: Schedule("tutorial", 0.3f, Wait::HandVisible, 4.0f, true); break;
         case EnumView::LevelComplete: Schedule("level-complete", 0.35f); break;
-        case EnumView::LevelFailed: Schedule("level-failed", 0.35f); break;
+        // Pop-ups the bot answers at once: it waits until they are taken.
+        case EnumView::LevelFailed: Schedule("level-failed", 0.4f, Wait::Time, 0.0f, true); break;
+        case EnumView::TimeIsUp: Schedule("time-is-up", 0.4f, Wait::Time, 0.0f, true); break;
+        case EnumView::Pause: Schedule("pause", 0.4f, Wait::Time, 0.0f, true); break;
+        case EnumView::GetMoreLives: Schedule("get-more-lives", 0.4f, Wait::Time, 0.0f, true); break;
+        case EnumView::GetMoreHints: Schedule("get-more-hints", 0.4f, Wait::Time, 0.0f, true); break;
         case EnumView::Settings: Schedule("settings", 0.5f, Wait::Time, 0.0f, true); break;
         case EnumView::RateUs: Schedule("rate-us", 0.5f, Wait::Time, 0.0f, true); break;
         default: break;
@@ -184,6 +151,11 @@ void Shots::OnChestExploded() {
 void Shots::OnCollectStuff(EnumStuff stuff, int count) {
     // The claim's coins and lives: a few icons have left the zone, none has landed yet.
     if (count > 0 && (stuff == EnumStuff::CoinsAtLobby || stuff == EnumStuff::Lives)) Schedule("collect", 0.45f, Wait::Time, 0.0f, true);
+}
+
+void Shots::OnAdDisplayed(bool displayed) {
+    // The card has faded in and its countdown runs (it lasts several seconds).
+    if (displayed) Schedule("ad", 1.5f);
 }
 
 bool Shots::HoldsBot() const {

@@ -1,9 +1,9 @@
 #pragma once
-// Shots: the desktop program's screenshots at named moments of play, and the feed that hands the
-// game's items (ItemMesh components) to the renderer.
+// Shots: the desktop program's screenshots at named moments of play.
 //
-// Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed), Levels.LevelGenerated,
-// Items.Catch, Items.Matched, Items.JumpToHole. Raises nothing.
+// Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed, TimeIsUp, Pause, GetMoreLives,
+// GetMoreHints), Levels.LevelGenerated, Items.Catch, Items.Matched, Items.JumpToHole, Ads.Displayed.
+// Raises nothing.
 // Contracts
 //   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
 //     finish their show animation, a caught item is lifted, the doors are open): lobby.png,
@@ -11,18 +11,18 @@
 //     stars-multiplier.png (the multiplier has reached 3X or more; its stars are on their way),
 //     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole).
 //     chest-full.png (the lobby with a full chest, its open pill up), reward.png (the opened chest, its
-//     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts).
-//     The first two of these hold the bot, which would open or claim at once.
-//     settings.png (the settings pop-up, once it is up), rate-us.png (the rate prompt over the
-//     level-complete screen), both holding the bot; fps.png (the second ordinary level with the
-//     frame-rate readout switched on for the shot, off again after it).
+//     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts),
+//     ad.png (a rewarded video's card mid-countdown, after the first Ads.Displayed(true), whichever
+//     offer asked for it), fps.png (the second ordinary level with the frame-rate readout switched on
+//     for the shot, off again after it).
+//     The first two of these hold the bot, which would open or claim at once; so do the pop-ups it
+//     answers at once: level-failed.png, time-is-up.png, pause.png, get-more-lives.png,
+//     get-more-hints.png, settings.png, rate-us.png (each once its panel is up).
 //   - level-start, dragging and match come from the first ordinary level (not the tutorial), so the
 //     level's UI shows; a run that plays only the tutorial does not write them.
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
 //     hole's doors to have slid open after a match (Refs::Hole), each with a time limit.
 //   - AfterFrame is called after each Engine::Tick (the frame is drawn, not yet swapped).
-//   - FeedItems submits every live, enabled ItemMesh with its object's LocalToWorld; a recipe's mesh
-//     is built the first time it is seen.
 
 #include <filesystem>
 #include <string>
@@ -41,8 +41,6 @@ namespace GAME {
 
 class FPSDisplay;
 
-void FeedItems(platform::Engine& engine, platform::Renderer& renderer);
-
 class Shots {
 public:
     Shots(std::filesystem::path directory, platform::Engine& engine, platform::Renderer& renderer);
@@ -58,6 +56,8 @@ public:
     // lobby and watch the hint before touching (else it leaves the lobby or grabs an item before the
     // hand fades in). Only runs with --shots are affected.
     bool HoldsBot() const;
+    // True while a moment is still to be written.
+    bool AnyPending() const { return !_pending.empty(); }
     // Writes DIR/<name>.png now; false (and a log line) when it cannot.
     bool Write(const std::string& name);
     const std::vector<std::string>& Written() const { return _written; }
@@ -84,6 +84,7 @@ private:
     void OnChestProgress(EnumChest chest, int delta);
     void OnChestExploded();
     void OnCollectStuff(EnumStuff stuff, int count);
+    void OnAdDisplayed(bool displayed);
     void TryScheduleChestFull(bool lobbyShowing);
     static bool ChestFullOnScreen();
     // The frame-rate readout of the run (on the surviving canvas), or null.

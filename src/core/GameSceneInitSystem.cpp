@@ -2,6 +2,7 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/GameTimeStops.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 
@@ -15,6 +16,7 @@ void GameSceneInitSystem::Awake() {
     temp.items.clear();
     temp.activeViews.clear();
     temp.gameStates.clear();
+    GameTimeStops::Clear();
     Refs::LevelCompleteView = levelCompleteViewRefs;
     Settings::LevelCompleteView = levelCompleteViewSettings;
     Refs::Camera = mainCamera;
@@ -61,6 +63,7 @@ void GameSceneInitSystem::Awake() {
     Settings::RateUs = rateUsSettings;
     Refs::Confetti = confetti;
     Refs::CoinsBurst = coinsBurst;
+    Refs::AdVideoCard = adVideoCardRefs;
     Settings::Tutorial = tutorialSettings;
 }
 

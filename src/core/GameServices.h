@@ -13,6 +13,8 @@ class SecondaryAnalyticsClient;
 class AttributionClient;
 class SocialClient;
 class UrlOpener;
+class AdsClient;
+class SimulatedAdNetwork;
 }  // namespace platform
 
 namespace GAME {
@@ -28,6 +30,10 @@ struct GameServices {
     static inline platform::AttributionClient* attribution = nullptr;
     static inline platform::SocialClient* social = nullptr;
     static inline platform::UrlOpener* urlOpener = nullptr;
+    // The advertising client; none: no video ever loads. When it is our simulated network, `simulatedAds`
+    // is the same object, for the card that draws its video and the console's "ads" switches.
+    static inline platform::AdsClient* ads = nullptr;
+    static inline platform::SimulatedAdNetwork* simulatedAds = nullptr;
 
     static void Reset() {
         store = nullptr;
@@ -39,6 +45,8 @@ struct GameServices {
         attribution = nullptr;
         social = nullptr;
         urlOpener = nullptr;
+        ads = nullptr;
+        simulatedAds = nullptr;
     }
 };
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "core/ContentReader.h"
 #include "core/Layers.h"
@@ -55,14 +55,17 @@ const SectionLoader kSections[] = {
     [](const Dir& d, Content& c, std::string& e) { return LoadAttributionSettings(d, c.attribution, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadRateUsSettings(d, c.rateUs, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadSettingsViewSettings(d, c.settingsView, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadAdsSettings(d, c.ads, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadCollisionMatrix(d, c.collisionMatrix, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadBoxLayout(BoxLayoutPath(d), c.box, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadUiLayout(d, c.ui, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadStarsLayout(d, c.ui, c.starsUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadEconomyLayout(d, c.economyUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadResultsLayout(d, c.resultsUi, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadOffersLayout(d, c.resultsUi, c.offersUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadRewardsLayout(d, c.rewardsUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadSideViewsLayout(d, c.sideViewsUi, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadAdCardLayout(d, c.adCardUi, e); },
 };
 
 // --- checks that need two files

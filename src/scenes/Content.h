@@ -4,7 +4,7 @@
 // Content.cpp lists them, in reading order, plus the few checks that need two files:
 //   content/settings/<Type>.json    one file per settings asset (core/DevSettingsContent,
 //                                   items/ItemsContent, levels/LevelsContent, economy/EconomyContent,
-//                                   rewards/RewardsContent, analytics/AnalyticsContent,
+//                                   rewards/RewardsContent, ads/AdsContent, analytics/AnalyticsContent,
 //                                   sideviews/SideViewsContent) and TutorialLevel.json (levels)
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "analytics/AnalyticsContent.h"
+#include "ads/AdsContent.h"
 #include "core/DevSettingsContent.h"
 #include "economy/EconomyContent.h"
 #include "items/ItemsContent.h"
@@ -28,7 +29,9 @@
 #include "rewards/RewardsContent.h"
 #include "sideviews/SideViewsContent.h"
 #include "scenes/GameUi.h"
+#include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
+#include "scenes/GameUiOffers.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiRewards.h"
 #include "scenes/GameUiSideViews.h"
@@ -59,14 +62,17 @@ struct Content : ItemCatalogue {
     AttributionSettings attribution;
     RateUsSettings rateUs;
     SettingsViewSettings settingsView;
+    AdsSettings ads;
     // What the scene builders take.
     BoxLayout box;
     UiLayout ui;
     StarsLayout starsUi;
     EconomyLayout economyUi;
     ResultsLayout resultsUi;
+    OffersLayout offersUi;
     RewardsLayout rewardsUi;
     SideViewsLayout sideViewsUi;
+    AdCardLayout adCardUi;
 };
 
 // The content/ folder next to the program (a build keeps one there), used when none is given.

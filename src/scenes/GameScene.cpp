@@ -1,3 +1,6 @@
+#include "ads/AdVideoCardSystem.h"
+#include "ads/AdsInitSystem.h"
+#include "ads/RewardedAdsSystem.h"
 #include "scenes/Content.h"
 #include "core/GameSceneInitSystem.h"
 #include "core/GameStatesChangerSystem.h"
@@ -9,6 +12,8 @@
 #include "economy/CoinsAtLevelViewSystem.h"
 #include "economy/CoinsSystem.h"
 #include "economy/CoinsViewSystem.h"
+#include "economy/GetMoreHintsViewSystem.h"
+#include "economy/GetMoreLivesViewSystem.h"
 #include "economy/HintsAtLevelViewSystem.h"
 #include "economy/HintsLogicSystem.h"
 #include "economy/LivesSystem.h"
@@ -28,13 +33,16 @@
 #include "levels/LevelsBaseSystem.h"
 #include "levels/LevelsGenerationSystem.h"
 #include "levels/LobbySystem.h"
+#include "levels/PauseSystem.h"
 #include "levels/TimeIsUpViewSystem.h"
 #include "levels/TimerSystem.h"
 #include "levels/TimerViewSystem.h"
 #include "levels/TopMenuViewSystem.h"
 #include "levels/TutorialSystem.h"
 #include "scenes/GameUi.h"
+#include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
+#include "scenes/GameUiOffers.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiStars.h"
 #include "scenes/GameUiRewards.h"
@@ -72,8 +80,10 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     BuildStarsUi(engine, content, init);
     BuildEconomyUi(engine, content, init);
     BuildResultViews(engine, content, init);
+    BuildOffersUi(engine, content, init);  // after the results: it draws over their shade
     BuildRewardsUi(engine, content, init);  // after the other UI: it reads their counters
     BuildSideViews(engine, content, init);
+    BuildAdVideoCard(engine, content, init);  // a video covers everything
 
     auto& systems = engine.CreateObject("Systems");
     // Registration order is behaviour (each is a handler that reads what an earlier one wrote):
@@ -93,11 +103,13 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     // - BoxEnlargeSystem before LevelsGenerationSystem and TutorialSystem: the box fits the screen
     //   before items spawn.
     // - ItemsMovementSystem before ItemsMatchSystem on Items.Release (the item is let go before it is
-    //   placed) and before TutorialSystem on Items.Catch; ItemsMatchSystem before TutorialSystem on
-    //   Items.Match (the tutorial's match is announced while the Tutorial state still holds).
+    //   placed) and before TutorialSystem on Items.Catch.
     // - ChestsSystem, ChestsProgressViewsSystem and CollectStuffEffectSystem before LobbySystem and
     //   TutorialSystem: on GameStarted the chests' visual progress and the floating texts are set up
     //   before the first lobby draws them.
+    // - AdsInitSystem before RewardedAdsSystem: the client has its key and is initialised (at creation)
+    //   before the first load; RewardedAdsSystem before AdVideoCardSystem: in each frame the client is
+    //   advanced (and its callbacks delivered) before the card draws its video.
     // - The analytics systems last: on StartLevel the level is generated (items_count) before it is
     //   reported, and every system has handled an event before it is reported.
     systems.AddComponent<ViewsBaseSystem>();
@@ -123,10 +135,16 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     systems.AddComponent<TimeIsUpViewSystem>();
     systems.AddComponent<LevelCompleteViewSystem>();
     systems.AddComponent<LevelFailedViewSystem>();
+    systems.AddComponent<PauseSystem>();
+    systems.AddComponent<GetMoreLivesViewSystem>();
+    systems.AddComponent<GetMoreHintsViewSystem>();
     systems.AddComponent<ChestsSystem>();
     systems.AddComponent<ChestsProgressViewsSystem>();
     systems.AddComponent<CollectStuffEffectSystem>();
     systems.AddComponent<RewardViewSystem>();
+    systems.AddComponent<AdsInitSystem>();
+    systems.AddComponent<RewardedAdsSystem>();
+    systems.AddComponent<AdVideoCardSystem>();
     systems.AddComponent<BoxEnlargeSystem>();
     systems.AddComponent<ItemsMovementSystem>();
     systems.AddComponent<ItemsMatchSystem>();

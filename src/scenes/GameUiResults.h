@@ -15,7 +15,10 @@
 //     level-failed view and the time-is-up pop-up. Anything that must appear over the shade or over
 //     these views (the pause view, the get-more-lives offer opened from the failed view, the in-level
 //     coin counter shown with the time-is-up pop-up) belongs on a canvas of a higher sortingOrder.
-//   - The video button's GetMoreBtnRefs has no costText (it carries a fixed "Watch" label instead).
+//   - The video button's GetMoreBtnRefs has no costText (it carries a video sign and a fixed "Watch"
+//     label instead); the coin button's price follows a coin.
+//   - The time-is-up pop-up sits in a holder that scales it down when the window is shorter than it
+//     (timeIsUp.fitMargin kept free), so its close button stays on screen.
 //   - Results.json is read and checked with the rest of the content at start-up (LoadContent), before
 //     any engine exists; the builder takes the read layout.
 
@@ -26,11 +29,7 @@
 #include "platform/math/Math.h"
 
 namespace platform {
-class Button;
 class Engine;
-class RectTransform;
-class Text;
-class ViewPanel;
 }  // namespace platform
 
 namespace GAME {
@@ -128,6 +127,7 @@ struct ResultsTimeIsUpLayout {
     ResultsOfferButtonLayout offerBtn;
     float adBtnY = 0.0f;
     float coinBtnY = 0.0f;
+    float fitMargin = 0.0f;  // kept free around the pop-up; a window too short scales it down
 };
 
 struct ResultsLayout {
@@ -226,6 +226,7 @@ void VisitFields(ResultsTimeIsUpLayout& s, V& v) {
     v("offerBtn", s.offerBtn);
     v("adBtnY", s.adBtnY);
     v("coinBtnY", s.coinBtnY);
+    v("fitMargin", s.fitMargin);
 }
 template <class V>
 void VisitFields(ResultsLayout& s, V& v) {
@@ -254,17 +255,6 @@ struct ResultsTexts {
 // colour channels within 0..1, at least one confetti burst and colour, each burst emitting at least
 // one particle for a positive lifetime in a cone of 0..180 degrees around a non-zero direction.
 bool LoadResultsLayout(const std::filesystem::path& contentDirectory, ResultsLayout& out, std::string& error);
-
-// The pieces of a pop-up in this look, shared with the other pop-up canvases: a centred, rounded,
-// outlined panel with its title (hidden until shown); a centred labelled button; the round close
-// button in the panel's top-right corner (`inset` from it).
-platform::ViewPanel& PopupPanel(platform::RectTransform& root, std::string name, const ResultsPanelLayout& l,
-                                const ResultsLayout& layout, std::string title, platform::Text** titleOut = nullptr);
-platform::Button& LabelledButton(platform::RectTransform& panel, std::string name, const ResultsButtonLayout& l,
-                                 const platform::Color& color, const char* label, const platform::Color& labelColor,
-                                 const ResultsLayout& layout);
-platform::Button& PopupCloseButton(platform::RectTransform& panel, float size, float inset, float iconSize,
-                                   const ResultsLayout& layout);
 
 // Builds the pop-up canvas into the scene being built (see above).
 void BuildResultViews(platform::Engine& engine, Content& content, GameSceneInitSystem& init);

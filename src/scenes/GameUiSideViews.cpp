@@ -13,6 +13,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
 #include "scenes/Content.h"
+#include "scenes/PopupParts.h"
 #include "scenes/UiLayoutChecks.h"
 #include "sideviews/FPSDisplay.h"
 #include "sideviews/RateUsViewRefs.h"
@@ -52,9 +53,6 @@ std::string Check(const SideViewsLayout& l) {
     c.Button("settings.soundsBtn", s.soundsBtn);
     c.Button("settings.vibrationsBtn", s.vibrationsBtn);
     c.Button("settings.supportBtn", s.supportBtn);
-    c.Positive("settings.closeBtnSize", s.closeBtnSize);
-    c.NotNegative("settings.closeBtnInset", s.closeBtnInset);
-    c.Positive("settings.closeIconSize", s.closeIconSize);
     c.Positive("settings.noteFontSize", s.noteFontSize);
     const SideViewsRateUsLayout& r = l.rateUs;
     c.Panel("rateUs.panel", r.panel);
@@ -68,8 +66,6 @@ std::string Check(const SideViewsLayout& l) {
     c.NotNegative("fps.sideMargin", l.fps.sideMargin);
     return c.error;
 }
-
-UiRect Centred(float y, const Vec2& size) { return UiRect::At(Vec2(0.5f), Vec2(0.0f, y), size); }
 
 // A full-screen dim behind one pop-up; it takes every touch, so nothing behind reacts.
 platform::ViewPanel& Shade(RectTransform& root, std::string name, const ResultsLayout& look) {
@@ -129,7 +125,7 @@ void BuildSettingsView(RectTransform& root, const SideViewsLayout& layout, const
                                           SideViewsTexts::kVibrationsOff, look);
     platform::Button& support =
         LabelledButton(rect, "SupportButton", l.supportBtn, p.secondary, SideViewsTexts::kSupport, p.secondaryText, look);
-    platform::Button& close = PopupCloseButton(rect, l.closeBtnSize, l.closeBtnInset, l.closeIconSize, look);
+    platform::Button& close = CloseButton(rect, look);
     auto& refs = view.GetObject().AddComponent<SettingsViewRefs>();
     refs.view = &view;
     refs.shadeView = &shade;

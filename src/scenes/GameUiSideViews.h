@@ -2,8 +2,8 @@
 // GameUiSideViews: the side views' canvas of the game scene, built by BuildSideViews: the settings
 // pop-up (sounds and vibrations switches, support, close) and the rate prompt (rate, not now), each
 // over its own shade; and the frame-rate readout's canvas, built by BuildFpsOverlay into the start-up
-// scene so that it lives for the whole run. The pop-ups take the look of the result views
-// (Results.json: palette, outline, panel and button shapes).
+// scene so that it lives for the whole run. The pop-ups take the house look (PopupParts: Results.json's
+// palette, outline, panel, button and close-button shapes).
 //
 // Layout numbers are authored in content/ui/SideViews.json (SideViewsLayout below), read strictly.
 // Lengths are reference pixels of the 1080 x 2340 canvas, except fps.minFontPixels (screen pixels).
@@ -35,9 +35,6 @@ struct SideViewsSettingsLayout {
     ResultsButtonLayout soundsBtn;
     ResultsButtonLayout vibrationsBtn;
     ResultsButtonLayout supportBtn;
-    float closeBtnSize = 0.0f;
-    float closeBtnInset = 0.0f;
-    float closeIconSize = 0.0f;
     float noteY = 0.0f;
     float noteFontSize = 0.0f;
 };
@@ -76,9 +73,6 @@ void VisitFields(SideViewsSettingsLayout& s, V& v) {
     v("soundsBtn", s.soundsBtn);
     v("vibrationsBtn", s.vibrationsBtn);
     v("supportBtn", s.supportBtn);
-    v("closeBtnSize", s.closeBtnSize);
-    v("closeBtnInset", s.closeBtnInset);
-    v("closeIconSize", s.closeIconSize);
     v("noteY", s.noteY);
     v("noteFontSize", s.noteFontSize);
 }

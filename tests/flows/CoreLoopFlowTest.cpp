@@ -10,8 +10,8 @@
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
-#include "core/LocalDataJson.h"
 #include "core/Refs.h"
+#include "harness/Found.h"
 #include "harness/GameHarness.h"
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
@@ -47,13 +47,7 @@ class CoreLoopFlowTest : public ::testing::Test {
 protected:
     // A player who has won the tutorial: the game starts in the lobby.
     void BootPastTheTutorial() {
-        GAME::LocalData saved;
-        saved.dataVersion = h.content.dev.dataVersion;
-        saved.sessionsCount = 1;
-        saved.completeLevelsCount = 1;
-        saved.lives.livesCount = 5;
-        h.store.Set("LocalData", GAME::SerializeLocalData(saved));
-        h.Boot();
+        h.BootWith(h.SavedPlayer(1));
         ASSERT_EQ(Datas::Local().completeLevelsCount, 1);
     }
     platform::Vec3 Hole() const { return GAME::Refs::Levels->holeCenter->GetPosition(); }
@@ -154,8 +148,9 @@ TEST_F(CoreLoopFlowTest, AnItemOfAnotherGroupDroppedOnTheHoleIsKickedOff) {
     ASSERT_GE(other, 0);
     h.Tick(2.0f);
     EXPECT_GE(rec.kicked, 1);
-    EXPECT_TRUE(GAME::HasState(*GAME::FindItemData(leftId), S::AtHole)) << "the left item stays";
-    const ItemTempData& kicked = *GAME::FindItemData(other);
+    EXPECT_TRUE(GAME::HasState(GAME::test::Found(GAME::FindItemData(leftId), "left item"), S::AtHole))
+        << "the left item stays";
+    const ItemTempData& kicked = GAME::test::Found(GAME::FindItemData(other), "kicked item");
     EXPECT_FALSE(GAME::HasState(kicked, S::AtHole));
     EXPECT_FALSE(GAME::HasState(kicked, S::Matched));
     EXPECT_EQ(GAME::ItemRefs::Find(other)->collider->layer, h.content.items.defaultItemLayerId);

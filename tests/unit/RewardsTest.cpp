@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameUiFixture.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -18,6 +19,7 @@
 #include "core/Settings.h"
 #include "core/Views.h"
 #include "core/ViewsBaseSystem.h"
+#include "harness/Found.h"
 #include "harness/GameHarness.h"
 #include "levels/LobbyRefs.h"
 #include "platform/engine/Engine.h"
@@ -130,34 +132,23 @@ TEST(CollectStuffSharesTest, NothingOrLessFliesNoIcon) {
 
 // --- the systems on the real rewards UI
 
-class RewardsTest : public ::testing::Test {
+class RewardsTest : public GAME::test::GameUiFixture {
 protected:
     void SetUp() override {
-        content = GAME::test::LoadTestContent();
-        engine.CreateObject("Datas").AddComponent<GAME::Datas>();
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);  // its Awake is run by hand once the UI is built
-        init = &initObject.AddComponent<GAME::GameSceneInitSystem>();
+        init = &Init();  // its Awake is run by hand once the UI is built
         init->livesSettings = &content.lives;
-        GAME::BuildGameUi(engine, content, *init);
-        GAME::BuildRewardsUi(engine, content, *init);
+        BuildUi({GAME::BuildRewardsUi});
         ASSERT_NE(init->chestsRefs, nullptr);
         ASSERT_NE(init->rewardView, nullptr);
         ASSERT_NE(init->collectStuffEffectRefs, nullptr);
         init->Awake();
-        auto& systems = engine.CreateObject("Systems");
+        auto& systems = Systems();
         systems.AddComponent<GAME::ViewsBaseSystem>();
         systems.AddComponent<GAME::ChestsSystem>();
         views = &systems.AddComponent<GAME::ChestsProgressViewsSystem>();
         systems.AddComponent<GAME::CollectStuffEffectSystem>();
         reward = &systems.AddComponent<GAME::RewardViewSystem>();
     }
-    void TearDown() override {
-        engine.UnloadAll();
-        GAME::Settings::Reset();
-        GAME::Refs::Reset();
-    }
-
     void Seconds(float s) {
         for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) engine.Tick(kFrame);
     }
@@ -178,7 +169,9 @@ protected:
             if (e.type == s) return e;
         return content.collectStuffEffect.stuffs.front();
     }
-    GAME::ChestProgressViewRefs& Widget(EnumChest c) { return *GAME::FindChestWidget(*Refs::Chests, c); }
+    GAME::ChestProgressViewRefs& Widget(EnumChest c) {
+        return GAME::test::Found(GAME::FindChestWidget(*Refs::Chests, c), "chest widget");
+    }
     GAME::RewardViewRefs& Screen() { return *Refs::RewardView; }
     GAME::RewardStuffRefs& Line(EnumStuff s) {
         for (auto* r : Screen().rewardStuffs)
@@ -194,8 +187,6 @@ protected:
         Seconds(0.3f);
     }
 
-    GAME::Content content;
-    platform::Engine engine;
     GAME::GameSceneInitSystem* init = nullptr;
     GAME::ChestsProgressViewsSystem* views = nullptr;
     GAME::RewardViewSystem* reward = nullptr;
@@ -360,7 +351,8 @@ TEST_F(RewardsTest, TheStarsCatchUpAfterTheDelayAndIconByIcon) {
 
 TEST_F(RewardsTest, AFlightOfNothingShowsItsTextAndAKindWithoutTextStillFlies) {
     Events::Levels.GameStarted.Raise();
-    GAME::StuffRefs& coins = *GAME::FindStuffRefs(*Refs::CollectStuffEffects, EnumStuff::CoinsAtLobby);
+    GAME::StuffRefs& coins =
+        GAME::test::Found(GAME::FindStuffRefs(*Refs::CollectStuffEffects, EnumStuff::CoinsAtLobby), "coins' flight");
     EXPECT_EQ(coins.coinsAddedText->color.a, 0.0f) << "texts start invisible";
     RewardsLog log;
     Events::CollectStuff.Raise(EnumStuff::CoinsAtLobby, 0);
