@@ -12,7 +12,9 @@ void AdsAnalyticsSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&AdsAnalyticsSystem::Watched>(Events::Ads.Watched, this);
 }
 
-void AdsAnalyticsSystem::Displayed(bool displayed) { Report(AdEvent::Started, displayed ? "start" : "cancel"); }
+void AdsAnalyticsSystem::Displayed(bool displayed) {
+    Report(AdEvent::Started, displayed ? "start" : "cancel");
+}
 
 void AdsAnalyticsSystem::Watched(bool watched) {
     const char* result = Datas::Temp().ads.lastAdClicked ? "clicked" : watched ? "watched" : "canceled";

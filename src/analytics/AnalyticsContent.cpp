@@ -6,8 +6,9 @@ namespace GAME {
 
 bool LoadAttributionSettings(const std::filesystem::path& contentDirectory, AttributionSettings& out,
                              std::string& error) {
-    return LoadCheckedSettings<AttributionSettings>(contentDirectory, "AttributionSettings", out, error,
-                                                    [](const AttributionSettings&, std::string&) { return true; });
+    return LoadCheckedSettings<AttributionSettings>(
+        contentDirectory, "AttributionSettings", out, error,
+        [](const AttributionSettings&, std::string&) { return true; });
 }
 
 }  // namespace GAME

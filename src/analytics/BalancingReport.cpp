@@ -55,10 +55,14 @@ bool Apply(const nlohmann::json& line, std::map<int64_t, LevelRow>& rows, int64_
             !IntParam(params, "time", seconds))
             return false;
         LevelRow& row = rows[level];
-        if (result == "win") ++row.wins;
-        else if (result == "failed") ++row.fails;
-        else if (result == "exit") ++row.exits;
-        else return false;
+        if (result == "win")
+            ++row.wins;
+        else if (result == "failed")
+            ++row.fails;
+        else if (result == "exit")
+            ++row.exits;
+        else
+            return false;
         row.seconds.push_back(seconds);
     } else if (event == "hint_use") {
         if (!IntParam(params, "level_id", level)) return false;
@@ -81,15 +85,17 @@ BalancingReport MakeBalancingReport(std::istream& in) {
     while (std::getline(in, text)) {
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
-        if (!line.is_discarded() && Apply(line, rows, currentLevel)) ++out.reports;
-        else ++out.skipped;
+        if (!line.is_discarded() && Apply(line, rows, currentLevel))
+            ++out.reports;
+        else
+            ++out.skipped;
     }
     const auto rowText = [](const std::string& name, const LevelRow& r, const std::string& median) {
-        return fmt::format("{:>5} {:>7} {:>5} {:>6} {:>6} {:>9} {:>6} {:>7}\n", name, r.starts, r.wins, r.fails,
-                           r.exits, median, r.hints, r.videos);
+        return fmt::format("{:>5} {:>7} {:>5} {:>6} {:>6} {:>9} {:>6} {:>7}\n", name, r.starts, r.wins,
+                           r.fails, r.exits, median, r.hints, r.videos);
     };
-    out.table = fmt::format("{:>5} {:>7} {:>5} {:>6} {:>6} {:>9} {:>6} {:>7}\n", "level", "starts", "wins", "fails",
-                            "exits", "median s", "hints", "videos");
+    out.table = fmt::format("{:>5} {:>7} {:>5} {:>6} {:>6} {:>9} {:>6} {:>7}\n", "level", "starts", "wins",
+                            "fails", "exits", "median s", "hints", "videos");
     LevelRow total;
     for (const auto& [level, row] : rows) {
         out.table += rowText(std::to_string(level), row, Median(row.seconds));

@@ -10,7 +10,9 @@ namespace GAME {
 
 namespace {
 
-int64_t NowTicks() { return GameServices::durationClock ? GameServices::durationClock->NowTicks() : 0; }
+int64_t NowTicks() {
+    return GameServices::durationClock ? GameServices::durationClock->NowTicks() : 0;
+}
 
 }  // namespace
 
@@ -35,16 +37,24 @@ void LevelProgressAnalyticsSystem::ViewShown(EnumView view) {
 void LevelProgressAnalyticsSystem::StartLevel() {
     const int levelId = Datas::Local().completeLevelsCount + 1;
     const int items = Datas::Temp().maxItemsCountAtCurrentLevel;
-    AnalyticsReports::Primary("start_level", {{"level_id", int32_t{levelId}}, {"items_count", int32_t{items}}});
-    AnalyticsReports::Secondary("start_level", {{"level_id", int64_t{levelId}}, {"items_count", int64_t{items}}});
+    AnalyticsReports::Primary("start_level",
+                              {{"level_id", int32_t{levelId}}, {"items_count", int32_t{items}}});
+    AnalyticsReports::Secondary("start_level",
+                                {{"level_id", int64_t{levelId}}, {"items_count", int64_t{items}}});
     _startLevelTicks = NowTicks();
     _attemptOpen = true;
 }
 
 // The counter already holds the level just won; the other two ends name it as + 1.
-void LevelProgressAnalyticsSystem::LevelCompleted() { Finish(Datas::Local().completeLevelsCount, "win"); }
-void LevelProgressAnalyticsSystem::LevelFailed() { Finish(Datas::Local().completeLevelsCount + 1, "failed"); }
-void LevelProgressAnalyticsSystem::QuitLevel() { Finish(Datas::Local().completeLevelsCount + 1, "exit"); }
+void LevelProgressAnalyticsSystem::LevelCompleted() {
+    Finish(Datas::Local().completeLevelsCount, "win");
+}
+void LevelProgressAnalyticsSystem::LevelFailed() {
+    Finish(Datas::Local().completeLevelsCount + 1, "failed");
+}
+void LevelProgressAnalyticsSystem::QuitLevel() {
+    Finish(Datas::Local().completeLevelsCount + 1, "exit");
+}
 
 void LevelProgressAnalyticsSystem::Finish(int levelId, const char* result) {
     if (!_attemptOpen) return;

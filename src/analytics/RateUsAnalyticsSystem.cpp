@@ -10,7 +10,11 @@ void RateUsAnalyticsSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&RateUsAnalyticsSystem::Skipped>(Events::RateUs.Skip, this);
 }
 
-void RateUsAnalyticsSystem::Rated() { AnalyticsReports::Primary("rate_us", {{"skipped", false}}); }
-void RateUsAnalyticsSystem::Skipped() { AnalyticsReports::Primary("rate_us", {{"skipped", true}}); }
+void RateUsAnalyticsSystem::Rated() {
+    AnalyticsReports::Primary("rate_us", {{"skipped", false}});
+}
+void RateUsAnalyticsSystem::Skipped() {
+    AnalyticsReports::Primary("rate_us", {{"skipped", true}});
+}
 
 }  // namespace GAME

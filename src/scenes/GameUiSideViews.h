@@ -122,7 +122,8 @@ struct SideViewsTexts {
 // Reads <contentDirectory>/ui/SideViews.json; on failure returns false, leaves `out` as it was and puts
 // one line naming the file and the field in `error`. Checks sizes and font sizes above 0, radii, insets
 // and margins not below 0, and a minimum readout size of at least 8 pixels (a smaller one is unreadable).
-bool LoadSideViewsLayout(const std::filesystem::path& contentDirectory, SideViewsLayout& out, std::string& error);
+bool LoadSideViewsLayout(const std::filesystem::path& contentDirectory, SideViewsLayout& out,
+                         std::string& error);
 
 // The settings pop-up and the rate prompt, into the scene being built; fills init.settingsViewRefs and
 // init.rateUsViewRefs.

@@ -21,7 +21,9 @@ void FPSDisplay::OnEnable() {
                                                    [this](std::string_view args) { return Command(args); });
 }
 
-void FPSDisplay::OnDisable() { _command.Reset(); }
+void FPSDisplay::OnDisable() {
+    _command.Reset();
+}
 
 void FPSDisplay::Start() {
     if (setTo60FPS) platform::Time::SetTargetFrameRate(60);
@@ -29,18 +31,24 @@ void FPSDisplay::Start() {
 }
 
 std::string FPSDisplay::Command(std::string_view args) {
-    if (args == "on") show = true;
-    else if (args == "off") show = false;
-    else if (args.empty()) show = !show;
-    else return "usage: fps on|off";
+    if (args == "on")
+        show = true;
+    else if (args == "off")
+        show = false;
+    else if (args.empty())
+        show = !show;
+    else
+        return "usage: fps on|off";
     Draw();
     return show ? "frame rate shown" : "frame rate hidden";
 }
 
 void FPSDisplay::Sample(float frameSeconds) {
     if (!(frameSeconds > 0.0f) || !std::isfinite(frameSeconds)) return;
-    if (deltaTime <= 0.0f) deltaTime = frameSeconds;
-    else deltaTime += (frameSeconds - deltaTime) * 0.1f;
+    if (deltaTime <= 0.0f)
+        deltaTime = frameSeconds;
+    else
+        deltaTime += (frameSeconds - deltaTime) * 0.1f;
 }
 
 std::string FPSDisplay::Readout() const {
@@ -66,7 +74,8 @@ void FPSDisplay::Draw() {
         return;
     }
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    label->fontSize = static_cast<float>(FontPixels(platform::Screen::height)) / (scale > 0.0f ? scale : 1.0f);
+    label->fontSize =
+        static_cast<float>(FontPixels(platform::Screen::height)) / (scale > 0.0f ? scale : 1.0f);
     const long long rate = deltaTime > 0.0f ? std::llround(1.0f / deltaTime) : 0;
     if (rate == _shownRate) return;
     _shownRate = rate;

@@ -16,7 +16,8 @@
 
 namespace GAME {
 
-bool RateUsViewSystem::IsDue(int completeLevels, int first, int interval, bool playerRated, int lastRatedLevel) {
+bool RateUsViewSystem::IsDue(int completeLevels, int first, int interval, bool playerRated,
+                             int lastRatedLevel) {
     if (playerRated || completeLevels == lastRatedLevel) return false;
     const long long diff = static_cast<long long>(completeLevels) - first;
     if (diff < 0) return false;
@@ -35,11 +36,14 @@ std::string RateUsViewSystem::PageUrl() {
                 return "";
             }
             return WebPage::WithId(s.iOSStorePageUrl, s.iOSAppID);
-        default: return WebPage::WithId(s.webPageUrl, platform::PlatformInfo::ApplicationId());
+        default:
+            return WebPage::WithId(s.webPageUrl, platform::PlatformInfo::ApplicationId());
     }
 }
 
-void RateUsViewSystem::Awake() { _url = PageUrl(); }
+void RateUsViewSystem::Awake() {
+    _url = PageUrl();
+}
 
 void RateUsViewSystem::SubscribeMore(platform::Subscriptions& s) {
     const RateUsViewRefs* refs = Refs::RateUsView;
@@ -51,8 +55,9 @@ void RateUsViewSystem::SubscribeMore(platform::Subscriptions& s) {
 void RateUsViewSystem::OnShow(EnumView view) {
     if (view == EnumView::LevelComplete) {
         const LocalData& local = Datas::Local();
-        if (IsDue(local.completeLevelsCount, Settings::RateUs->firstRateUsLevel, Settings::RateUs->rateUsLevelsInterval,
-                  local.rateUs.playerRated, local.rateUs.lastRatedLevel))
+        if (IsDue(local.completeLevelsCount, Settings::RateUs->firstRateUsLevel,
+                  Settings::RateUs->rateUsLevelsInterval, local.rateUs.playerRated,
+                  local.rateUs.lastRatedLevel))
             Views::Show(EnumView::RateUs);
         return;
     }

@@ -23,7 +23,9 @@ void ShowOneOf(platform::GameObject* on, platform::GameObject* off, bool isOn) {
 
 }  // namespace
 
-bool SettingsViewSystem::SoundsOn() { return Datas::Local().audio.soundsVolumeInPercent > 0.0f; }
+bool SettingsViewSystem::SoundsOn() {
+    return Datas::Local().audio.soundsVolumeInPercent > 0.0f;
+}
 
 void SettingsViewSystem::SubscribeMore(platform::Subscriptions& s) {
     if (Refs::TopMenuView && Refs::TopMenuView->openSettingsBtn)
@@ -56,8 +58,12 @@ void SettingsViewSystem::OnRefresh(EnumView) {
     ShowOneOf(refs->vibrationsOnObj, refs->vibrationsOffObj, !Datas::Local().isVibrationsDisabled);
 }
 
-void SettingsViewSystem::Open() { Views::Show(EnumView::Settings); }
-void SettingsViewSystem::Close() { Views::Hide(EnumView::Settings); }
+void SettingsViewSystem::Open() {
+    Views::Show(EnumView::Settings);
+}
+void SettingsViewSystem::Close() {
+    Views::Hide(EnumView::Settings);
+}
 
 void SettingsViewSystem::SwitchSounds() {
     TempData& temp = Datas::Temp();
@@ -65,7 +71,8 @@ void SettingsViewSystem::SwitchSounds() {
         temp.soundsVolumeBeforeOff = Datas::Local().audio.soundsVolumeInPercent;
         Events::Audio.ChangeSoundsVolume.Raise(0.0f);
     } else {
-        Events::Audio.ChangeSoundsVolume.Raise(temp.soundsVolumeBeforeOff > 0.0f ? temp.soundsVolumeBeforeOff : 100.0f);
+        Events::Audio.ChangeSoundsVolume.Raise(temp.soundsVolumeBeforeOff > 0.0f ? temp.soundsVolumeBeforeOff
+                                                                                 : 100.0f);
     }
     Events::TrySaveLocalData.Raise();
     Views::Refresh(EnumView::Settings);
@@ -77,7 +84,8 @@ void SettingsViewSystem::SwitchVibrations() {
 }
 
 void SettingsViewSystem::OpenSupport() {
-    if (settings) WebPage::Open(settings->supportUrl, Refs::SettingsView ? Refs::SettingsView->noteText : nullptr);
+    if (settings)
+        WebPage::Open(settings->supportUrl, Refs::SettingsView ? Refs::SettingsView->noteText : nullptr);
 }
 
 }  // namespace GAME

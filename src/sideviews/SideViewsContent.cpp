@@ -12,7 +12,8 @@ namespace {
 bool CheckAddress(const std::string& file, const char* field, const std::string& url, bool needsId,
                   std::string& error) {
     if (!platform::IsWebAddress(url))
-        return ContentFail(error, fmt::format("{}: {}: '{}' is not an https: or http: address", file, field, url));
+        return ContentFail(error,
+                           fmt::format("{}: {}: '{}' is not an https: or http: address", file, field, url));
     if (needsId && url.find("{0}") == std::string::npos)
         return ContentFail(error, fmt::format("{}: {}: needs a {{0}} for the identifier", file, field));
     return true;
@@ -33,7 +34,8 @@ bool CheckSettingsView(const SettingsViewSettings& s, std::string& error) {
 
 }  // namespace
 
-bool LoadRateUsSettings(const std::filesystem::path& contentDirectory, RateUsSettings& out, std::string& error) {
+bool LoadRateUsSettings(const std::filesystem::path& contentDirectory, RateUsSettings& out,
+                        std::string& error) {
     return LoadCheckedSettings(contentDirectory, "RateUsSettings", out, error, &CheckRateUs);
 }
 

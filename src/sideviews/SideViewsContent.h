@@ -12,7 +12,8 @@
 
 namespace GAME {
 
-bool LoadRateUsSettings(const std::filesystem::path& contentDirectory, RateUsSettings& out, std::string& error);
+bool LoadRateUsSettings(const std::filesystem::path& contentDirectory, RateUsSettings& out,
+                        std::string& error);
 bool LoadSettingsViewSettings(const std::filesystem::path& contentDirectory, SettingsViewSettings& out,
                               std::string& error);
 

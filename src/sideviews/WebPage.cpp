@@ -13,8 +13,8 @@ std::string WebPage::PercentEncode(std::string_view text) {
     std::string out;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             out += ch;
         } else {
@@ -28,7 +28,8 @@ std::string WebPage::PercentEncode(std::string_view text) {
 
 std::string WebPage::WithId(std::string pattern, std::string_view id) {
     const std::string encoded = PercentEncode(id);
-    for (std::size_t at = pattern.find("{0}"); at != std::string::npos; at = pattern.find("{0}", at + encoded.size()))
+    for (std::size_t at = pattern.find("{0}"); at != std::string::npos;
+         at = pattern.find("{0}", at + encoded.size()))
         pattern.replace(at, 3, encoded);
     return pattern;
 }

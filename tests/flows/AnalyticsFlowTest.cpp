@@ -27,8 +27,8 @@
 namespace {
 
 using GAME::Datas;
-using GAME::Events;
 using GAME::EnumView;
+using GAME::Events;
 using GAME::Refs;
 using GAME::Views;
 using GAME::test::GameHarness;
@@ -39,7 +39,8 @@ constexpr int kFirstLevelSeconds = 24;  // level 1 after the tutorial: 6 items x
 
 std::vector<RecordedReport> Named(const std::vector<RecordedReport>& reports, const std::string& event) {
     std::vector<RecordedReport> out;
-    std::copy_if(reports.begin(), reports.end(), std::back_inserter(out), [&](const auto& r) { return r.event == event; });
+    std::copy_if(reports.begin(), reports.end(), std::back_inserter(out),
+                 [&](const auto& r) { return r.event == event; });
     return out;
 }
 
@@ -100,10 +101,12 @@ TEST(AnalyticsFlow, EachEndNamesTheLevelPlayedWithTheResultTimeAndItemsInOrder) 
         const char* result;
     };
     const Case cases[] = {
-        {"won", [] {
+        {"won",
+         [] {
              Datas::Local().completeLevelsCount += 1;  // the counter rises before LevelCompleted
              Events::Levels.LevelCompleted.Raise();
-         }, "win"},
+         },
+         "win"},
         {"failed", [] { Events::Levels.LevelFailed.Raise(); }, "failed"},
         {"left", [] { Events::Levels.QuitLevel.Raise(); }, "exit"},
     };
@@ -220,7 +223,8 @@ TEST(AnalyticsFlow, RateAnswersAndVideosAreReportedWithTheirParameters) {
     ASSERT_EQ(watched.size(), 3u);
     const char* results[] = {"clicked", "watched", "canceled"};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(watched[i].parameters[2], (platform::AnalyticsParameter{"result", std::string(results[i])}));
+        EXPECT_EQ(watched[i].parameters[2],
+                  (platform::AnalyticsParameter{"result", std::string(results[i])}));
         EXPECT_EQ(watched[i].parameters[3], (platform::AnalyticsParameter{"connection", true}));
     }
 }

@@ -18,14 +18,14 @@
 #include "core/Views.h"
 #include "harness/GameHarness.h"
 #include "levels/TopMenuViewRefs.h"
+#include "platform/input/Camera.h"
 #include "platform/object/GameObject.h"
 #include "platform/services/Log.h"
 #include "platform/services/OpenUrl.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Graphic.h"
-#include "platform/input/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiInput.h"
@@ -40,8 +40,8 @@
 namespace {
 
 using GAME::Datas;
-using GAME::Events;
 using GAME::EnumView;
+using GAME::Events;
 using GAME::Refs;
 using GAME::Views;
 using GAME::test::GameHarness;
@@ -161,14 +161,17 @@ TEST(RateUsPrompt, IsDueFromTheFirstLevelOnAtEveryIntervalAndAnIntervalOfZeroOrL
         bool due;
     };
     const Case cases[] = {
-        {3, 3, 5, false, 0, true},   {8, 3, 5, false, 0, true},  {13, 3, 5, false, 0, true},
-        {4, 3, 5, false, 0, false},  {13, 3, 5, true, 0, false}, {13, 3, 5, false, 13, false},
-        {1, 10, 3, false, 0, false}, {4, 10, 3, false, 0, false}, {7, 10, 3, false, 0, false},  // before the first
-        {10, 10, 0, false, 0, true}, {20, 10, 0, false, 0, false}, {10, 10, -1, false, 0, true},
-        {11, 10, -1, false, 0, false},
+        {3, 3, 5, false, 0, true},    {8, 3, 5, false, 0, true},
+        {13, 3, 5, false, 0, true},   {4, 3, 5, false, 0, false},
+        {13, 3, 5, true, 0, false},   {13, 3, 5, false, 13, false},
+        {1, 10, 3, false, 0, false},  {4, 10, 3, false, 0, false},
+        {7, 10, 3, false, 0, false},  // before the first
+        {10, 10, 0, false, 0, true},  {20, 10, 0, false, 0, false},
+        {10, 10, -1, false, 0, true}, {11, 10, -1, false, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GAME::RateUsViewSystem::IsDue(c.completed, c.first, c.interval, c.rated, c.lastRated), c.due)
+        EXPECT_EQ(GAME::RateUsViewSystem::IsDue(c.completed, c.first, c.interval, c.rated, c.lastRated),
+                  c.due)
             << "completed " << c.completed << ", first " << c.first << ", interval " << c.interval;
 }
 
@@ -237,7 +240,8 @@ TEST(RateUsPrompt, RateMarksThePlayerOnlyOnceThePageOpenedAndNotNowComesBackAtTh
     ASSERT_TRUE(h.Click(*r.rateBtn));
     h.Tick(0.5f);
     ASSERT_EQ(h.urlOpener.opened.size(), 1u);
-    EXPECT_EQ(h.urlOpener.opened[0], GAME::WebPage::WithId(rule.webPageUrl, platform::PlatformInfo::ApplicationId()));
+    EXPECT_EQ(h.urlOpener.opened[0],
+              GAME::WebPage::WithId(rule.webPageUrl, platform::PlatformInfo::ApplicationId()));
     EXPECT_TRUE(Datas::Local().rateUs.playerRated);
     EXPECT_EQ(Datas::Local().rateUs.lastRatedLevel, next);
     EXPECT_FALSE(Views::IsActive(EnumView::RateUs));
@@ -265,10 +269,16 @@ TEST(RateUsPrompt, OnIPhoneWithoutAnIdentifierRateRecordsTheAnswerButOpensNothin
 
 TEST(WebAddresses, OnlyHttpsAndHttpAddressesWithAHostAreOpenedAndAMissingOpenerIsAFailure) {
     const std::pair<const char*, bool> cases[] = {
-        {"https://pairdrop.example.org/support", true}, {"http://example.org", true},
-        {"https://", false}, {"https:///path", false}, {"javascript:alert(1)", false},
-        {"file:///etc/passwd", false}, {"https://a b.org", false}, {"-https://x.org", false},
-        {"https://x.org/\n--help", false}, {"", false},
+        {"https://pairdrop.example.org/support", true},
+        {"http://example.org", true},
+        {"https://", false},
+        {"https:///path", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://a b.org", false},
+        {"-https://x.org", false},
+        {"https://x.org/\n--help", false},
+        {"", false},
     };
     for (const auto& [url, ok] : cases) EXPECT_EQ(platform::IsWebAddress(url), ok) << url;
     platform::SystemUrlOpener opener;

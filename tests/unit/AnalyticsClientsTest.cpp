@@ -66,9 +66,10 @@ TEST(AnalyticsClients, ThePrimaryFileHoldsOneObjectPerReportWithParametersInOrde
     for (auto it = p.begin(); it != p.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"level_id", "result", "time", "items_count", "skipped"}));
     EXPECT_EQ(p["time"].get<int64_t>(), 5'000'000'000) << "64-bit values stay exact";
-    EXPECT_EQ(lines[1]["types"],
-              nlohmann::ordered_json::parse(
-                  R"({"level_id":"int32","result":"string","time":"int64","items_count":"int32","skipped":"bool"})"));
+    EXPECT_EQ(
+        lines[1]["types"],
+        nlohmann::ordered_json::parse(
+            R"({"level_id":"int32","result":"string","time":"int64","items_count":"int32","skipped":"bool"})"));
 }
 
 TEST(AnalyticsClients, AFileThatCannotBeWrittenIsReportedOnceAndTheGameGoesOn) {
@@ -115,18 +116,26 @@ TEST(BalancingReport, RowsPerLevelWithMediansHintsAndVideosOfTheRunningLevelAndB
         return platform::AnalyticsJsonLine(event, p) + "\n";
     };
     auto finish = [&](int level, const char* result, int64_t seconds) {
-        return line("finish_level", {{"level_id", int32_t{level}}, {"result", std::string(result)}, {"time", seconds},
+        return line("finish_level", {{"level_id", int32_t{level}},
+                                     {"result", std::string(result)},
+                                     {"time", seconds},
                                      {"items_count", int32_t{8}}});
     };
-    auto start = [&](int level) { return line("start_level", {{"level_id", int32_t{level}}, {"items_count", int32_t{8}}}); };
+    auto start = [&](int level) {
+        return line("start_level", {{"level_id", int32_t{level}}, {"items_count", int32_t{8}}});
+    };
     std::stringstream in;
     in << line("first_start", {}) << start(2) << finish(2, "failed", 30) << start(2)
-       << line("video_ads_watch", {{"ad_type", std::string("Rewarded")}, {"placement", std::string("Time")},
-                                   {"result", std::string("watched")}, {"connection", true}})
-       << line("video_ads_watch", {{"ad_type", std::string("Rewarded")}, {"placement", std::string("Time")},
-                                   {"result", std::string("canceled")}, {"connection", true}})
-       << line("hint_use", {{"level_id", int32_t{2}}}) << finish(2, "win", 41) << start(3) << finish(3, "exit", 7)
-       << "{not json\n"
+       << line("video_ads_watch", {{"ad_type", std::string("Rewarded")},
+                                   {"placement", std::string("Time")},
+                                   {"result", std::string("watched")},
+                                   {"connection", true}})
+       << line("video_ads_watch", {{"ad_type", std::string("Rewarded")},
+                                   {"placement", std::string("Time")},
+                                   {"result", std::string("canceled")},
+                                   {"connection", true}})
+       << line("hint_use", {{"level_id", int32_t{2}}}) << finish(2, "win", 41) << start(3)
+       << finish(3, "exit", 7) << "{not json\n"
        << line("finish_level", {{"level_id", int32_t{3}}}) << "\n";
     const GAME::BalancingReport r = GAME::MakeBalancingReport(in);
     EXPECT_EQ(r.skipped, 2) << "broken JSON and a finish without result or time";

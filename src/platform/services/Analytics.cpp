@@ -28,10 +28,14 @@ std::string AnalyticsJsonLine(std::string_view event, const AnalyticsParameters&
 
 std::string_view DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "Unknown";
 }
@@ -85,6 +89,8 @@ void LocalSocialClient::Init(std::function<void(bool, bool)>, std::function<void
     // Local: it never completes nor shows screens of its own, so neither callback is called.
 }
 
-std::string LocalSocialClient::AppId() const { return std::string(PlatformInfo::ApplicationId()); }
+std::string LocalSocialClient::AppId() const {
+    return std::string(PlatformInfo::ApplicationId());
+}
 
 }  // namespace platform

@@ -76,7 +76,8 @@ class SocialClient {
 public:
     virtual ~SocialClient() = default;
     // onInitialised(loggedIn, initialised); onGameShown(shown).
-    virtual void Init(std::function<void(bool, bool)> onInitialised, std::function<void(bool)> onGameShown) = 0;
+    virtual void Init(std::function<void(bool, bool)> onInitialised,
+                      std::function<void(bool)> onGameShown) = 0;
     virtual std::string AppId() const = 0;
 };
 
@@ -105,7 +106,8 @@ private:
 class JsonLinesSecondaryClient final : public SecondaryAnalyticsClient {
 public:
     // The check answers `status` from its own thread.
-    explicit JsonLinesSecondaryClient(std::filesystem::path path, DependencyStatus status = DependencyStatus::Available)
+    explicit JsonLinesSecondaryClient(std::filesystem::path path,
+                                      DependencyStatus status = DependencyStatus::Available)
         : _file(std::move(path)), _status(status) {}
     ~JsonLinesSecondaryClient() override;
     void CheckDependencies(CheckDone done) override;

@@ -15,9 +15,12 @@ namespace platform {
 
 bool IsWebAddress(std::string_view url) {
     std::string_view rest;
-    if (url.substr(0, 8) == "https://") rest = url.substr(8);
-    else if (url.substr(0, 7) == "http://") rest = url.substr(7);
-    else return false;
+    if (url.substr(0, 8) == "https://")
+        rest = url.substr(8);
+    else if (url.substr(0, 7) == "http://")
+        rest = url.substr(7);
+    else
+        return false;
     if (rest.empty() || rest.front() == '/' || rest.front() == ':') return false;  // no host
     for (char c : url)
         if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
@@ -42,7 +45,8 @@ bool SystemUrlOpener::Open(const std::string& url, std::string& error) {
     std::thread([pid, name] {
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
-            Log::Warning("{} could not show the page (status {})", name, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            Log::Warning("{} could not show the page (status {})", name,
+                         WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     }).detach();
     return true;
 }
