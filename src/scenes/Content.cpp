@@ -56,6 +56,7 @@ const SectionLoader kSections[] = {
     [](const Dir& d, Content& c, std::string& e) { return LoadRateUsSettings(d, c.rateUs, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadSettingsViewSettings(d, c.settingsView, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadAdsSettings(d, c.ads, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadAudioContent(d, c.audio, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadCollisionMatrix(d, c.collisionMatrix, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadBoxLayout(BoxLayoutPath(d), c.box, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadUiLayout(d, c.ui, e); },

@@ -61,7 +61,8 @@ int FPSDisplay::FontPixels(int screenHeight) const {
 }
 
 void FPSDisplay::Update() {
-    if (platform::Input::GetKeyDown(platform::Key::F3)) show = !show;
+    // F3 is a debug key: nothing while the console takes typing.
+    if (!platform::Input::IsTextCaptured() && platform::Input::GetKeyDown(platform::Key::F3)) show = !show;
     Sample(platform::Time::UnscaledDeltaTime());
     Draw();
 }

@@ -18,6 +18,7 @@
 #include "core/Views.h"
 #include "harness/GameHarness.h"
 #include "levels/TopMenuViewRefs.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Camera.h"
 #include "platform/object/GameObject.h"
 #include "platform/services/Log.h"
@@ -46,16 +47,12 @@ using GAME::Refs;
 using GAME::Views;
 using GAME::test::GameHarness;
 
-// Stands in for the audio player's volume handler: it stores the requested sounds volume.
-struct VolumeStandIn {
+// Counts the requests to the haptics' switch.
+struct SwitchCounter {
     platform::Subscriptions subs;
     int switches = 0;
-    VolumeStandIn() {
-        subs.On<&VolumeStandIn::Store>(Events::Audio.ChangeSoundsVolume, this);
-        subs.On<&VolumeStandIn::Count>(Events::SwitchVibrations, this);
-    }
-    ~VolumeStandIn() { subs.Clear(); }
-    void Store(float percent) { Datas::Local().audio.soundsVolumeInPercent = percent; }
+    SwitchCounter() { subs.On<&SwitchCounter::Count>(Events::SwitchVibrations, this); }
+    ~SwitchCounter() { subs.Clear(); }
     void Count() { ++switches; }
 };
 
@@ -82,21 +79,30 @@ std::optional<float> SavedSoundsVolume(GameHarness& h) {
 TEST(SettingsViewFlow, SoundsOffKeepsThePlayersVolumeForSwitchingBackAndEachPressIsSavedAtOnce) {
     GameHarness h;
     BootIntoTheLobby(h, 1);
-    VolumeStandIn audio;
-    Datas::Local().audio.soundsVolumeInPercent = 35.0f;
+    Events::Audio.ChangeSoundsVolume.Raise(35.0f);
+    Events::Audio.ChangeTracksVolume.Raise(60.0f);
     OpenSettings(h);
     const GAME::SettingsViewRefs& s = *Refs::SettingsView;
+    const auto musicVolumes = [] {
+        std::vector<float> v;
+        for (const platform::AudioSource* source : Refs::TrackAudioSources) v.push_back(source->Volume());
+        return v;
+    };
+    ASSERT_FALSE(Refs::TrackAudioSources.empty());
     EXPECT_TRUE(s.soundsOnObj->IsActiveSelf()) << "35 % counts as on";
     EXPECT_FALSE(s.soundsOffObj->IsActiveSelf());
 
     ASSERT_TRUE(h.Click(*s.soundsBtn));
     EXPECT_EQ(Datas::Local().audio.soundsVolumeInPercent, 0.0f);
+    for (float v : musicVolumes()) EXPECT_EQ(v, 0.0f) << "sounds off silences the music too";
+    EXPECT_EQ(Datas::Local().audio.trackVolumeInPercent, 60.0f) << "the music keeps its own volume";
     EXPECT_EQ(SavedSoundsVolume(h), 0.0f) << "saved with the press: a kill now keeps it";
     EXPECT_TRUE(s.soundsOffObj->IsActiveSelf());
     EXPECT_FALSE(s.soundsOnObj->IsActiveSelf());
 
     ASSERT_TRUE(h.Click(*s.soundsBtn));
     EXPECT_EQ(Datas::Local().audio.soundsVolumeInPercent, 35.0f) << "the player's own volume, not 100";
+    for (float v : musicVolumes()) EXPECT_FLOAT_EQ(v, 0.6f) << "the music at its own volume again";
     EXPECT_EQ(SavedSoundsVolume(h), 35.0f);
     EXPECT_TRUE(s.soundsOnObj->IsActiveSelf());
 
@@ -108,26 +114,28 @@ TEST(SettingsViewFlow, SoundsOffKeepsThePlayersVolumeForSwitchingBackAndEachPres
 TEST(SettingsViewFlow, SoundsSavedOffInAnEarlierRunComeBackAtFullVolume) {
     GameHarness h;
     BootIntoTheLobby(h, 1);
-    VolumeStandIn audio;
     Datas::Local().audio.soundsVolumeInPercent = 0.0f;
     OpenSettings(h);
     ASSERT_TRUE(h.Click(*Refs::SettingsView->soundsBtn));
     EXPECT_EQ(Datas::Local().audio.soundsVolumeInPercent, 100.0f);
 }
 
-TEST(SettingsViewFlow, TheVibrationsSwitchAsksTheHapticsAndShowsTheSavedFlag) {
+TEST(SettingsViewFlow, TheVibrationsSwitchFlipsTheSavedFlagThroughTheHapticsAndShowsIt) {
     GameHarness h;
     BootIntoTheLobby(h, 1);
-    VolumeStandIn haptics;
+    SwitchCounter haptics;
     OpenSettings(h);
     const GAME::SettingsViewRefs& s = *Refs::SettingsView;
     EXPECT_TRUE(s.vibrationsOnObj->IsActiveSelf());
     ASSERT_TRUE(h.Click(*s.vibrationsBtn));
     EXPECT_EQ(haptics.switches, 1);
-    Datas::Local().isVibrationsDisabled = true;  // what the haptics answer the switch with
-    Views::Refresh(EnumView::Settings);
-    EXPECT_TRUE(s.vibrationsOffObj->IsActiveSelf());
+    EXPECT_TRUE(Datas::Local().isVibrationsDisabled);
+    EXPECT_TRUE(s.vibrationsOffObj->IsActiveSelf()) << "redrawn after the haptics flipped the flag";
     EXPECT_FALSE(s.vibrationsOnObj->IsActiveSelf());
+    ASSERT_TRUE(h.Click(*s.vibrationsBtn));
+    EXPECT_EQ(haptics.switches, 2);
+    EXPECT_FALSE(Datas::Local().isVibrationsDisabled) << "two presses: back as it was";
+    EXPECT_TRUE(s.vibrationsOnObj->IsActiveSelf());
 }
 
 TEST(SettingsViewFlow, SupportOpensTheConfiguredPageAndAPageThatWillNotOpenIsToldToThePlayer) {
