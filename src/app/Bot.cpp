@@ -38,6 +38,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ParticleEffect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ViewPanel.h"
 #include "rewards/ChestsRefs.h"
@@ -45,6 +46,9 @@
 #include "rewards/ChestsSettings.h"
 #include "rewards/ChestsSystem.h"
 #include "rewards/RewardViewRefs.h"
+#include "levels/TopMenuViewRefs.h"
+#include "sideviews/RateUsViewRefs.h"
+#include "sideviews/SettingsViewRefs.h"
 
 namespace GAME {
 
@@ -440,13 +444,14 @@ void Bot::Decide() {
         _done = true;
         return;
     }
+    if (AnswerRatePrompt()) return;
     if (HandleOffers()) return;
     if (Views::IsActive(V::LevelFailed) && Refs::LevelFailedView && ButtonUsable(Refs::LevelFailedView->lobbyBtn)) {
         Tap(Refs::LevelFailedView->lobbyBtn);  // home, like a player; play again from the lobby
         return;
     }
     if (Views::IsActive(V::LevelComplete) && Refs::LevelCompleteView) {
-        if (_visitLobbyOnce && ButtonUsable(Refs::LevelCompleteView->lobbyBtn)) {
+        if ((_visitLobbyOnce || SettingsDue()) && ButtonUsable(Refs::LevelCompleteView->lobbyBtn)) {
             _visitLobbyOnce = false;
             Tap(Refs::LevelCompleteView->lobbyBtn);
             return;
@@ -461,6 +466,7 @@ void Bot::Decide() {
         }
     }
     const bool running = GameStatesSystem::Has(EnumGameState::Running);
+    if (!running && VisitSettings()) return;
     if (!running && OpenChests()) return;
     if (!running && Views::IsActive(V::Lobby) && TryOpenLivesOffer()) return;
     if (!running && Views::IsActive(V::Lobby) && Refs::Lobby && ButtonUsable(Refs::Lobby->startLevelBtn)) {
@@ -475,9 +481,7 @@ void Bot::Decide() {
             return;
         }
         // Watch the experience bar fill and the icons land before leaving, as a person would.
-        const auto& shown = Datas::Temp().playerLevel;
-        const auto& real = Datas::Local().playerLevel;
-        if (_flights > 0 || shown.visualLevel != real.level || shown.visualExperience != real.experience) {
+        if (!LobbySettled()) {
             WaitFrames(6);
             return;
         }
@@ -536,6 +540,76 @@ bool Bot::OpenChests() {
     return false;
 }
 
+namespace {
+
+// A pop-up's button once its panel has finished coming up.
+bool PanelButtonReady(const platform::ViewPanel* panel, const platform::Button* button) {
+    return panel && panel->IsShown() && !panel->IsAnimating() && ButtonUsable(button);
+}
+
+}  // namespace
+
+bool Bot::AnswerRatePrompt() {
+    const RateUsViewRefs* r = Refs::RateUsView;
+    if (!Views::IsActive(EnumView::RateUs) || !r) return false;
+    const platform::Button* answer = _rateAnswers % 2 == 0 ? r->rateBtn : r->notNowBtn;
+    // A page that would not open leaves the prompt up with its note: then not now.
+    if (r->noteText && r->noteText->GetObject().IsActiveSelf()) answer = r->notNowBtn;
+    if (!PanelButtonReady(r->view, answer)) {
+        WaitFrames(6);
+        return true;
+    }
+    ++_rateAnswers;
+    Tap(answer);
+    return true;
+}
+
+bool Bot::LobbySettled() const {
+    const auto& shown = Datas::Temp().playerLevel;
+    const auto& real = Datas::Local().playerLevel;
+    return _flights == 0 && shown.visualLevel == real.level && shown.visualExperience == real.experience;
+}
+
+bool Bot::ConfettiDown() {
+    return std::none_of(Refs::Confetti.begin(), Refs::Confetti.end(),
+                        [](const platform::ParticleEffect* e) { return e && e->AliveCount() > 0; });
+}
+
+bool Bot::SettingsDue() const {
+    return !_records.empty() && _records.size() % 3 == 0 && _settingsVisitedAt != _records.size() &&
+           static_cast<int>(_records.size()) < _levelsToPlay;
+}
+
+bool Bot::VisitSettings() {
+    const SettingsViewRefs* r = Refs::SettingsView;
+    if (!r || !Refs::TopMenuView) return false;
+    if (!Views::IsActive(EnumView::Settings)) {
+        if (!SettingsDue() || !Views::IsActive(EnumView::Lobby)) return false;
+        if (Refs::Lobby && Refs::Lobby->view && Refs::Lobby->view->IsAnimating()) return false;  // chests wait too
+        if (!LobbySettled() || !ConfettiDown()) {  // a person lets the icons land and the confetti settle first
+            WaitFrames(6);
+            return true;
+        }
+        if (_settingsStep == 3) {  // closed: the visit is over
+            _settingsStep = 0;
+            _settingsVisitedAt = _records.size();
+            return false;
+        }
+        if (!ButtonUsable(Refs::TopMenuView->openSettingsBtn)) return false;
+        Tap(Refs::TopMenuView->openSettingsBtn);
+        return true;
+    }
+    const platform::Button* next = _settingsStep < 2 ? r->soundsBtn : r->closeBtn;
+    if (!PanelButtonReady(r->view, next)) {
+        WaitFrames(6);
+        return true;
+    }
+    if (_settingsStep < 2) ++_settingsChanges;
+    _settingsStep = std::min(_settingsStep + 1, 3);
+    Tap(next);
+    return true;
+}
+
 void Bot::Step() {
     if (_done) return;
     if (_planPos >= _plan.size()) {
@@ -561,7 +635,8 @@ std::string Bot::TextReport() const {
         out += fmt::format("level {:>3}{}: {:6} in {:6.1f} s, {} matches, {} kicks\n", r.level,
                            r.tutorial ? " (tutorial)" : "", r.won ? "won" : "failed", r.seconds, r.matches, r.kicks);
     out += fmt::format("won {}, failed {}, lives left {}", Won(), Failed(), Datas::Local().lives.livesCount);
-    out += fmt::format(", chests opened {}", _chestsOpened);
+    out += fmt::format(", chests opened {}, rate answers {}, settings changes {}", _chestsOpened, _rateAnswers,
+                       _settingsChanges);
     out += fmt::format(", videos watched {} (failed {}), bought {}, pauses {}, levels failed {}", _adsWatched, _adsFailed,
                        _offersBought, _pauses, _levelsFailed);
     if (!_stopReason.empty()) out += fmt::format(" (stopped: {})", _stopReason);
@@ -587,6 +662,8 @@ std::string Bot::JsonReport() const {
     summary["starsEarned"] = _starsEarned;
     summary["lives"] = Datas::Local().lives.livesCount;
     summary["chestsOpened"] = _chestsOpened;
+    summary["rateAnswers"] = _rateAnswers;
+    summary["settingsChanges"] = _settingsChanges;
     // The saved (real) progress of each chest, as --print-save shows it.
     summary["chestProgress"] = {{"stars", ChestsSystem::Progress(EnumChest::Stars)},
                                 {"levels", ChestsSystem::Progress(EnumChest::Levels)}};

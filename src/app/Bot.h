@@ -8,7 +8,9 @@
 // stands and looks, as a person sometimes does, until a third of the time is left, so that a run also
 // plays levels late, where that rule applies. In the lobby, before play, it opens a full chest as a
 // person would: the chest's button, then open, then claim. A video card on screen is watched to its end
-// and closed.
+// and closed. After every third level it goes home and opens the settings, switches sounds off and on
+// again, and closes them. It answers the rate prompt when it comes, rate and not now in turn, before
+// anything else on the screen.
 //
 // Offers and pause, as a player meets them: out of lives in the lobby it presses play, and in the
 // get-more-lives offer watches a video (or buys with coins); while neither is possible yet it waits
@@ -128,6 +130,14 @@ private:
     // In the lobby: a full chest's button, then the reward screen's open and claim. False when there
     // is nothing to do about chests.
     bool OpenChests();
+    // The rate prompt, once its panel is up: rate, then not now the next time, and so on.
+    bool AnswerRatePrompt();
+    // The lobby visit of every third level: open the settings, sounds off, sounds on, close.
+    bool SettingsDue() const;
+    // In the lobby: no icons in flight, the experience bar caught up; and no confetti left in the air.
+    bool LobbySettled() const;
+    static bool ConfettiDown();
+    bool VisitSettings();
     void FinishLevel(bool won);
 
     int _levelsToPlay;
@@ -152,6 +162,10 @@ private:
     int _hintsUsed = 0;
     int _chestsOpened = 0;
     int _flights = 0;
+    int _rateAnswers = 0;
+    int _settingsChanges = 0;
+    std::size_t _settingsVisitedAt = 0;  // records at the last settings visit
+    int _settingsStep = 0;               // within a visit: 0 open, 1 off, 2 on, 3 close
     // Offers, videos and pause.
     bool _showcase = false;
     bool _pauseOnce = false;       // showcase: pause on the first ordinary level

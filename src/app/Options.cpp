@@ -74,6 +74,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR");
+    app.add_option("--report", opt.reportDir,
+                   "Print the balancing table (per level: starts, wins, fails, exits, median seconds, hints, "
+                   "videos) from the analytics reports of data directory DIR and exit");
     app.add_flag("--fast-shots", opt.fastShots,
                  "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
     app.add_flag("--verbose", opt.verbose, "Also log debug lines: each sound and track played, each haptic pulse");

@@ -28,6 +28,7 @@ struct Options {
     std::string shotsDir;              // where --shots writes the named screenshots
     std::vector<std::string> console;  // developer console commands run once the game has started
     bool fastShots = false;            // with --autoplay: draw only the frames the shots are taken from
+    std::string reportDir;             // print the balancing table of this data directory's reports and exit
     bool verbose = false;              // debug lines in the log (each sound, each haptic pulse)
 };
 

@@ -21,6 +21,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Log.h"
+#include "sideviews/FPSDisplay.h"
 
 namespace GAME {
 
@@ -76,6 +77,8 @@ void Shots::OnShow(EnumView view) {
         case EnumView::Pause: Schedule("pause", 0.4f, Wait::Time, 0.0f, true); break;
         case EnumView::GetMoreLives: Schedule("get-more-lives", 0.4f, Wait::Time, 0.0f, true); break;
         case EnumView::GetMoreHints: Schedule("get-more-hints", 0.4f, Wait::Time, 0.0f, true); break;
+        case EnumView::Settings: Schedule("settings", 0.5f, Wait::Time, 0.0f, true); break;
+        case EnumView::RateUs: Schedule("rate-us", 0.5f, Wait::Time, 0.0f, true); break;
         default: break;
     }
 }
@@ -85,7 +88,21 @@ void Shots::OnShow(EnumView view) {
 // so the kind of level is taken when it is built.
 void Shots::OnLevelGenerated() {
     _ordinaryLevel = !GameStatesSystem::Has(EnumGameState::Tutorial);
-    if (_ordinaryLevel) Schedule("level-start", 1.0f);
+    if (!_ordinaryLevel) return;
+    Schedule("level-start", 1.0f);
+    if (++_ordinaryLevels == 2) {
+        if (FPSDisplay* fps = FindFps()) {
+            fps->show = true;
+            Schedule("fps", 1.5f);  // the readout has settled on the level's frame rate
+        }
+    }
+}
+
+FPSDisplay* Shots::FindFps() const {
+    for (const auto& object : _engine.PersistentScene().Objects())
+        if (object && !object->IsDestroyed())
+            if (FPSDisplay* fps = object->GetComponent<FPSDisplay>()) return fps;
+    return nullptr;
 }
 void Shots::OnCatch(int) {
     if (_ordinaryLevel) Schedule("dragging", 0.2f);
@@ -164,6 +181,8 @@ void Shots::AfterFrame(float seconds) {
             const std::string name = _pending[i].name;
             _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(i));
             Write(name);
+            if (name == "fps")
+                if (FPSDisplay* fps = FindFps()) fps->show = false;  // the other shots stay without it
         } else {
             ++i;
         }

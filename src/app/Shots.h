@@ -13,10 +13,11 @@
 //     chest-full.png (the lobby with a full chest, its open pill up), reward.png (the opened chest, its
 //     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts),
 //     ad.png (a rewarded video's card mid-countdown, after the first Ads.Displayed(true), whichever
-//     offer asked for it).
+//     offer asked for it), fps.png (the second ordinary level with the frame-rate readout switched on
+//     for the shot, off again after it).
 //     The first two of these hold the bot, which would open or claim at once; so do the pop-ups it
 //     answers at once: level-failed.png, time-is-up.png, pause.png, get-more-lives.png,
-//     get-more-hints.png (each once its panel is up).
+//     get-more-hints.png, settings.png, rate-us.png (each once its panel is up).
 //   - level-start, dragging and match come from the first ordinary level (not the tutorial), so the
 //     level's UI shows; a run that plays only the tutorial does not write them.
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
@@ -37,6 +38,8 @@ class Renderer;
 }  // namespace platform
 
 namespace GAME {
+
+class FPSDisplay;
 
 class Shots {
 public:
@@ -84,12 +87,15 @@ private:
     void OnAdDisplayed(bool displayed);
     void TryScheduleChestFull(bool lobbyShowing);
     static bool ChestFullOnScreen();
+    // The frame-rate readout of the run (on the surviving canvas), or null.
+    FPSDisplay* FindFps() const;
 
     std::filesystem::path _directory;
     platform::Engine& _engine;
     platform::Renderer& _renderer;
     platform::Vec3 _doorsClosedAt{0.0f};
     bool _ordinaryLevel = true;  // the level being played is not the tutorial (a continued level is not)
+    int _ordinaryLevels = 0;     // ordinary levels generated so far
     platform::Subscriptions _subscriptions;
     std::vector<Pending> _pending;
     std::vector<std::string> _written;

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "analytics/BalancingReport.h"
 #include "app/FrameHooks.h"
 #include "app/Options.h"
 #include "app/Play.h"
@@ -24,9 +26,11 @@
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/json/NlohmannJson.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Clock.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/Log.h"
+#include "platform/services/OpenUrl.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/services/Random.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -54,6 +58,26 @@ int PrintSave(platform::KeyValueStore& store, const std::filesystem::path& dataD
     return 0;
 }
 
+// The analytics reports of a data directory.
+std::filesystem::path PrimaryReports(const std::filesystem::path& dataDir) { return dataDir / "analytics" / "primary.jsonl"; }
+std::filesystem::path SecondaryReports(const std::filesystem::path& dataDir) { return dataDir / "analytics" / "secondary.jsonl"; }
+
+int PrintReport(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = PrimaryReports(dataDir);
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "pairdrop: no analytics reports in " << dataDir.string() << " (" << file.string()
+                  << " cannot be read)\n";
+        return 1;
+    }
+    const GAME::BalancingReport report = GAME::MakeBalancingReport(in);
+    std::cout << report.table;
+    if (report.skipped > 0)
+        std::cerr << "pairdrop: " << report.skipped << " line(s) of " << file.string()
+                  << " are not reports and were left out\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +89,8 @@ int main(int argc, char** argv) {
     platform::PlatformInfo::ParsePlatform(opt.platform, runtimePlatform);
     platform::PlatformInfo::Set(runtimePlatform);
     if (opt.seed) platform::Random::Seed(*opt.seed);
+
+    if (!opt.reportDir.empty()) return PrintReport(opt.reportDir);
 
     const std::filesystem::path dataDir = opt.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(opt.dataDir);
     std::string error;
@@ -131,6 +157,26 @@ int main(int argc, char** argv) {
                                                                  content.ads.videoSeconds, opt.seed.value_or(1u)});
     GAME::GameServices::ads = &ads;
     GAME::GameServices::simulatedAds = &ads;
+    // Our analytics clients keep every report on this machine, in the data directory.
+    platform::RunClock runClock;
+    platform::JsonLinesPrimaryClient primaryAnalytics(PrimaryReports(dataDir));
+    platform::JsonLinesSecondaryClient secondaryAnalytics(SecondaryReports(dataDir));
+    platform::LocalAttributionClient attribution;
+    platform::LocalSocialClient social;
+    GAME::GameServices::durationClock = &runClock;
+    GAME::GameServices::primaryAnalytics = &primaryAnalytics;
+    GAME::GameServices::secondaryAnalytics = &secondaryAnalytics;
+    GAME::GameServices::attribution = &attribution;
+    GAME::GameServices::social = &social;
+    // Pages open in the browser only for a person at the window; the bot and headless runs log them.
+    platform::SystemUrlOpener browser;
+    platform::LoggingUrlOpener noBrowser;
+#ifdef PAIRDROP_DESKTOP
+    const bool personAtWindow = window != nullptr && !opt.autoplay;
+#else
+    const bool personAtWindow = false;
+#endif
+    GAME::GameServices::urlOpener = personAtWindow ? static_cast<platform::UrlOpener*>(&browser) : &noBrowser;
 
     int result = 0;
     {

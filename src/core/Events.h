@@ -105,7 +105,8 @@ struct LivesEvents : AmountEvents {
 struct CoinsEvents : AmountEvents {};
 
 struct HintsEvents : AmountEvents {
-    platform::Event<> Use;
+    platform::Event<> Use;   // a press of the hint button: a request that may do nothing
+    platform::Event<> Used;  // a hint was spent and its pair is on its way
 };
 
 struct ChestsEvents {

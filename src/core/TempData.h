@@ -67,7 +67,11 @@ struct TempData {
     LivesTempData lives;
     std::vector<EnumGameState> gameStates;  // an ordered set: no duplicates
     int visibleHints = 0;
+    // Written once, false to true, on the main thread (the secondary client's check is handed over).
     bool secondaryAnalyticsReady = false;
+    // The sounds volume the player had when they switched sounds off; the switch brings it back
+    // (0: not switched off in this run, the switch gives 100).
+    float soundsVolumeBeforeOff = 0.0f;
 };
 
 }  // namespace GAME

@@ -104,6 +104,7 @@ void HintsLogicSystem::Use() {
     Events::Hints.ChangeVisibleAmount.Raise(-1);
     Datas::Temp().lastCatchedItemId = plan.lastId;
     for (int i = 0; i < plan.count; ++i) Events::Items.JumpToHole.Raise(plan.jumps[static_cast<std::size_t>(i)]);
+    Events::Hints.Used.Raise();
 }
 
 platform::Routine HintsLogicSystem::DisableHintsForAWhile(float seconds) {

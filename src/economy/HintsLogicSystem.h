@@ -9,7 +9,7 @@
 //   Hints.ChangeAmount(d)        ChangeAmount: hints = max(0, hints + d); Hints.AmountChanged(applied)
 //   Hints.ChangeVisibleAmount(d) ChangeVisibleAmount: the same on visibleHints; Hints.VisibleAmountChanged
 // Raises Hints.ChangeAmount(-1) and Hints.ChangeVisibleAmount(-1) per accepted use, Items.Release when
-// an item is held, and Items.JumpToHole once or twice per accepted use.
+// an item is held, Items.JumpToHole once or twice per accepted use, then Hints.Used.
 //
 // Use
 //   1. Nothing while hints <= 0 or the cool-down runs (_hintsDisabled).
@@ -22,8 +22,8 @@
 //   4. No pair to complete (no item left, no partner, or the partner already at the hole, its match
 //      pending): nothing is spent and no cool-down starts.
 //   5. Otherwise the cool-down starts (hintsDisabledTimeAfterUse seconds of game time), one hint is
-//      spent (real, then visible), lastCatchedItemId is set to the item that jumps last, and the
-//      jumps are raised.
+//      spent (real, then visible), lastCatchedItemId is set to the item that jumps last, the
+//      jumps are raised, and Hints.Used announces the use.
 //
 // Contracts
 //   - IsCoolingDown / CoolDownLeft (share 1..0 of the cool-down still to run) are read-only views for

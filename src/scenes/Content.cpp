@@ -52,6 +52,9 @@ const SectionLoader kSections[] = {
         return LoadCollectStuffEffectSettings(d, c.collectStuffEffect, e);
     },
     [](const Dir& d, Content& c, std::string& e) { return LoadRewardViewSettings(d, c.rewardView, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadAttributionSettings(d, c.attribution, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadRateUsSettings(d, c.rateUs, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadSettingsViewSettings(d, c.settingsView, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadAdsSettings(d, c.ads, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadAudioContent(d, c.audio, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadCollisionMatrix(d, c.collisionMatrix, e); },
@@ -62,6 +65,7 @@ const SectionLoader kSections[] = {
     [](const Dir& d, Content& c, std::string& e) { return LoadResultsLayout(d, c.resultsUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadOffersLayout(d, c.resultsUi, c.offersUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadRewardsLayout(d, c.rewardsUi, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadSideViewsLayout(d, c.sideViewsUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadAdCardLayout(d, c.adCardUi, e); },
 };
 

@@ -4,7 +4,8 @@
 // Content.cpp lists them, in reading order, plus the few checks that need two files:
 //   content/settings/<Type>.json    one file per settings asset (core/DevSettingsContent,
 //                                   items/ItemsContent, levels/LevelsContent, economy/EconomyContent,
-//                                   rewards/RewardsContent, ads/AdsContent) and TutorialLevel.json (levels)
+//                                   rewards/RewardsContent, ads/AdsContent, analytics/AnalyticsContent,
+//                                   sideviews/SideViewsContent) and TutorialLevel.json (levels)
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
 //   content/scene/BoxLayout.json    the box the game world is built from
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "analytics/AnalyticsContent.h"
 #include "ads/AdsContent.h"
 #include "audio/AudioContent.h"
 #include "core/DevSettingsContent.h"
@@ -28,12 +30,14 @@
 #include "levels/LevelsContent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "rewards/RewardsContent.h"
+#include "sideviews/SideViewsContent.h"
 #include "scenes/GameUi.h"
 #include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
 #include "scenes/GameUiOffers.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiRewards.h"
+#include "scenes/GameUiSideViews.h"
 #include "scenes/GameUiStars.h"
 #include "scenes/GameWorld.h"
 
@@ -58,6 +62,9 @@ struct Content : ItemCatalogue {
     ChestsSettings chests;
     CollectStuffEffectSettings collectStuffEffect;
     RewardViewSettings rewardView;
+    AttributionSettings attribution;
+    RateUsSettings rateUs;
+    SettingsViewSettings settingsView;
     AdsSettings ads;
     AudioContent audio;
     // What the scene builders take.
@@ -68,6 +75,7 @@ struct Content : ItemCatalogue {
     ResultsLayout resultsUi;
     OffersLayout offersUi;
     RewardsLayout rewardsUi;
+    SideViewsLayout sideViewsUi;
     AdCardLayout adCardUi;
 };
 

@@ -51,6 +51,13 @@
 #include "rewards/CollectStuffEffectSystem.h"
 #include "rewards/RewardViewSystem.h"
 #include "scenes/GameWorld.h"
+#include "scenes/GameUiSideViews.h"
+#include "analytics/AdsAnalyticsSystem.h"
+#include "analytics/HintsAnalyticsSystem.h"
+#include "analytics/LevelProgressAnalyticsSystem.h"
+#include "analytics/RateUsAnalyticsSystem.h"
+#include "sideviews/RateUsViewSystem.h"
+#include "sideviews/SettingsViewSystem.h"
 
 namespace GAME {
 
@@ -67,6 +74,7 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     init.tutorialSettings = &content.tutorial;
     init.starsSettings = &content.stars;
     init.playerLevelSettings = &content.playerLevel;
+    init.rateUsSettings = &content.rateUs;
     BuildGameWorld(engine, content, init);
     BuildGameUi(engine, content, init);
     BuildStarsUi(engine, content, init);
@@ -74,6 +82,7 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     BuildResultViews(engine, content, init);
     BuildOffersUi(engine, content, init);  // after the results: it draws over their shade
     BuildRewardsUi(engine, content, init);  // after the other UI: it reads their counters
+    BuildSideViews(engine, content, init);
     BuildAdVideoCard(engine, content, init);  // a video covers everything
 
     auto& systems = engine.CreateObject("Systems");
@@ -101,6 +110,8 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     // - AdsInitSystem before RewardedAdsSystem: the client has its key and is initialised (at creation)
     //   before the first load; RewardedAdsSystem before AdVideoCardSystem: in each frame the client is
     //   advanced (and its callbacks delivered) before the card draws its video.
+    // - The analytics systems last: on StartLevel the level is generated (items_count) before it is
+    //   reported, and every system has handled an event before it is reported.
     systems.AddComponent<ViewsBaseSystem>();
     systems.AddComponent<GameStatesSystem>();
     systems.AddComponent<GameStatesChangerSystem>();
@@ -141,6 +152,12 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     systems.AddComponent<LevelsGenerationSystem>();
     systems.AddComponent<LobbySystem>();
     systems.AddComponent<TutorialSystem>();
+    systems.AddComponent<SettingsViewSystem>().settings = &content.settingsView;
+    systems.AddComponent<RateUsViewSystem>();
+    systems.AddComponent<LevelProgressAnalyticsSystem>();
+    systems.AddComponent<HintsAnalyticsSystem>();
+    systems.AddComponent<RateUsAnalyticsSystem>();
+    systems.AddComponent<AdsAnalyticsSystem>();
 }
 
 }  // namespace GAME

@@ -5,6 +5,7 @@
 #include "audio/GameSoundsSystem.h"
 #include "audio/VibrationsSystem.h"
 #include "scenes/Content.h"
+#include "analytics/AnalyticsStartupSystems.h"
 #include "core/Datas.h"
 #include "core/LoadRestartSceneSystem.h"
 #include "core/PreloadSceneInitSystem.h"
@@ -55,6 +56,15 @@ void BuildPreloadScene(platform::Engine& engine, Content& content) {
     auto& loader = engine.CreateObject("LoadRestartScene");
     loader.AddComponent<LoadRestartSceneSystem>();
     loader.AddComponent<DontDestroy>();
+
+    // The analytics clients start once per run, before the first report.
+    auto& analytics = engine.CreateObject("AnalyticsClients");
+    analytics.AddComponent<SecondaryAnalyticsInitSystem>();
+    analytics.AddComponent<AttributionInitSystem>().settings = &content.attribution;
+    analytics.AddComponent<SocialClientInitSystem>();
+    analytics.AddComponent<DontDestroy>();
+
+    BuildFpsOverlay(engine, content);
 }
 
 }  // namespace GAME

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,9 @@ using GAME::EnumView;
 using GAME::Views;
 using GAME::test::GameHarness;
 
-// Views the game never shows yet: no button raises them (the settings button is inert). Give one an
-// owner and take it off this list.
-constexpr EnumView kNotShownYet[] = {EnumView::RateUs, EnumView::Settings};
+// Views the game never shows yet: no button raises them. Give one an owner and take it off this list
+// (every view has one now).
+constexpr std::array<EnumView, 0> kNotShownYet{};
 // Views drawn on another view's panel (their host): shown with it, and hidden with it.
 constexpr std::pair<EnumView, EnumView> kOnTheirHost[] = {{EnumView::Lives, EnumView::TopMenu},
                                                           {EnumView::CoinsAtLobby, EnumView::TopMenu},

@@ -56,6 +56,10 @@ void GameHarness::Boot() {
     GameServices::store = &store;
     GameServices::clock = &clock;
     GameServices::console = &console;
+    GameServices::durationClock = &durationClock;
+    GameServices::primaryAnalytics = &primaryAnalytics;
+    GameServices::secondaryAnalytics = &secondaryAnalytics;
+    GameServices::urlOpener = &urlOpener;
     ads = std::make_unique<platform::SimulatedAdNetwork>(platform::SimulatedAdConfig{
         content.ads.simulatedLoadSeconds, content.ads.simulatedFillRate, content.ads.videoSeconds, 20261224u});
     GameServices::ads = ads.get();

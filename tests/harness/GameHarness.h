@@ -18,7 +18,9 @@
 #include "core/LocalData.h"
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Clock.h"
+#include "platform/services/OpenUrl.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "scenes/Scenes.h"
@@ -90,6 +92,10 @@ public:
     platform::MemoryKeyValueStore store;
     platform::ManualClock clock;
     platform::DevConsole console;  // the developer console the game's systems register with
+    platform::ManualClock durationClock;  // level times; moved only by the test
+    platform::RecordingPrimaryClient primaryAnalytics;
+    platform::RecordingSecondaryClient secondaryAnalytics;  // ready only once the test completes its check
+    platform::RecordingUrlOpener urlOpener;
     // The ad network of this launch (as on desktop: our simulated one); a new one at each Boot.
     std::unique_ptr<platform::SimulatedAdNetwork> ads;
     Content content;

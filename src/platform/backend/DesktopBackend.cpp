@@ -25,6 +25,7 @@ Key MapKey(int key) {
         case GLFW_KEY_KP_ENTER: return Key::Enter;
         case GLFW_KEY_GRAVE_ACCENT: return Key::Backquote;
         case GLFW_KEY_F1: return Key::F1;
+        case GLFW_KEY_F3: return Key::F3;
         case GLFW_KEY_F12: return Key::F12;
         case GLFW_KEY_UP: return Key::Up;
         case GLFW_KEY_DOWN: return Key::Down;

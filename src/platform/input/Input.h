@@ -21,7 +21,7 @@
 
 namespace platform {
 
-enum class Key : int { None = 0, Escape, Space, Enter, Backquote, F1, F12, Up, Down, Left, Right, A, D, H, P, R, S, W, Backspace, T, Num0, Num5, Num9 };
+enum class Key : int { None = 0, Escape, Space, Enter, Backquote, F1, F3, F12, Up, Down, Left, Right, A, D, H, P, R, S, W, Backspace, T, Num0, Num5, Num9 };
 
 class Input {
 public:

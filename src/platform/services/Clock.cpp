@@ -3,7 +3,13 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/time/Time.h"
+
 namespace platform {
+
+int64_t RunClock::NowTicks() {
+    return static_cast<int64_t>(std::llround(Time::RealTime() * static_cast<double>(kTicksPerSecond)));
+}
 
 int64_t SystemClock::NowTicks() {
     timespec now{};

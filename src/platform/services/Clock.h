@@ -7,6 +7,8 @@
 //
 //   SystemClock   the real clock (realtime clock plus tm_gmtoff of the current moment)
 //   ManualClock   set and advanced by tests and tools; never moves on its own
+//   RunClock      the engine's unscaled run time (Time::RealTime) in ticks: monotonic, never jumps with
+//                 the wall clock; for measuring durations (it starts near 0, so it names no date)
 //
 // TicksFromDate converts a calendar date to ticks without the C library (no time zone, no mktime), so
 // tests and game code can name a moment exactly.
@@ -47,6 +49,11 @@ public:
 };
 
 class SystemClock final : public Clock {
+public:
+    int64_t NowTicks() override;
+};
+
+class RunClock final : public Clock {
 public:
     int64_t NowTicks() override;
 };
