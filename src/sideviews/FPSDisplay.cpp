@@ -17,8 +17,9 @@ namespace GAME {
 
 void FPSDisplay::OnEnable() {
     if (GameServices::console)
-        _command = GameServices::console->Register("fps", "Shows or hides the frame-rate readout: fps on|off",
-                                                   [this](std::string_view args) { return Command(args); });
+        _command = GameServices::console->Register(
+            "fps", "Shows or hides the frame-rate readout: fps on|off",
+            [this](std::string_view args) { return Command(args); }, "fps on");
 }
 
 void FPSDisplay::OnDisable() {
