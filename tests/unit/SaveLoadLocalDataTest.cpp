@@ -17,6 +17,8 @@
 #include "core/Refs.h"
 #include "core/SaveLoadLocalDataSystem.h"
 #include "levels/LobbyRefs.h"
+#include "rewards/ChestsSettings.h"
+#include "rewards/ChestsSystem.h"
 #include "harness/GameHarness.h"
 #include "platform/services/Log.h"
 #include "scenes/Scenes.h"
@@ -251,8 +253,9 @@ TEST(SaveLoad, ALoadedSaveIsBroughtIntoRangeAndCountersSaturate) {
         d.coins = -50;
         d.hints = -3;
         d.lives = {-7, INT64_MAX};
-        d.chests = {GAME::ChestLocalData(GAME::EnumChest::Stars)};
+        d.chests = {GAME::ChestLocalData(GAME::EnumChest::Stars), GAME::ChestLocalData(GAME::EnumChest::Levels)};
         d.chests[0].progress = -5;
+        d.chests[1].progress = INT_MAX;  // would pay out millions of chests
         d.audio.soundsVolumeInPercent = 300.0f;
         d.timerSeconds = -9;
     });
@@ -268,6 +271,9 @@ TEST(SaveLoad, ALoadedSaveIsBroughtIntoRangeAndCountersSaturate) {
     EXPECT_LE(l.lives.lastUseTicks, h.clock.NowTicks()) << "a future time stamp is now";
     EXPECT_GE(l.lives.lastUseTicks, now);
     EXPECT_EQ(l.chests[0].progress, 0);
+    EXPECT_EQ(l.chests[1].progress,
+              GAME::ChestsSystem::kMaxFullChests *
+                  GAME::FindChestSettings(h.content.chests, GAME::EnumChest::Levels)->maxProgress);
     EXPECT_EQ(l.audio.soundsVolumeInPercent, 100.0f);
     EXPECT_EQ(l.timerSeconds, 0);
     int rangeLines = 0;
