@@ -44,7 +44,8 @@ Copy& TheCopy() {
         c.root = fs::path(pattern) / "content";
         fs::copy(GAME::DefaultContentDirectory(), c.root, fs::copy_options::recursive);
         for (const auto& entry : fs::recursive_directory_iterator(c.root))
-            if (entry.is_regular_file() && entry.path().extension() == ".json") c.files.push_back(entry.path());
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                c.files.push_back(entry.path());
         std::sort(c.files.begin(), c.files.end());
         for (const fs::path& f : c.files) c.original.push_back(ReadAll(f));
         // Left to the exit, after the statics have gone: a path of its own, never freed.

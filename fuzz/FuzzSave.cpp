@@ -62,8 +62,10 @@ void SameIntegers(const platform::Json& input, const platform::Json& saved) {
         for (std::size_t i = 0; i < input.size(); ++i) SameIntegers(input[i], saved[i]);
     } else if (input.is_number_integer() && saved.is_number_integer()) {
         const bool inputSigned = input.is_number_unsigned() ? false : true;
-        if (inputSigned) Check(input.get<int64_t>() == saved.get<int64_t>(), "an integer changed on the way");
-        else Check(input.get<uint64_t>() == saved.get<uint64_t>(), "an integer changed on the way");
+        if (inputSigned)
+            Check(input.get<int64_t>() == saved.get<int64_t>(), "an integer changed on the way");
+        else
+            Check(input.get<uint64_t>() == saved.get<uint64_t>(), "an integer changed on the way");
     }
 }
 
@@ -92,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(GAME::SerializeLocalData(again) == saved, "saving twice gives two texts");
 
     platform::Json input, output;
-    Check(platform::ParseJson(text, input, error) && platform::ParseJson(saved, output, error), "JSON re-read");
+    Check(platform::ParseJson(text, input, error) && platform::ParseJson(saved, output, error),
+          "JSON re-read");
     SameIntegers(input, output);
 
     static const GAME::LevelsSettings levels = Levels();
@@ -101,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     (void)GAME::BringIntoRange(loaded, now);
     Check(GAME::BringIntoRange(loaded, now).empty(), "the range rule left something out of range");
     for (int i = 0; i < 3; ++i) loaded.completeLevelsCount = GAME::CountUp(loaded.completeLevelsCount);
-    Check(loaded.completeLevelsCount >= 0 && loaded.completeLevelsCount <= GAME::kMaxCount, "a counter left its range");
+    Check(loaded.completeLevelsCount >= 0 && loaded.completeLevelsCount <= GAME::kMaxCount,
+          "a counter left its range");
     return 0;
 }

@@ -41,8 +41,8 @@ std::vector<std::string> BringIntoRange(LocalData& data, int64_t nowTicks) {
         notes.push_back(fmt::format("lives.lastUseTicks {} (in the future) -> {}", ticks, nowTicks));
     Clamp("coins", data.coins, 0, INT_MAX, notes);
     for (ChestLocalData& chest : data.chests)
-        Clamp(chest.chest == EnumChest::Stars ? "chests[Stars].progress" : "chests[Levels].progress", chest.progress, 0,
-              INT_MAX, notes);
+        Clamp(chest.chest == EnumChest::Stars ? "chests[Stars].progress" : "chests[Levels].progress",
+              chest.progress, 0, INT_MAX, notes);
     Clamp("playerLevel.level", data.playerLevel.level, 0, kMaxCount, notes);
     Clamp("playerLevel.experience", data.playerLevel.experience, 0.0f, 100.0f, notes);
     Clamp("hints", data.hints, 0, INT_MAX, notes);
