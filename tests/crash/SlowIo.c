@@ -1,9 +1,14 @@
 /* SlowIo: an LD_PRELOAD shim for the crash test. It makes pwrite/pwrite64, fsync and fdatasync take
  * PAIRDROP_SLOW_IO_US microseconds longer (default 4000), so that a save's commit lasts long enough
  * for a kill to land inside it. While such a call runs, the file named by PAIRDROP_IO_MARK (when set)
- * exists: the harness waits for it to kill the program in the middle of a write. */
+ * exists: the harness waits for it to kill the program in the middle of a write.
+ * PAIRDROP_IO_FULL_WAL=1 makes every pwrite into a "*-wal" file fail with ENOSPC instead: a disk
+ * that fills up after the save was opened. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/types.h>
@@ -34,12 +39,27 @@ static void Mark(int on) {
 typedef ssize_t (*PwriteFn)(int, const void*, size_t, off_t);
 typedef int (*SyncFn)(int);
 
+/* The disk is "full" for writes into the write-ahead log. */
+static int FullDisk(int fd) {
+    const char* on = getenv("PAIRDROP_IO_FULL_WAL");
+    if (!on || strcmp(on, "1") != 0) return 0;
+    char link[64], path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, path, sizeof path - 1);
+    if (n < 4) return 0;
+    path[n] = '\0';
+    if (strcmp(path + n - 4, "-wal") != 0) return 0;
+    errno = ENOSPC;
+    return 1;
+}
+
 #define REAL(name, type) \
     static type real = NULL; \
     if (!real) real = (type)dlsym(RTLD_NEXT, name)
 
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t offset) {
     REAL("pwrite", PwriteFn);
+    if (FullDisk(fd)) return -1;
     Mark(1);
     Slow();
     ssize_t r = real(fd, buf, n, offset);
@@ -49,6 +69,7 @@ ssize_t pwrite(int fd, const void* buf, size_t n, off_t offset) {
 
 ssize_t pwrite64(int fd, const void* buf, size_t n, off_t offset) {
     REAL("pwrite64", PwriteFn);
+    if (FullDisk(fd)) return -1;
     Mark(1);
     Slow();
     ssize_t r = real(fd, buf, n, offset);

@@ -47,9 +47,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    RunResult Pairdrop(const std::string& args) {
+    // `environment`: "NAME=value " pairs put before the program on its command line.
+    RunResult Pairdrop(const std::string& args, const std::string& environment = "") {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = std::string(PAIRDROP_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+        const std::string cmd =
+            environment + std::string(PAIRDROP_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
         const int status = std::system(cmd.c_str());
         return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     }
@@ -101,6 +103,39 @@ TEST_F(ProgramTest, AGarbageSaveIsSurvivedAndKept) {
     for (const std::string& key : store->Keys())
         if (key != "LocalData" && store->Get(key) == "{\"coins\": \"lots\", garbage") ++kept;
     EXPECT_EQ(kept, 1);
+}
+
+TEST_F(ProgramTest, ADamagedSaveFileIsMovedAsideAndTheGamePlaysOnAFreshOne) {
+    fs::create_directories(dir / "data");
+    std::string bytes(8192, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 11);
+    {
+        std::ofstream(dir / "data" / "save.db", std::ios::binary) << bytes;
+    }
+    const RunResult run = Pairdrop("--headless --frames 3 " + DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("moved to"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "data"))
+        if (entry.path().filename().string().rfind("save.db.damaged.", 0) == 0) {
+            ++aside;
+            EXPECT_TRUE(ReadFile(entry.path()) == bytes) << "kept as it was";
+        }
+    EXPECT_EQ(aside, 1);
+    const RunResult print = Pairdrop("--print-save " + DataDir());
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    EXPECT_EQ(nlohmann::json::parse(print.out).at("sessionsCount"), 1);
+}
+
+TEST_F(ProgramTest, ASaveThatCannotBeWrittenIsToldAndTheProgramExitsFour) {
+    const std::string full = std::string("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 LD_PRELOAD=") +
+                             PAIRDROP_SLOWIO + " PAIRDROP_SLOW_IO_US=0 PAIRDROP_IO_FULL_WAL=1 ";
+    const RunResult run = Pairdrop("--headless --frames 3 " + DataDir(), full);
+    EXPECT_EQ(run.exitCode, 4) << run.err;
+    EXPECT_NE(run.err.find("progress could not be saved"), std::string::npos) << run.err;
+    const RunResult again = Pairdrop("--headless --frames 3 " + DataDir());
+    EXPECT_EQ(again.exitCode, 0) << "with room on the disk again the save goes through: " << again.err;
 }
 
 TEST_F(ProgramTest, TheBotPlaysTheTutorialThenLevelsAndTheSaveCountsItsWins) {
