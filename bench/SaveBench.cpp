@@ -66,10 +66,15 @@ void SaveWrite(benchmark::State& state) {
         if (!store) {
             state.SkipWithError(error.c_str());
         } else {
+            // Two saves that differ, written in turn: every commit really changes the stored page.
             GAME::LocalData d = MidGameSave();
+            const std::string first = GAME::SerializeLocalData(d);
+            ++d.coins;
             const std::string text = GAME::SerializeLocalData(d);
+            bool flip = false;
             for (auto _ : state) {
-                if (!store->Set("LocalData", text)) {
+                flip = !flip;
+                if (!store->Set("LocalData", flip ? first : text)) {
                     state.SkipWithError("the store refused the write");
                     break;
                 }
