@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "platform/services/Clock.h"
 #include "platform/store/MemoryKeyValueStore.h"
 

@@ -27,7 +27,7 @@
 
 #include "AllocCounter.h"
 #include "BenchLevel.h"
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameServices.h"

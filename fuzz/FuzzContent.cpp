@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 
 namespace {
 

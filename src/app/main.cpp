@@ -20,7 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Bot.h"
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/Events.h"
 #include "core/GameServices.h"
 #include "core/SaveLoadLocalDataSystem.h"
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     app.add_option("--platform", opt.platform, "Platform to behave as")
         ->check(CLI::IsMember({"editor", "android", "ios", "other"}));
     app.add_flag("--print-save", opt.printSave, "Print the stored saved game as JSON and exit");
-    app.add_option("--content", opt.contentDir, "Content directory [default: the build's content/]");
+    app.add_option("--content", opt.contentDir, "Content directory [default: content/ next to the program]");
     app.add_option("--autoplay", opt.autoplay, "Let the bot play N levels from where the save stands")
         ->check(WholeNumber(1, "a number of levels"));
     app.add_flag("--json", opt.json, "With --autoplay: print the report as one JSON object");

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "platform/json/Json.h"
 
 namespace GAME {
@@ -29,6 +31,14 @@ bool ReadContentJson(const std::filesystem::path& file, const std::string& where
         error = where + ": not valid JSON: " + parseError;
         return false;
     }
+    return true;
+}
+
+bool CheckDurations(const std::string& file, std::span<const std::pair<const char*, float>> durations,
+                    std::string& error) {
+    for (const auto& [name, value] : durations)
+        if (!(value >= 0.0f))
+            return ContentFail(error, fmt::format("{}: {}: a duration cannot be negative (got {})", file, name, value));
     return true;
 }
 

@@ -6,17 +6,18 @@
 // A record is made readable by a free function in its namespace:
 //   template <class V> void VisitFields(DevSettings& s, V& v) { v("dataVersion", s.dataVersion); ... }
 
-#include <cmath>
 #include <filesystem>
 #include <cstdint>
-#include <limits>
 #include <string>
+#include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/Json.h"
 #include "platform/math/Math.h"
 #include "platform/tween/AnimationCurve.h"
 #include "platform/ui/UiBuilder.h"
@@ -37,40 +38,24 @@ public:
     void operator()(const char* key, T& value) {
         if (!Ok()) return;
         const nlohmann::json& obj = *_stack.back();
-        auto it = obj.find(key);
-        if (it == obj.end()) return Fail(key, "missing");
+        if (!obj.is_object() || !obj.contains(key)) return Fail(key, "missing");
         _path.push_back(key);
-        Read(*it, value);
+        Read(obj[key], value);
         _path.pop_back();
     }
 
 private:
-    void Read(const nlohmann::json& j, bool& v) {
-        if (!j.is_boolean()) return Fail("", "expected true or false");
-        v = j.get<bool>();
+    // Scalars go through the shared strict readers (platform/json/Json.h), as the save's do.
+    template <class T, bool (*ReadValue)(const nlohmann::json&, T&, std::string&)>
+    void Scalar(const nlohmann::json& j, T& v) {
+        std::string problem;
+        if (!ReadValue(j, v, problem)) Fail("", problem);
     }
-    void Read(const nlohmann::json& j, int& v) {
-        if (!j.is_number_integer()) return Fail("", "expected an integer");
-        const auto x = j.get<int64_t>();
-        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-            return Fail("", "integer out of range");
-        v = static_cast<int>(x);
-    }
-    void Read(const nlohmann::json& j, int64_t& v) {
-        if (!j.is_number_integer()) return Fail("", "expected an integer");
-        v = j.get<int64_t>();
-    }
-    void Read(const nlohmann::json& j, float& v) {
-        if (!j.is_number()) return Fail("", "expected a number");
-        const double x = j.get<double>();
-        if (!std::isfinite(x) || std::fabs(x) > std::numeric_limits<float>::max())
-            return Fail("", "number out of range");
-        v = static_cast<float>(x);
-    }
-    void Read(const nlohmann::json& j, std::string& v) {
-        if (!j.is_string()) return Fail("", "expected a string");
-        v = j.get<std::string>();
-    }
+    void Read(const nlohmann::json& j, bool& v) { Scalar<bool, &platform::ReadBool>(j, v); }
+    void Read(const nlohmann::json& j, int& v) { Scalar<int, &platform::ReadInt>(j, v); }
+    void Read(const nlohmann::json& j, int64_t& v) { Scalar<int64_t, &platform::ReadInt64>(j, v); }
+    void Read(const nlohmann::json& j, float& v) { Scalar<float, &platform::ReadFloat>(j, v); }
+    void Read(const nlohmann::json& j, std::string& v) { Scalar<std::string, &platform::ReadString>(j, v); }
     template <int N>
     void ReadVec(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& v) {
         if (!j.is_array() || j.size() != static_cast<std::size_t>(N))
@@ -176,6 +161,35 @@ template <class T>
 bool ReadContentFile(const std::filesystem::path& file, const std::string& where, T& out, std::string& error) {
     nlohmann::json json;
     return ReadContentJson(file, where, json, error) && ReadContentRecord(json, where, out, error);
+}
+
+// A settings asset is content/settings/<name>.json; messages name it so.
+inline std::string SettingsAssetName(std::string_view name) { return "content/settings/" + std::string(name) + ".json"; }
+
+template <class T>
+bool ReadSettingsAsset(const std::filesystem::path& contentDirectory, std::string_view name, T& out, std::string& error) {
+    return ReadContentFile(contentDirectory / "settings" / (std::string(name) + ".json"), SettingsAssetName(name), out, error);
+}
+
+// Reads a settings asset and runs its checks; `out` changes only when both pass.
+template <class T>
+bool LoadCheckedSettings(const std::filesystem::path& contentDirectory, std::string_view name, T& out, std::string& error,
+                         bool (*check)(const T&, std::string&)) {
+    T value{};
+    if (!ReadSettingsAsset(contentDirectory, name, value, error) || !check(value, error)) return false;
+    out = std::move(value);
+    return true;
+}
+
+// The first of `durations` (field, seconds) below 0 fails: "<file>: <field>: a duration cannot be
+// negative (got -0.5)".
+bool CheckDurations(const std::string& file, std::span<const std::pair<const char*, float>> durations,
+                    std::string& error);
+
+// A check that failed: its one line goes into `error`, and the loader returns false.
+inline bool ContentFail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
 }
 
 }  // namespace GAME

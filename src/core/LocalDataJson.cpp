@@ -97,18 +97,6 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-// Rounds a double to the nearest float, or fails where that is infinity. A value a little above the
-// largest float still rounds down to it (the shortest text of that float reads back as such a double),
-// but a plain conversion there is undefined, so that sliver is mapped by hand.
-bool ToFloat(double value, float& out) {
-    constexpr double largest = static_cast<double>(std::numeric_limits<float>::max());
-    constexpr double roundsToInfinity = 0x1.ffffffp127;  // largest float + half an ulp
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < roundsToInfinity)) return false;  // also rejects NaN
-    const float rounded = magnitude > largest ? std::numeric_limits<float>::max() : static_cast<float>(magnitude);
-    out = std::signbit(value) ? -rounded : rounded;
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------------------
 // Writing
@@ -123,7 +111,7 @@ double FloatForJson(float value) {
     double shortest = 0.0;
     std::from_chars(buffer, written.ptr, shortest);
     float back = 0.0f;
-    const bool exact = ToFloat(shortest, back) && std::memcmp(&back, &value, sizeof value) == 0;
+    const bool exact = platform::NearestFloat(shortest, back) && std::memcmp(&back, &value, sizeof value) == 0;
     return exact ? shortest : static_cast<double>(value);
 }
 
@@ -196,7 +184,7 @@ bool FailType(const Path& path, std::string_view expected, const Json& json, std
     return Fail(path, fmt::format("expected {}, got {}", expected, json.type_name()), error);
 }
 
-// Integers and booleans come from the shared strict readers, which report only the problem; the path
+// Scalars come from the shared strict readers, which report only the problem; the path
 // is added here.
 bool WithPath(bool ok, const Path& path, const std::string& problem, std::string& error) {
     return ok || Fail(path, problem, error);
@@ -217,14 +205,9 @@ bool Read(const Json& json, bool& out, const Path& path, std::string& error) {
     return WithPath(platform::ReadBool(json, out, problem), path, problem, error);
 }
 
-// Floats are read here rather than by the shared reader: the shortest text of the largest float reads
-// back as a double slightly above it, which must round to that float and not be refused.
 bool Read(const Json& json, float& out, const Path& path, std::string& error) {
-    if (!json.is_number()) return FailType(path, "a number", json, error);
-    const double value = json.get<double>();
-    if (!std::isfinite(value)) return Fail(path, "expected a finite number", error);
-    if (!ToFloat(value, out)) return Fail(path, fmt::format("{} is out of the range of a float", value), error);
-    return true;
+    std::string problem;
+    return WithPath(platform::ReadFloat(json, out, problem), path, problem, error);
 }
 
 template <class T>

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
+#include "core/Layers.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "items/BoxEnlargeSystem.h"

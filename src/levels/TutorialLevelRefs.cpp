@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "core/Content.h"
+#include "levels/LevelsContent.h"
 #include "platform/engine/Engine.h"
 
 namespace GAME {
 
-TutorialLevelRefs& CreateTutorialLevelRefs(platform::Engine& engine, const Content& content,
-                                           platform::Transform* parent) {
+TutorialLevelRefs& CreateTutorialLevelRefs(platform::Engine& engine, const TutorialLevelContent& level,
+                                           const ItemCatalogue& catalogue, platform::Transform* parent) {
     platform::GameObject& root = engine.CreateObject("TutorialLevel", parent);
     auto& refs = root.AddComponent<TutorialLevelRefs>();
-    const TutorialLevelContent& level = content.tutorialLevel;
     refs.points.reserve(level.points.size());
     for (std::size_t i = 0; i < level.points.size(); ++i) {
         platform::GameObject& point = engine.CreateObject("TutorialPoint" + std::to_string(i), &root.transform);
@@ -19,7 +18,7 @@ TutorialLevelRefs& CreateTutorialLevelRefs(platform::Engine& engine, const Conte
         refs.points.push_back(&point.transform);
     }
     refs.models.reserve(level.models.size());
-    for (const std::string& name : level.models) refs.models.push_back(content.FindModel(name));
+    for (const std::string& name : level.models) refs.models.push_back(catalogue.FindModel(name));
     refs.groupIds = level.groupIds;
     return refs;
 }

@@ -19,7 +19,8 @@ class Transform;
 namespace GAME {
 
 class ItemModelRefs;
-struct Content;
+struct ItemCatalogue;
+struct TutorialLevelContent;
 
 class TutorialLevelRefs : public platform::Component {
 public:
@@ -28,8 +29,8 @@ public:
     std::vector<int> groupIds;
 };
 
-// `content` must outlive the scene (the models point at its templates).
-TutorialLevelRefs& CreateTutorialLevelRefs(platform::Engine& engine, const Content& content,
-                                           platform::Transform* parent = nullptr);
+// `catalogue` must outlive the scene (the models point at its templates).
+TutorialLevelRefs& CreateTutorialLevelRefs(platform::Engine& engine, const TutorialLevelContent& level,
+                                           const ItemCatalogue& catalogue, platform::Transform* parent = nullptr);
 
 }  // namespace GAME

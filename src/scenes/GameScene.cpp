@@ -1,4 +1,4 @@
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/GameSceneInitSystem.h"
 #include "core/GameStatesChangerSystem.h"
 #include "core/GameStatesSystem.h"

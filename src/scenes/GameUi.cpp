@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/LivesViewRefs.h"
@@ -18,7 +18,6 @@
 #include "levels/TutorialViewRefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Camera.h"
-#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -296,13 +295,7 @@ bool LoadUiLayout(const std::filesystem::path& contentDirectory, UiLayout& out, 
 }
 
 void BuildGameUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
-    UiLayout layout;
-    std::string error;
-    if (!LoadUiLayout(content.directory, layout, error)) {
-        platform::Log::Error(error);
-        engine.RequestQuit();
-        return;
-    }
+    const UiLayout& layout = content.ui;
     platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "GameUi", layout.sortingOrder, layout.matchWidthOrHeight);
     platform::RectTransform& root = UiBuilder::RectOf(canvas);
     // Drawing order is creation order: the full-screen lobby first, the menus on it, the timer, the

@@ -14,8 +14,8 @@
 //   - The tutorial's holeCenter follows the hole's screen position (main camera, hole centre of the
 //     world) every frame, so a resized screen or a moved camera keeps the hand's target on the hole;
 //     without a camera it stays at the screen centre.
-//   - A Layout.json that cannot be read is reported with one error line naming the file and field,
-//     the quit is requested and no UI is built.
+//   - Layout.json is read and checked with the rest of the content at start-up (LoadContent): the
+//     builder takes the read layout and cannot meet a broken file.
 
 #include <filesystem>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/CoinsAtLevelViewRefs.h"
@@ -10,7 +10,6 @@
 #include "economy/HintsAtLevelViewRefs.h"
 #include "levels/TopMenuViewRefs.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -194,14 +193,8 @@ bool LoadEconomyLayout(const std::filesystem::path& contentDirectory, EconomyLay
 }
 
 void BuildEconomyUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
-    EconomyLayout layout;
-    UiLayout ui;
-    std::string error;
-    if (!LoadEconomyLayout(content.directory, layout, error) || !LoadUiLayout(content.directory, ui, error)) {
-        platform::Log::Error(error);
-        engine.RequestQuit();
-        return;
-    }
+    const EconomyLayout& layout = content.economyUi;
+    const UiLayout& ui = content.ui;
     BuildLobbyCoins(layout, ui, init);
     const UiRect safeBands = UiRect::Fill(0.0f, ui.safeBottom, 0.0f, ui.safeTop);
 

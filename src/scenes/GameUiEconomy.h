@@ -15,8 +15,8 @@
 //
 // Layout numbers and colours are authored in content/ui/Economy.json (EconomyLayout below), read
 // strictly; the safe bands come from content/ui/Layout.json. Lengths are reference pixels of the
-// 1080 x 2340 canvas, colours linear RGBA 0..1. A file that cannot be read is reported with one error
-// line naming the file and field, the quit is requested and nothing is built.
+// 1080 x 2340 canvas, colours linear RGBA 0..1. Both files are read and checked with the rest of the
+// content at start-up; the builder takes the read layouts.
 
 #include <filesystem>
 #include <string>

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/GetMoreBtnRefs.h"
@@ -18,7 +18,6 @@
 #include "levels/LevelFailedViewRefs.h"
 #include "levels/TimeIsUpViewRefs.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -280,13 +279,7 @@ void BuildResultViews(platform::Engine& engine, Content& content, GameSceneInitS
     static LevelCompleteViewSettings levelCompleteViewSettings;
     init.levelCompleteViewSettings = &levelCompleteViewSettings;
 
-    ResultsLayout layout;
-    std::string error;
-    if (!LoadResultsLayout(content.directory, layout, error)) {
-        platform::Log::Error(error);
-        engine.RequestQuit();
-        return;
-    }
+    const ResultsLayout& layout = content.resultsUi;
     platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "ResultsUi", layout.sortingOrder, layout.matchWidthOrHeight);
     RectTransform& root = UiBuilder::RectOf(canvas);
     // Drawing order is creation order: the shade under every pop-up of this canvas.

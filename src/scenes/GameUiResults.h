@@ -16,9 +16,8 @@
 //     these views (the pause view, the get-more-lives offer opened from the failed view, the in-level
 //     coin counter shown with the time-is-up pop-up) belongs on a canvas of a higher sortingOrder.
 //   - The video button's GetMoreBtnRefs has no costText (it carries a fixed "Watch" label instead).
-//   - A Results.json that cannot be read is reported with one error line naming the file and field,
-//     the quit is requested and nothing is built (the init fields stay null).
-//   - LoadResultsLayout can be called at start-up, before any engine exists, to stop a bad file early.
+//   - Results.json is read and checked with the rest of the content at start-up (LoadContent), before
+//     any engine exists; the builder takes the read layout.
 
 #include <filesystem>
 #include <string>

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/LivesViewRefs.h"
 #include "levels/LobbyRefs.h"
 #include "platform/engine/Engine.h"
-#include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -420,13 +419,7 @@ void BuildRewardsUi(platform::Engine& engine, Content& content, GameSceneInitSys
     init.collectStuffEffectSettings = &content.collectStuffEffect;
     init.rewardViewSettings = &content.rewardView;
 
-    RewardsLayout layout;
-    std::string error;
-    if (!LoadRewardsLayout(content.directory, layout, error)) {
-        platform::Log::Error(error);
-        engine.RequestQuit();
-        return;
-    }
+    const RewardsLayout& layout = content.rewardsUi;
     auto& holder = engine.CreateObject("RewardsRefs").AddComponent<RewardsRefsHolder>();
     // The widgets live on the lobby's panel and come and go with it.
     RectTransform* lobby = init.lobby && init.lobby->view ? &UiBuilder::RectOf(*init.lobby->view) : nullptr;

@@ -19,8 +19,8 @@
 // of centre; hints: bottom right).
 //
 // Layout and palette: content/ui/Rewards.json (RewardsLayout below), read strictly; lengths are
-// reference pixels of the 1080 x 2340 canvas, colours linear RGBA. A file that cannot be read is
-// reported with one error line, the quit is requested and nothing is built.
+// reference pixels of the 1080 x 2340 canvas, colours linear RGBA. It is read and checked with the
+// rest of the content at start-up; the builder takes the read layout.
 
 #include <filesystem>
 #include <string>

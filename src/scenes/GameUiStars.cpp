@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/PlayerLevelViewRefs.h"
@@ -200,11 +200,8 @@ void BuildPlayerLevel(RectTransform& lobby, const StarsLayout& l, const UiLayout
 
 }  // namespace
 
-namespace {
-
-// Reads Stars.json and checks it against the main layout `ui` (already read).
-bool LoadStarsLayoutFor(const std::filesystem::path& contentDirectory, const UiLayout& ui, StarsLayout& out,
-                        std::string& error) {
+bool LoadStarsLayout(const std::filesystem::path& contentDirectory, const UiLayout& ui, StarsLayout& out,
+                     std::string& error) {
     StarsLayout layout;
     if (!ReadContentFile(contentDirectory / "ui" / "Stars.json", kStarsFile, layout, error)) return false;
     if (std::string bad = Check(layout, ui); !bad.empty()) {
@@ -215,22 +212,14 @@ bool LoadStarsLayoutFor(const std::filesystem::path& contentDirectory, const UiL
     return true;
 }
 
-}  // namespace
-
 bool LoadStarsLayout(const std::filesystem::path& contentDirectory, StarsLayout& out, std::string& error) {
     UiLayout ui;
-    return LoadUiLayout(contentDirectory, ui, error) && LoadStarsLayoutFor(contentDirectory, ui, out, error);
+    return LoadUiLayout(contentDirectory, ui, error) && LoadStarsLayout(contentDirectory, ui, out, error);
 }
 
 void BuildStarsUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
-    StarsLayout layout;
-    UiLayout ui;
-    std::string error;
-    if (!LoadUiLayout(content.directory, ui, error) || !LoadStarsLayoutFor(content.directory, ui, layout, error)) {
-        platform::Log::Error(error);
-        engine.RequestQuit();
-        return;
-    }
+    const StarsLayout& layout = content.starsUi;
+    const UiLayout& ui = content.ui;
     if (!init.lobby || !init.lobby->view) {
         platform::Log::Error("BuildStarsUi: the lobby is not built (BuildGameUi runs first)");
         engine.RequestQuit();

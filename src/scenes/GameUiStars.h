@@ -20,9 +20,9 @@
 //
 // Contracts
 //   - The counter panel stays left of the timer pill (a check of the two files names the field).
-//   - The player-level widget needs the lobby (init.lobby): BuildGameUi runs first. Without it, or
-//     with a file that cannot be read, one error line is logged, the quit is requested and nothing is
-//     built.
+//   - The player-level widget needs the lobby (init.lobby): BuildGameUi runs first. Without it one
+//     error line is logged, the quit is requested and nothing is built. Stars.json is read and checked
+//     with the rest of the content at start-up; the builder takes the read layout.
 
 #include <filesystem>
 #include <string>
@@ -36,6 +36,7 @@ class Engine;
 namespace GAME {
 
 struct Content;
+struct UiLayout;
 class GameSceneInitSystem;
 
 struct StarsPalette {
@@ -146,6 +147,9 @@ void VisitFields(StarsLayout& s, V& v) {
 // offsets not below 0, matchWidthOrHeight and colour channels within 0..1, the dial's parts within
 // the dial, and (with Layout.json) that the counter keeps left of the timer pill.
 bool LoadStarsLayout(const std::filesystem::path& contentDirectory, StarsLayout& out, std::string& error);
+// The same against the main layout `ui`, already read.
+bool LoadStarsLayout(const std::filesystem::path& contentDirectory, const UiLayout& ui, StarsLayout& out,
+                     std::string& error);
 
 // Builds the widgets into the scene being built (see above).
 void BuildStarsUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init);

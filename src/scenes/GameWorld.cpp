@@ -7,16 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
+#include "core/Layers.h"
 #include "items/BoxRefs.h"
 #include "items/HoleRefs.h"
 #include "levels/LevelsRefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Camera.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/Log.h"
 #include "scenes/Scenes.h"
 #include "levels/TutorialLevelRefs.h"
 
@@ -25,7 +25,7 @@ namespace GAME {
 namespace {
 
 constexpr const char* kWhere = "content/scene/BoxLayout.json";
-constexpr int kFloorLayerId = 9;
+constexpr int kFloorLayerId = kFloorLayer;
 constexpr int kWallLayerId = 11;
 // The lid over the hole is floor for the finger's ray too: the held item must stay at its height over
 // the hole even while the doors below stand open (a ray into the pit would pull it down through the lid).
@@ -106,13 +106,7 @@ bool LoadBoxLayout(const std::filesystem::path& file, BoxLayout& out, std::strin
 }
 
 void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
-    BoxLayout layout;
-    std::string error;
-    if (!LoadBoxLayout(BoxLayoutPath(content.directory), layout, error)) {
-        platform::Log::Error("{} (the default box is used)", error);
-        layout = BoxLayout{};
-    }
-    BuildGameWorld(engine, content, init, layout);
+    BuildGameWorld(engine, content, init, content.box);
 }
 
 void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSystem& init,
@@ -217,7 +211,7 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
 
     records.levels.itemsParent = &engine.CreateObject("Items").transform;
 
-    init.tutorialLevelRefs = &CreateTutorialLevelRefs(engine, content);
+    init.tutorialLevelRefs = &CreateTutorialLevelRefs(engine, content.tutorialLevel, content);
 }
 
 }  // namespace GAME

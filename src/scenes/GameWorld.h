@@ -16,8 +16,8 @@
 // left wall, door and place) is on the left of the screen.
 //
 // LoadBoxLayout is strict (every field required, sizes positive, the hole inside the floor, the
-// places inside the hole): a bad file gives one line naming the file and the field. BuildGameWorld
-// reads the file itself and, should it fail after all, logs that line and builds the default layout.
+// places inside the hole): a bad file gives one line naming the file and the field. It is read with the
+// rest of the content at start-up; BuildGameWorld builds the content's layout.
 
 #include <cstdint>
 #include <filesystem>
@@ -94,7 +94,7 @@ std::filesystem::path BoxLayoutPath(const std::filesystem::path& contentDirector
 // `error` ("content/scene/BoxLayout.json: holeSize: ...").
 bool LoadBoxLayout(const std::filesystem::path& file, BoxLayout& out, std::string& error);
 
-// Builds the world of `layout` (BuildGameWorld uses the layout of the content's file).
+// Builds the world of `layout` (BuildGameWorld builds content.box).
 void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSystem& init, const BoxLayout& layout);
 
 }  // namespace GAME

@@ -1,4 +1,4 @@
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/LoadRestartSceneSystem.h"
 #include "core/PreloadSceneInitSystem.h"

@@ -1,6 +1,6 @@
 #include "scenes/Scenes.h"
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "scenes/GameWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerEvents.h"

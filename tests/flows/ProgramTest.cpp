@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/SqliteKeyValueStore.h"
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/LocalDataJson.h"
 
 namespace {
@@ -47,11 +47,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // `environment`: "NAME=value " pairs put before the program on its command line.
-    RunResult Pairdrop(const std::string& args, const std::string& environment = "") {
+    // `binary` may be another copy of the program; `env` goes in front of the command (e.g. "env -u DISPLAY").
+    RunResult Pairdrop(const std::string& args, const std::string& binary = PAIRDROP_BINARY, const std::string& env = "") {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd =
-            environment + std::string(PAIRDROP_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+        const std::string cmd = env + " " + binary + " " + args + " >" + out.string() + " 2>" + err.string();
         const int status = std::system(cmd.c_str());
         return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     }
@@ -131,7 +130,7 @@ TEST_F(ProgramTest, ADamagedSaveFileIsMovedAsideAndTheGamePlaysOnAFreshOne) {
 TEST_F(ProgramTest, ASaveThatCannotBeWrittenIsToldAndTheProgramExitsFour) {
     const std::string full = std::string("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 LD_PRELOAD=") +
                              PAIRDROP_SLOWIO + " PAIRDROP_SLOW_IO_US=0 PAIRDROP_IO_FULL_WAL=1 ";
-    const RunResult run = Pairdrop("--headless --frames 3 " + DataDir(), full);
+    const RunResult run = Pairdrop("--headless --frames 3 " + DataDir(), PAIRDROP_BINARY, full);
     EXPECT_EQ(run.exitCode, 4) << run.err;
     EXPECT_NE(run.err.find("progress could not be saved"), std::string::npos) << run.err;
     const RunResult again = Pairdrop("--headless --frames 3 " + DataDir());
@@ -227,8 +226,73 @@ TEST_F(ProgramTest, ConsoleCommandsRunOnceTheGameHasStartedEachReplyOnItsLine) {
     ASSERT_EQ(print.exitCode, 0) << print.err;
     // A first start: the starting balance, then the two commands (after it, not overwritten by it).
     const auto save = nlohmann::json::parse(print.out);
-    const auto settings = nlohmann::json::parse(ReadFile(fs::path(PAIRDROP_CONTENT_DIR) / "settings" / "CoinsSettings.json"));
+    const auto settings = nlohmann::json::parse(ReadFile(GAME::DefaultContentDirectory() / "settings" / "CoinsSettings.json"));
     EXPECT_EQ(save.at("coins").get<int>(), settings.at("coinsAtStart").get<int>() + 100);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(ProgramTest, ABrokenUiLayoutStopsStartUpWithOneLineBeforeAnyWindowAndLeavesTheSave) {
+    ASSERT_EQ(Pairdrop("--headless --frames 5 " + DataDir()).exitCode, 0);
+    const fs::path save = dir / "data" / "save.db";
+    const std::string before = Bytes(save);
+    ASSERT_FALSE(before.empty());
+    const fs::path content = dir / "content";
+    fs::copy(GAME::DefaultContentDirectory(), content, fs::copy_options::recursive);
+    {
+        auto layout = nlohmann::json::parse(ReadFile(content / "ui" / "Layout.json"));
+        layout.at("lobby").erase("playBtnSize");
+        std::ofstream(content / "ui" / "Layout.json") << layout.dump(2);
+    }
+    // Without a display a window that opened would end in exit code 3: 1 shows that none was tried.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
+    const struct {
+        std::string args;
+        std::string env;
+    } runs[] = {{"--headless --frames 30", ""}, {"--headless --autoplay 2 --json", ""}, {"--headless", ""},
+                {"--frames 30", noDisplay}, {"--autoplay 2 --shots " + (dir / "shots").string(), noDisplay}};
+    for (const auto& run : runs) {
+        const RunResult r = Pairdrop(run.args + " --content " + content.string() + " " + DataDir(), PAIRDROP_BINARY, run.env);
+        EXPECT_EQ(r.exitCode, 1) << run.args << ": " << r.err;
+        EXPECT_EQ(r.err, "pairdrop: content/ui/Layout.json: lobby.playBtnSize: missing\n") << run.args;
+        EXPECT_TRUE(r.out.empty()) << run.args << ": " << r.out;
+        EXPECT_EQ(Bytes(save), before) << run.args << ": the save is untouched";
+    }
+    EXPECT_FALSE(fs::exists(dir / "shots" / "lobby.png"));
+}
+
+TEST_F(ProgramTest, ACopiedProgramReadsTheContentBesideItOrTheOneGiven) {
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    std::error_code ec;
+    fs::create_hard_link(PAIRDROP_BINARY, bin / "pairdrop", ec);  // a copy without the bytes, when it can
+    if (ec) fs::copy_file(PAIRDROP_BINARY, bin / "pairdrop");
+    const std::string copy = (bin / "pairdrop").string();
+
+    const RunResult alone = Pairdrop("--headless --frames 3 " + DataDir(), copy);
+    EXPECT_EQ(alone.exitCode, 1) << alone.err;
+    EXPECT_EQ(alone.err.rfind("pairdrop: content/settings/DevSettings.json: cannot open " + (bin / "content").string(), 0), 0u)
+        << alone.err;
+    EXPECT_EQ(std::count(alone.err.begin(), alone.err.end(), '\n'), 1) << alone.err;
+
+    const RunResult given = Pairdrop("--headless --frames 3 --content " + GAME::DefaultContentDirectory().string() + " " + DataDir(), copy);
+    EXPECT_EQ(given.exitCode, 0) << given.err;
+
+    fs::copy(GAME::DefaultContentDirectory(), bin / "content", fs::copy_options::recursive);
+    const RunResult beside = Pairdrop("--headless --frames 3 " + DataDir(), copy);
+    EXPECT_EQ(beside.exitCode, 0) << beside.err;
+    const RunResult print = Pairdrop("--print-save " + DataDir(), copy);
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    EXPECT_EQ(nlohmann::json::parse(print.out).at("sessionsCount"), 2);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Clock.h"

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Content.h"
+#include "harness/GameHarness.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -66,7 +67,7 @@ protected:
         GAME::Settings::Hints = &hintsSettings;
         GAME::GameServices::console = &console;
         engine.CreateObject("Datas").AddComponent<GAME::Datas>();
-        content.directory = GAME::DefaultContentDirectory();
+        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
         auto& initObject = engine.CreateObject("Init");
         initObject.SetActive(false);
         auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,8 +21,9 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/ContentReader.h"
+#include "core/Layers.h"
 #include "levels/ItemRecipeJson.h"
 #include "levels/TutorialLevelRefs.h"
 #include "scenes/GameUiEconomy.h"
@@ -264,7 +267,7 @@ TEST(ItemModelRefsTest, InstantiateUnderAParentKeepsTheWorldPlaceAndNoRotation) 
 TEST(TutorialLevelRefsTest, IsBuiltFromTheShippedTutorialLevel) {
     const Content c = LoadShipped();
     platform::Engine engine;
-    TutorialLevelRefs& refs = CreateTutorialLevelRefs(engine, c);
+    TutorialLevelRefs& refs = CreateTutorialLevelRefs(engine, c.tutorialLevel, c);
     ASSERT_EQ(refs.points.size(), c.tutorialLevel.points.size());
     for (std::size_t i = 0; i < refs.points.size(); ++i) {
         EXPECT_NEAR(refs.points[i]->GetPosition().x, c.tutorialLevel.points[i].x, 1e-5f);
@@ -342,6 +345,46 @@ TEST(ContentReaderTest, ReadsCurvesAndIconTemplatesAndNamesTheirFaults) {
         error.clear();
         EXPECT_FALSE(ReadContentRecord(nlohmann::json::parse(f.json), "fx.json", r, error)) << f.json;
         EXPECT_EQ(error.rfind(f.message, 0), 0u) << error;
+    }
+}
+
+// Numbers follow the same rules as the save's: integers exact, never wrapped; floats as written.
+struct Numbers {
+    int count = 0;
+    int64_t ticks = 0;
+    float largest = 0.0f;
+};
+template <class V>
+void VisitFields(Numbers& s, V& v) {
+    v("count", s.count);
+    v("ticks", s.ticks);
+    v("largest", s.largest);
+}
+
+TEST(ContentReaderTest, NumbersAreReadByTheSharedRulesAndTheirFaultsNamed) {
+    Numbers n;
+    std::string error;
+    ASSERT_TRUE(ReadContentRecord(nlohmann::json::parse(R"({"count": -3, "ticks": 9223372036854775807, "largest": 3.4028235e38})"),
+                                  "n.json", n, error))
+        << error;
+    EXPECT_EQ(n.count, -3);
+    EXPECT_EQ(n.ticks, INT64_MAX);
+    EXPECT_EQ(n.largest, std::numeric_limits<float>::max());
+    const struct {
+        const char* json;
+        const char* message;
+    } faults[] = {
+        {R"({"count": 1, "ticks": 18446744073709551615, "largest": 1})", "n.json: ticks: 18446744073709551615 is out of the range of a 64-bit integer"},
+        {R"({"count": 2147483648, "ticks": 1, "largest": 1})", "n.json: count: 2147483648 is out of the range of an int"},
+        {R"({"count": 1.5, "ticks": 1, "largest": 1})", "n.json: count: expected an integer, got number"},
+        {R"({"count": 1, "ticks": 1, "largest": 1e39})", "n.json: largest: 1e+39 is out of the range of a float"},
+    };
+    for (const auto& f : faults) {
+        Numbers untouched;
+        error.clear();
+        EXPECT_FALSE(ReadContentRecord(nlohmann::json::parse(f.json), "n.json", untouched, error)) << f.json;
+        EXPECT_EQ(error, f.message);
+        EXPECT_EQ(untouched.ticks, 0) << "a failed read changes nothing";
     }
 }
 
@@ -516,6 +559,21 @@ const Fault kFaults[] = {
          t.Edit("settings/CollectStuffEffectSettings.json", [](J& j) { j["stuffs"][1]["objectsPerStuff"] = 0; });
      },
      {"content/settings/CollectStuffEffectSettings.json", "stuffs[1].objectsPerStuff"}},
+    // The scenes' layouts are read with the rest, before any window or scene exists.
+    {"MissingUiLayout", [](BrokenContentTest& t) { fs::remove(t.Dir() / "ui/Layout.json"); },
+     {"content/ui/Layout.json", "cannot open"}},
+    {"UiLayoutField", [](BrokenContentTest& t) { t.Edit("ui/Layout.json", [](J& j) { j["topMenu"]["livesSize"] = J::array({0, 100}); }); },
+     {"content/ui/Layout.json: topMenu.livesSize: both sides must be above 0"}},
+    {"ResultsLayoutWithoutPalette", [](BrokenContentTest& t) { t.Edit("ui/Results.json", [](J& j) { j.erase("palette"); }); },
+     {"content/ui/Results.json: palette: missing"}},
+    {"EconomyLayoutNotJson", [](BrokenContentTest& t) { t.Write("ui/Economy.json", "{\"hintButton\": "); },
+     {"content/ui/Economy.json", "not valid JSON"}},
+    {"RewardsLayoutMissing", [](BrokenContentTest& t) { fs::remove(t.Dir() / "ui/Rewards.json"); },
+     {"content/ui/Rewards.json", "cannot open"}},
+    {"StarsLayoutField", [](BrokenContentTest& t) { t.Edit("ui/Stars.json", [](J& j) { j["counter"]["size"] = J::array({0, 0}); }); },
+     {"content/ui/Stars.json", "counter.size"}},
+    {"BoxLayoutField", [](BrokenContentTest& t) { t.Edit("scene/BoxLayout.json", [](J& j) { j.erase("holeSize"); }); },
+     {"content/scene/BoxLayout.json", "holeSize", "missing"}},
 };
 
 TEST_P(BrokenContentTable, StopsLoadingWithOneMessageNamingTheFileAndField) {

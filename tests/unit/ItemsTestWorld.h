@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Content.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"

@@ -1,5 +1,5 @@
-// Strict JSON reading: missing keys keep defaults, wrong types and ranges fail naming the key, 64-bit
-// integers stay exact, and no text makes the parser throw.
+// Strict JSON reading: wrong types and ranges fail with the problem and leave the target as it was,
+// 64-bit integers stay exact, floats round as they were written, and no text makes the parser throw.
 
 #include <gtest/gtest.h>
 
@@ -28,11 +28,11 @@ struct Reader {
     std::function<bool(const Json&, std::string&, bool& changed)> read;
 };
 
-template <class T, bool (*Read)(const Json&, const char*, T&, std::string&)>
+template <class T, bool (*Read)(const Json&, T&, std::string&)>
 Reader MakeReader(const char* name, T sentinel) {
     return Reader{name, [sentinel](const Json& obj, std::string& error, bool& changed) {
                       T out = sentinel;
-                      const bool ok = Read(obj, "v", out, error);
+                      const bool ok = Read(obj.at("v"), out, error);
                       changed = !(out == sentinel);
                       return ok;
                   }};
@@ -44,18 +44,7 @@ const Reader kFloat = MakeReader<float, &platform::ReadFloat>("float", -77.5f);
 const Reader kBool = MakeReader<bool, &platform::ReadBool>("bool", true);
 const Reader kString = MakeReader<std::string, &platform::ReadString>("string", std::string("keep"));
 
-TEST(JsonReadTest, MissingKeyKeepsTheDefaultAndSucceeds) {
-    const Json obj = Parsed(R"({"other": 1, "V": 2})");
-    for (const Reader* r : {&kInt, &kInt64, &kFloat, &kBool, &kString}) {
-        std::string error = "untouched";
-        bool changed = true;
-        EXPECT_TRUE(r->read(obj, error, changed)) << r->name;
-        EXPECT_FALSE(changed) << r->name;
-        EXPECT_EQ(error, "untouched") << r->name;
-    }
-}
-
-TEST(JsonReadTest, WrongTypeFailsNamingTheKeyAndKeepsOut) {
+TEST(JsonReadTest, WrongTypeFailsSayingWhatWasExpectedAndKeepsOut) {
     struct Row {
         const Reader* reader;
         const char* value;
@@ -75,8 +64,8 @@ TEST(JsonReadTest, WrongTypeFailsNamingTheKeyAndKeepsOut) {
         bool changed = false;
         EXPECT_FALSE(r.reader->read(obj, error, changed));
         EXPECT_FALSE(changed);
-        EXPECT_EQ(error.rfind("v: ", 0), 0u) << error;
-        EXPECT_GT(error.size(), 3u);
+        EXPECT_EQ(error.rfind("expected ", 0), 0u) << error;
+        EXPECT_NE(error.find(", got "), std::string::npos) << error;
     }
 }
 
@@ -103,10 +92,10 @@ TEST(JsonReadTest, IntOutsideItsRangeFails) {
         const Json obj = Parsed(std::string(R"({"lives": )") + r.text + "}");
         int out = 5;
         std::string error;
-        EXPECT_EQ(platform::ReadInt(obj, "lives", out, error), r.ok) << error;
+        EXPECT_EQ(platform::ReadInt(obj.at("lives"), out, error), r.ok) << error;
         EXPECT_EQ(out, r.ok ? r.value : 5);
         if (!r.ok) {
-            EXPECT_NE(error.find("lives"), std::string::npos) << error;
+            EXPECT_NE(error.find("out of the range of an int"), std::string::npos) << error;
         }
     }
 }
@@ -133,10 +122,10 @@ TEST(JsonReadTest, Int64IsExactToTheLastBit) {
         const Json obj = Parsed(std::string(R"({"lastUseTicks": )") + r.text + "}");
         int64_t out = 9;
         std::string error;
-        EXPECT_EQ(platform::ReadInt64(obj, "lastUseTicks", out, error), r.ok) << error;
+        EXPECT_EQ(platform::ReadInt64(obj.at("lastUseTicks"), out, error), r.ok) << error;
         EXPECT_EQ(out, r.ok ? r.value : 9);
         if (!r.ok) {
-            EXPECT_NE(error.find("lastUseTicks"), std::string::npos) << error;
+            EXPECT_NE(error.find("out of the range of a 64-bit integer"), std::string::npos) << error;
         }
     }
 }
@@ -149,7 +138,7 @@ TEST(JsonReadTest, Int64SurvivesWriteAndReadBack) {
         const Json back = Parsed(obj.dump());
         int64_t out = 0;
         std::string error;
-        ASSERT_TRUE(platform::ReadInt64(back, "t", out, error)) << error;
+        ASSERT_TRUE(platform::ReadInt64(back.at("t"), out, error)) << error;
         EXPECT_EQ(out, v);
     }
 }
@@ -167,6 +156,9 @@ TEST(JsonReadTest, FloatTakesAnyFiniteNumberInRange) {
         {"0.1", true, 0.1f},
         {"1e38", true, 1e38f},
         {"3.4028234663852886e38", true, std::numeric_limits<float>::max()},
+        {"3.4028235e38", true, std::numeric_limits<float>::max()},  // its shortest text: a double just above it
+        {"-3.4028235e38", true, -std::numeric_limits<float>::max()},
+        {"3.40282357e38", false, 0},  // past half an ulp: would round to infinity
         {"18446744073709551615", true, 18446744073709551615.0f},
         {"1e39", false, 0},
         {"-1e39", false, 0},
@@ -176,10 +168,10 @@ TEST(JsonReadTest, FloatTakesAnyFiniteNumberInRange) {
         const Json obj = Parsed(std::string(R"({"speed": )") + r.text + "}");
         float out = 7.0f;
         std::string error;
-        EXPECT_EQ(platform::ReadFloat(obj, "speed", out, error), r.ok) << error;
+        EXPECT_EQ(platform::ReadFloat(obj.at("speed"), out, error), r.ok) << error;
         EXPECT_EQ(out, r.ok ? r.value : 7.0f);
         if (!r.ok) {
-            EXPECT_NE(error.find("speed"), std::string::npos) << error;
+            EXPECT_NE(error.find("out of the range of a float"), std::string::npos) << error;
         }
     }
 }
@@ -192,9 +184,9 @@ TEST(JsonReadTest, FloatRejectsNonFiniteValues) {
         obj["speed"] = v;
         float out = 7.0f;
         std::string error;
-        EXPECT_FALSE(platform::ReadFloat(obj, "speed", out, error)) << v;
+        EXPECT_FALSE(platform::ReadFloat(obj.at("speed"), out, error)) << v;
         EXPECT_EQ(out, 7.0f);
-        EXPECT_NE(error.find("speed"), std::string::npos) << error;
+        EXPECT_EQ(error, "expected a finite number");
     }
 }
 
@@ -202,24 +194,13 @@ TEST(JsonReadTest, BoolAndStringReadTheirOwnTypes) {
     const Json obj = Parsed(R"({"on": false, "name": "caf\u00e9 \"5\"", "empty": ""})");
     bool on = true;
     std::string name, empty = "x", error;
-    EXPECT_TRUE(platform::ReadBool(obj, "on", on, error));
-    EXPECT_TRUE(platform::ReadString(obj, "name", name, error));
-    EXPECT_TRUE(platform::ReadString(obj, "empty", empty, error));
+    EXPECT_TRUE(platform::ReadBool(obj.at("on"), on, error));
+    EXPECT_TRUE(platform::ReadString(obj.at("name"), name, error));
+    EXPECT_TRUE(platform::ReadString(obj.at("empty"), empty, error));
     EXPECT_FALSE(on);
     EXPECT_EQ(name, "café \"5\"");
     EXPECT_EQ(empty, "");
     EXPECT_TRUE(error.empty()) << error;
-}
-
-TEST(JsonReadTest, NonObjectHolderFailsNamingTheKey) {
-    for (const char* text : {"[1, 2]", "3", "null", R"("v")"}) {
-        const Json holder = Parsed(text);
-        int out = 4;
-        std::string error;
-        EXPECT_FALSE(platform::ReadInt(holder, "coins", out, error)) << text;
-        EXPECT_EQ(out, 4);
-        EXPECT_EQ(error.rfind("coins: ", 0), 0u) << error;
-    }
 }
 
 TEST(JsonReadTest, ValueReadersServeListElementsWithoutAKey) {
@@ -248,10 +229,10 @@ TEST(JsonReadTest, PlainJsonIsReadTheSameWay) {
     ASSERT_TRUE(platform::ParseJson(R"({"count": 3000000000, "n": 1})", authored, error)) << error;
     int n = 0;
     int count = 0;
-    EXPECT_TRUE(platform::ReadInt(authored, "n", n, error));
+    EXPECT_TRUE(platform::ReadInt(authored.at("n"), n, error));
     EXPECT_EQ(n, 1);
-    EXPECT_FALSE(platform::ReadInt(authored, "count", count, error));
-    EXPECT_NE(error.find("count"), std::string::npos);
+    EXPECT_FALSE(platform::ReadInt(authored.at("count"), count, error));
+    EXPECT_EQ(error, "3000000000 is out of the range of an int");
 }
 
 TEST(JsonParseTest, MalformedTextFailsWithAMessageAndNeverThrows) {

@@ -583,8 +583,8 @@ TEST(SqliteKeyValueStoreCrashTest, KilledWriterLeavesTheLastCommittedValueWhole)
         ASSERT_TRUE(ParseJson(*raw, doc, error)) << error;
         int64_t counter = 0, last = 0, ticks = 0;
         std::string pad;
-        ASSERT_TRUE(ReadInt64(doc, "counter", counter, error) && ReadInt64(doc, "last", last, error) &&
-                    ReadInt64(doc, "ticks", ticks, error) && ReadString(doc, "pad", pad, error))
+        ASSERT_TRUE(ReadInt64(doc.at("counter"), counter, error) && ReadInt64(doc.at("last"), last, error) &&
+                    ReadInt64(doc.at("ticks"), ticks, error) && ReadString(doc.at("pad"), pad, error))
             << error;
         EXPECT_GE(counter, started - 1) << "a write that had returned was lost";
         EXPECT_EQ(last, counter);

@@ -15,7 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Content.h"
+#include "harness/GameHarness.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -105,7 +106,7 @@ protected:
         clock.Set(639159120000000000LL);
 
         engine.CreateObject("Datas").AddComponent<Datas>();
-        content.directory = GAME::DefaultContentDirectory();
+        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
         auto& initObject = engine.CreateObject("Init");
         initObject.SetActive(false);  // its Awake and first frame belong to the real scene
         init = &initObject.AddComponent<GAME::GameSceneInitSystem>();
@@ -256,32 +257,6 @@ TEST(ResultsLayoutTest, ABadFileIsReportedWithItsFileAndField) {
     std::string error;
     EXPECT_FALSE(GAME::LoadResultsLayout(std::filesystem::temp_directory_path() / "pairdrop-no-such-dir", layout, error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
-}
-
-TEST(ResultsLayoutTest, BuildingFromABadFileLogsOneErrorRequestsTheQuitAndBuildsNothing) {
-    nlohmann::json j = RealResultsJson();
-    j.erase("palette");
-    ResultsFile file(j);
-    std::vector<std::string> errors;
-    platform::Log::SetSink([&errors](platform::LogLevel level, std::string_view message) {
-        if (level == platform::LogLevel::Error) errors.emplace_back(message);
-    });
-    {
-        platform::Engine engine;
-        GAME::Content content;
-        content.directory = file.Dir();
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);
-        auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
-        GAME::BuildResultViews(engine, content, init);
-        EXPECT_TRUE(engine.IsQuitRequested());
-        EXPECT_EQ(init.levelCompleteViewRefs, nullptr);
-        EXPECT_EQ(init.levelFinishedShadeView, nullptr);
-        EXPECT_TRUE(init.confetti.empty());
-    }
-    platform::Log::ResetSink();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("content/ui/Results.json: palette: missing"), std::string::npos) << errors[0];
 }
 
 // ------------------------------------------------------------------------------------------ level complete

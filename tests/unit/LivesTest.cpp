@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Content.h"
+#include "harness/GameHarness.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -65,7 +66,7 @@ protected:
         GAME::GameServices::clock = &clock;
         engine.CreateObject("Datas").AddComponent<GAME::Datas>();
         // The real UI provides the counter's labels.
-        content.directory = GAME::DefaultContentDirectory();
+        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
         auto& initObject = engine.CreateObject("Init");
         initObject.SetActive(false);
         auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();

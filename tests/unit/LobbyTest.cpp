@@ -14,7 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Content.h"
+#include "harness/GameHarness.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -69,7 +70,7 @@ protected:
         GAME::Settings::Lobby = &lobbySettings;
         GAME::Settings::Lives = &livesSettings;
         engine.CreateObject("Datas").AddComponent<GAME::Datas>();
-        content.directory = GAME::DefaultContentDirectory();
+        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
         auto& initObject = engine.CreateObject("Init");
         initObject.SetActive(false);
         auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
@@ -229,7 +230,7 @@ TEST(UiLayoutFile, ABadFileIsOneLineNamingTheFileAndTheField) {
         {"missing", [](nlohmann::json& j) { j["lobby"].erase("playBtnSize"); },
          "content/ui/Layout.json: lobby.playBtnSize: missing"},
         {"wrong type", [](nlohmann::json& j) { j["timer"]["fontSize"] = "big"; },
-         "content/ui/Layout.json: timer.fontSize: expected a number"},
+         "content/ui/Layout.json: timer.fontSize: expected a number, got string"},
         {"not a colour", [](nlohmann::json& j) { j["palette"]["heart"] = nlohmann::json::array({1, 0, 0}); },
          "content/ui/Layout.json: palette.heart: expected an array of 4 numbers"},
         {"a size of 0", [](nlohmann::json& j) { j["topMenu"]["livesSize"] = nlohmann::json::array({0, 100}); },
@@ -249,26 +250,6 @@ TEST(UiLayoutFile, ABadFileIsOneLineNamingTheFileAndTheField) {
         EXPECT_EQ(error, c.error) << c.what;
         EXPECT_EQ(layout.safeTop, 42.0f) << "left as it was";
     }
-}
-
-TEST(UiLayoutFile, AGameUiThatCannotBeBuiltSaysWhyAndAsksToQuit) {
-    std::vector<std::string> errors;
-    platform::Log::SetSink([&errors](platform::LogLevel level, std::string_view message) {
-        if (level == platform::LogLevel::Error) errors.emplace_back(message);
-    });
-    platform::Engine engine;
-    GAME::Content content;
-    content.directory = std::filesystem::temp_directory_path() / "pairdrop-ui-nowhere";
-    auto& initObject = engine.CreateObject("Init");
-    initObject.SetActive(false);
-    auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
-    GAME::BuildGameUi(engine, content, init);
-    platform::Log::ResetSink();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("content/ui/Layout.json: cannot open", 0), 0u) << errors[0];
-    EXPECT_TRUE(engine.IsQuitRequested());
-    EXPECT_EQ(init.lobby, nullptr) << "nothing half-built";
-    EXPECT_EQ(engine.Find("GameUi"), nullptr);
 }
 
 }  // namespace

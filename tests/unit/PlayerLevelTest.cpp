@@ -8,7 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Content.h"
+#include "harness/GameHarness.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -64,7 +65,7 @@ protected:
         settings.fillAmountRange = platform::Vec2(0.1f, 0.9f);
         GAME::Settings::PlayerLevel = &settings;
         engine.CreateObject("Datas").AddComponent<GAME::Datas>();
-        content.directory = GAME::DefaultContentDirectory();
+        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
         auto& initObject = engine.CreateObject("Init");
         initObject.SetActive(false);
         auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();

@@ -16,7 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Content.h"
+#include "harness/GameHarness.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -102,7 +103,7 @@ protected:
     }
     // The real widgets (content/ui), the view registry and both view systems, plus the logic.
     void WithViews() {
-        content.directory = GAME::DefaultContentDirectory();
+        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
         auto& initObject = engine.CreateObject("Init");
         initObject.SetActive(false);
         auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();

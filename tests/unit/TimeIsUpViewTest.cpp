@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Content.h"
+#include "harness/GameHarness.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -118,7 +119,7 @@ protected:
         GAME::GameServices::clock = &clock;
         clock.Set(639159120000000000LL);
         engine.CreateObject("Datas").AddComponent<Datas>();
-        content.directory = GAME::DefaultContentDirectory();
+        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
         auto& initObject = engine.CreateObject("Init");
         initObject.SetActive(false);  // its Awake and first frame belong to the real scene
         auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Content.h"
+#include "harness/GameHarness.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -61,7 +62,7 @@ protected:
         auto& data = engine.CreateObject("Datas");
         data.AddComponent<GAME::Datas>();
         // The real UI provides the timer view's panel and label.
-        content.directory = GAME::DefaultContentDirectory();
+        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
         auto& initObject = engine.CreateObject("Init");
         initObject.SetActive(false);  // its Awake and first frame belong to the real scene
         auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();

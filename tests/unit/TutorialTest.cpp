@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Content.h"
+#include "harness/GameHarness.h"
+#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -131,7 +132,7 @@ protected:
         Refs::TutorialLevel = tutorialLevel;
         Refs::Camera = camera;
 
-        content.directory = GAME::DefaultContentDirectory();
+        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
         auto& initObject = engine.CreateObject("Init");
         initObject.SetActive(false);
         auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();

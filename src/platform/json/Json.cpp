@@ -111,11 +111,10 @@ bool FloatValue(const J& value, float& out, std::string& error) {
         error = "expected a finite number";
         return false;
     }
-    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    if (!NearestFloat(d, out)) {
         error = value.dump() + " is out of the range of a float";
         return false;
     }
-    out = static_cast<float>(d);
     return true;
 }
 
@@ -139,24 +138,19 @@ bool StringValue(const J& value, std::string& out, std::string& error) {
     return true;
 }
 
-// Keyed read: absent keys keep `out`; problems are prefixed with the key.
-template <class J, class T, bool (*ReadValue)(const J&, T&, std::string&)>
-bool Keyed(const J& obj, const char* key, T& out, std::string& error) {
-    if (!obj.is_object()) {
-        error = std::string(key) + ": " + Got("expected an object holding it", obj.type_name());
-        return false;
-    }
-    const auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    std::string problem;
-    if (!ReadValue(*it, out, problem)) {
-        error = std::string(key) + ": " + problem;
-        return false;
-    }
+}  // namespace
+
+bool NearestFloat(double value, float& out) {
+    // A value a little above the largest float still rounds down to it (the shortest text of that
+    // float reads back as such a double), but a plain conversion there is undefined: map it by hand.
+    constexpr double largest = static_cast<double>(std::numeric_limits<float>::max());
+    constexpr double roundsToInfinity = 0x1.ffffffp127;  // largest float + half an ulp
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < roundsToInfinity)) return false;  // also rejects NaN
+    const float rounded = magnitude > largest ? std::numeric_limits<float>::max() : static_cast<float>(magnitude);
+    out = std::signbit(value) ? -rounded : rounded;
     return true;
 }
-
-}  // namespace
 
 bool ParseJson(std::string_view text, Json& out, std::string& error) {
     return ParseImpl(text, out, error);
@@ -181,21 +175,6 @@ bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error) {
     }                                                                                      \
     bool ReadString(const J& value, std::string& out, std::string& error) {                \
         return StringValue(value, out, error);                                             \
-    }                                                                                      \
-    bool ReadInt(const J& obj, const char* key, int& out, std::string& error) {            \
-        return Keyed<J, int, &IntValue<J>>(obj, key, out, error);                          \
-    }                                                                                      \
-    bool ReadInt64(const J& obj, const char* key, int64_t& out, std::string& error) {      \
-        return Keyed<J, int64_t, &Int64Value<J>>(obj, key, out, error);                    \
-    }                                                                                      \
-    bool ReadFloat(const J& obj, const char* key, float& out, std::string& error) {        \
-        return Keyed<J, float, &FloatValue<J>>(obj, key, out, error);                      \
-    }                                                                                      \
-    bool ReadBool(const J& obj, const char* key, bool& out, std::string& error) {          \
-        return Keyed<J, bool, &BoolValue<J>>(obj, key, out, error);                        \
-    }                                                                                      \
-    bool ReadString(const J& obj, const char* key, std::string& out, std::string& error) { \
-        return Keyed<J, std::string, &StringValue<J>>(obj, key, out, error);               \
     }
 
 PAIRDROP_JSON_READERS(Json)

@@ -19,3 +19,15 @@ std::filesystem::path DefaultDataDirectory() {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::filesystem::path ExecutableDirectory() {
+    // Linux names the running program here; elsewhere (or if it cannot be read) the working directory.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.has_parent_path()) return self.parent_path();
+    return std::filesystem::current_path(ec);
+}
+
+}  // namespace platform
