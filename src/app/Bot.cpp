@@ -9,13 +9,16 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdVideoCardRefs.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
 #include "core/Views.h"
+#include "economy/GetMoreBtnRefs.h"
 #include "economy/HintsAtLevelViewRefs.h"
 #include "items/ItemRefs.h"
+#include "items/ItemStates.h"
 #include "levels/LevelCompleteViewRefs.h"
 #include "levels/LevelFailedViewRefs.h"
 #include "levels/LevelsRefs.h"
@@ -47,8 +50,6 @@ using platform::Vec2;
 using platform::Vec3;
 using S = EnumItemState;
 
-bool HasState(const ItemTempData& d, S s) { return std::find(d.states.begin(), d.states.end(), s) != d.states.end(); }
-bool IsFree(const ItemTempData& d) { return !HasState(d, S::Matched) && !HasState(d, S::AtHole) && !HasState(d, S::Catched); }
 
 ItemRefs* SceneItem(int id) {
     for (ItemRefs* r : Refs::Items)
@@ -285,9 +286,23 @@ void Bot::Decide() {
         _done = true;
         return;
     }
-    if (Views::IsActive(V::TimeIsUp) && Refs::TimeIsUpView && ButtonUsable(Refs::TimeIsUpView->closeBtn)) {
-        Tap(Refs::TimeIsUpView->closeBtn);
+    // A video covers the screen: watch it to its end, then close it.
+    if (const AdVideoCardRefs* card = Refs::AdVideoCard; card && card->view && card->view->IsShown()) {
+        if (ButtonUsable(card->closeBtn)) Tap(card->closeBtn);
+        else WaitFrames(6);
         return;
+    }
+    if (Views::IsActive(V::TimeIsUp) && Refs::TimeIsUpView) {
+        const GetMoreBtnRefs* video = Refs::TimeIsUpView->getMoreBtnByAd;
+        if (_watchVideoOnce && video && ButtonUsable(video->btn)) {
+            _watchVideoOnce = false;
+            Tap(video->btn);
+            return;
+        }
+        if (ButtonUsable(Refs::TimeIsUpView->closeBtn)) {
+            Tap(Refs::TimeIsUpView->closeBtn);
+            return;
+        }
     }
     if (Views::IsActive(V::LevelFailed) && Refs::LevelFailedView && ButtonUsable(Refs::LevelFailedView->lobbyBtn)) {
         Tap(Refs::LevelFailedView->lobbyBtn);  // home, like a player; play again from the lobby

@@ -7,7 +7,8 @@
 // third of the level's time (the most the timer showed in the attempt). On every fifth level it first
 // stands and looks, as a person sometimes does, until a third of the time is left, so that a run also
 // plays levels late, where that rule applies. In the lobby, before play, it opens a full chest as a
-// person would: the chest's button, then open, then claim.
+// person would: the chest's button, then open, then claim. A video card on screen is watched to its end
+// and closed.
 //
 // It reads the game's records and registries to decide (as a player reads the screen) but acts only
 // through the pointer. Deterministic: the same game state gives the same moves.
@@ -55,6 +56,9 @@ public:
     // On the first level whose hint button is shown, press it once at once, whatever the timer shows
     // (so a screenshot run sees a hinted pair jump; the bot rarely runs short of time).
     void ShowHintOnce() { _showHintOnce = true; }
+    // At the first time-is-up offer with a video ready, watch it once (so a screenshot run sees the
+    // video card); otherwise the offer is closed.
+    void WatchVideoOnce() { _watchVideoOnce = true; }
     int HintsUsed() const { return _hintsUsed; }
     // Why the bot stopped early ("" when it played every level).
     const std::string& StopReason() const { return _stopReason; }
@@ -115,6 +119,7 @@ private:
     bool _visitLobbyOnce = false;
     long long _starsEarned = 0;  // every Stars.Added of the run
     bool _showHintOnce = false;
+    bool _watchVideoOnce = false;
     int _levelSeconds = 0;
     bool _dawdled = false;  // this attempt's standing still is over
     int _hintsUsed = 0;

@@ -76,6 +76,7 @@ Shots::Shots(std::filesystem::path directory, platform::Engine& engine, platform
     _subscriptions.On<&Shots::OnChestProgress>(Events::Chests.VisualProgressChanged, this);
     _subscriptions.On<&Shots::OnChestExploded>(Events::ChestExploded, this);
     _subscriptions.On<&Shots::OnCollectStuff>(Events::CollectStuff, this);
+    _subscriptions.On<&Shots::OnAdDisplayed>(Events::Ads.Displayed, this);
 }
 
 Shots::~Shots() { _subscriptions.Clear(); }
@@ -167,6 +168,11 @@ void Shots::OnChestExploded() {
 void Shots::OnCollectStuff(EnumStuff stuff, int count) {
     // The claim's coins and lives: a few icons have left the zone, none has landed yet.
     if (count > 0 && (stuff == EnumStuff::CoinsAtLobby || stuff == EnumStuff::Lives)) Schedule("collect", 0.45f, Wait::Time, 0.0f, true);
+}
+
+void Shots::OnAdDisplayed(bool displayed) {
+    // The card has faded in and its countdown runs (it lasts several seconds).
+    if (displayed) Schedule("ad", 1.5f);
 }
 
 bool Shots::HoldsBot() const {

@@ -3,7 +3,7 @@
 // game's items (ItemMesh components) to the renderer.
 //
 // Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed), Levels.LevelGenerated,
-// Items.Catch, Items.Matched, Items.JumpToHole. Raises nothing.
+// Items.Catch, Items.Matched, Items.JumpToHole, Ads.Displayed. Raises nothing.
 // Contracts
 //   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
 //     finish their show animation, a caught item is lifted, the doors are open): lobby.png,
@@ -11,7 +11,9 @@
 //     stars-multiplier.png (the multiplier has reached 3X or more; its stars are on their way),
 //     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole).
 //     chest-full.png (the lobby with a full chest, its open pill up), reward.png (the opened chest, its
-//     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts).
+//     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts),
+//     ad.png (a rewarded video's card mid-countdown, after the first Ads.Displayed(true), whichever
+//     offer asked for it).
 //     The first two of these hold the bot, which would open or claim at once.
 //   - level-start, dragging and match come from the first ordinary level (not the tutorial), so the
 //     level's UI shows; a run that plays only the tutorial does not write them.
@@ -79,6 +81,7 @@ private:
     void OnChestProgress(EnumChest chest, int delta);
     void OnChestExploded();
     void OnCollectStuff(EnumStuff stuff, int count);
+    void OnAdDisplayed(bool displayed);
     void TryScheduleChestFull(bool lobbyShowing);
     static bool ChestFullOnScreen();
 

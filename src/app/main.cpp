@@ -24,6 +24,7 @@
 #include "core/Events.h"
 #include "core/GameServices.h"
 #include "core/SaveLoadLocalDataSystem.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/console/DevConsole.h"
 #include "platform/console/DevConsoleOverlay.h"
@@ -230,6 +231,11 @@ int main(int argc, char** argv) {
     GAME::GameServices::store = store.get();
     GAME::GameServices::clock = &clock;
     GAME::GameServices::console = &console;
+    // Desktop, web and headless have no advertising SDK: our simulated network stands behind the client.
+    platform::SimulatedAdNetwork ads(platform::SimulatedAdConfig{content.ads.simulatedLoadSeconds, content.ads.simulatedFillRate,
+                                                                 content.ads.videoSeconds, opt.seed.value_or(1u)});
+    GAME::GameServices::ads = &ads;
+    GAME::GameServices::simulatedAds = &ads;
 
     int result = 0;
     {
@@ -280,6 +286,7 @@ int main(int argc, char** argv) {
             GAME::Bot bot(*opt.autoplay, *runtime->input);
             if (!opt.shotsDir.empty()) bot.VisitLobbyOnce();  // lobby.png on a first launch too
             if (!opt.shotsDir.empty()) bot.ShowHintOnce();    // hint.png: the bot seldom runs short of time
+            if (!opt.shotsDir.empty()) bot.WatchVideoOnce();  // ad.png at the first time-is-up offer
             int64_t frames = 0;
             const int64_t limit = opt.frames.value_or(std::numeric_limits<int64_t>::max());
 #ifdef PAIRDROP_DESKTOP

@@ -62,6 +62,7 @@ void GameSceneInitSystem::Awake() {
     Settings::RateUs = rateUsSettings;
     Refs::Confetti = confetti;
     Refs::CoinsBurst = coinsBurst;
+    Refs::AdVideoCard = adVideoCardRefs;
     Settings::Tutorial = tutorialSettings;
 }
 

@@ -61,6 +61,7 @@ public:
     std::vector<platform::ParticleEffect*> confetti;
     std::vector<platform::ParticleEffect*> coinsBurst;
     TutorialSettings* tutorialSettings = nullptr;
+    AdVideoCardRefs* adVideoCardRefs = nullptr;
 
     void Awake() override;
     void Start() override;

@@ -7,6 +7,8 @@ namespace platform {
 class KeyValueStore;
 class Clock;
 class DevConsole;
+class AdsClient;
+class SimulatedAdNetwork;
 }  // namespace platform
 
 namespace GAME {
@@ -15,11 +17,17 @@ struct GameServices {
     static inline platform::KeyValueStore* store = nullptr;
     static inline platform::Clock* clock = nullptr;
     static inline platform::DevConsole* console = nullptr;  // developer commands; none in most tests
+    // The advertising client; none: no video ever loads. When it is our simulated network, `simulatedAds`
+    // is the same object, for the card that draws its video and the console's "ads" switches.
+    static inline platform::AdsClient* ads = nullptr;
+    static inline platform::SimulatedAdNetwork* simulatedAds = nullptr;
 
     static void Reset() {
         store = nullptr;
         clock = nullptr;
         console = nullptr;
+        ads = nullptr;
+        simulatedAds = nullptr;
     }
 };
 

@@ -41,6 +41,7 @@ constinit TutorialViewRefs* Refs::TutorialView = nullptr;
 constinit RateUsViewRefs* Refs::RateUsView = nullptr;
 constinit std::vector<platform::ParticleEffect*> Refs::Confetti;
 constinit std::vector<platform::ParticleEffect*> Refs::CoinsBurst;
+constinit AdVideoCardRefs* Refs::AdVideoCard = nullptr;
 
 void Refs::Reset() {
     // Assigning empty vectors (not clear()) also releases the capacity a test may have grown.
@@ -79,6 +80,7 @@ void Refs::Reset() {
     RateUsView = nullptr;
     Confetti = {};
     CoinsBurst = {};
+    AdVideoCard = nullptr;
 }
 
 }  // namespace GAME

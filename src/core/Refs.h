@@ -57,6 +57,7 @@ public:
     static RateUsViewRefs* RateUsView;
     static std::vector<platform::ParticleEffect*> Confetti;
     static std::vector<platform::ParticleEffect*> CoinsBurst;
+    static AdVideoCardRefs* AdVideoCard;  // the simulated ad network's video card
 
     static void Reset();
 };

@@ -77,5 +77,6 @@ class CoinsAtLevelViewRefs;
 class TutorialLevelRefs;
 class TutorialViewRefs;
 class RateUsViewRefs;
+class AdVideoCardRefs;
 
 }  // namespace GAME

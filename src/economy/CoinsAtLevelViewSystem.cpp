@@ -6,7 +6,7 @@
 #include "core/Events.h"
 #include "core/Refs.h"
 #include "core/Views.h"
-#include "economy/AmountText.h"
+#include "core/LabelText.h"
 #include "economy/CoinsAtLevelViewRefs.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ViewPanel.h"
@@ -35,7 +35,7 @@ void CoinsAtLevelViewSystem::TryHide(EnumView view) {
     if (Concerns(view)) Views::Hide(EnumView::CoinsAtLevel);
 }
 
-void CoinsAtLevelViewSystem::AmountChanged(int) { Views::Refresh(EnumView::CoinsAtLevel); }
+void CoinsAtLevelViewSystem::AmountChanged(int) { Refresh(EnumView::CoinsAtLevel); }
 
 void CoinsAtLevelViewSystem::Show(EnumView view) {
     if (view == EnumView::CoinsAtLevel) Refs::CoinsAtLevelView->view->Show();

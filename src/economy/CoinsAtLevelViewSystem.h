@@ -6,7 +6,7 @@
 //   Views.Show(view)             TryShow: for a view of _viewsWithThisView, unless a view of
 //                                _viewsWithoutThisView is active, raises Views.Show(CoinsAtLevel)
 //   Views.Hide(view)             TryHide: the same tests, then Views.Hide(CoinsAtLevel)
-//   Coins.VisibleAmountChanged   raises Views.Refresh(CoinsAtLevel)
+//   Coins.VisibleAmountChanged   redraws as on Views.Refresh(CoinsAtLevel)
 //   Views.Show / Views.Hide      of CoinsAtLevel: shows / hides the panel (animated)
 //   Views.Refresh(CoinsAtLevel)  coinsAmountText = coinsVisible
 //

@@ -3,7 +3,7 @@
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/Refs.h"
-#include "economy/AmountText.h"
+#include "core/LabelText.h"
 #include "economy/CoinsViewRefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

@@ -6,7 +6,7 @@
 //   Views.Show(TopMenu) / Views.Hide(TopMenu)   raises Views.Show(CoinsAtLobby) / Views.Hide(CoinsAtLobby)
 //   Views.Show(GetMoreLives)                    lifts the counter: canvas.overrideSorting = true
 //   Views.Hide(GetMoreLives)                    lowers it 0.4 s of game time later (a routine)
-//   Coins.VisibleAmountChanged                  raises Views.Refresh(CoinsAtLobby)
+//   Coins.VisibleAmountChanged                  redraws as on Views.Refresh(CoinsAtLobby)
 //   Views.Refresh(CoinsAtLobby)                 coinsCountText = coinsVisible
 //
 // Contracts
@@ -33,7 +33,7 @@ protected:
     void SubscribeMore(platform::Subscriptions& s) override;
 
 private:
-    void AmountChanged(int /*delta*/) { Views::Refresh(EnumView::CoinsAtLobby); }
+    void AmountChanged(int /*delta*/) { OnRefresh(EnumView::CoinsAtLobby); }
     platform::Routine WaitAndLower();
 };
 

@@ -4,7 +4,7 @@
 #include "core/Events.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
-#include "economy/AmountText.h"
+#include "core/LabelText.h"
 #include "economy/HintsAtLevelViewRefs.h"
 #include "economy/HintsLogicSystem.h"
 #include "economy/HintsSettings.h"

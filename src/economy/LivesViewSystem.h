@@ -4,8 +4,8 @@
 //
 // Handles
 //   Views.Show / Views.Hide of TopMenu   raises Views.Show(Lives) / Views.Hide(Lives)
-//   Lives.VisibleAmountChanged           raises Views.Refresh(Lives)
-//   Lives.TimeForNextLifeUpdated         raises Views.Refresh(Lives)
+//   Lives.VisibleAmountChanged           redraws as on Views.Refresh(Lives)
+//   Lives.TimeForNextLifeUpdated         redraws as on Views.Refresh(Lives)
 //   Views.Refresh(Lives)                 redraws: livesVisible, and "mm:ss" to the next life while the
 //                                        real count is below maxLives, otherwise "Full"
 // Contracts
@@ -27,8 +27,8 @@ protected:
     void SubscribeMore(platform::Subscriptions& s) override;
 
 private:
-    void AmountChanged(int /*delta*/) { Views::Refresh(EnumView::Lives); }
-    void TimeUpdated() { Views::Refresh(EnumView::Lives); }
+    void AmountChanged(int /*delta*/) { OnRefresh(EnumView::Lives); }
+    void TimeUpdated() { OnRefresh(EnumView::Lives); }
 };
 
 }  // namespace GAME

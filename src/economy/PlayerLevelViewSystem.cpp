@@ -1,9 +1,8 @@
 #include "economy/PlayerLevelViewSystem.h"
 
-#include <fmt/format.h>
-
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/LabelText.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "core/Views.h"
@@ -48,9 +47,7 @@ float PlayerLevelViewSystem::LerpFillAmount(float f) {
 }
 
 void PlayerLevelViewSystem::WriteLevelText(int visualLevel) {
-    char buffer[16];
-    const auto r = fmt::format_to_n(buffer, sizeof buffer, "{}", visualLevel + 1);
-    Refs::PlayerLevelView->levelText->text.assign(buffer, r.size < sizeof buffer ? r.size : sizeof buffer);
+    AssignAmount(Refs::PlayerLevelView->levelText->text, visualLevel + 1);
 }
 
 void PlayerLevelViewSystem::Init() {

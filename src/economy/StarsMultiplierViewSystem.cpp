@@ -1,9 +1,8 @@
 #include "economy/StarsMultiplierViewSystem.h"
 
-#include <fmt/format.h>
-
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/LabelText.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "economy/StarsMultiplierViewRefs.h"
@@ -45,14 +44,12 @@ void StarsMultiplierViewSystem::OnRefresh(EnumView view) {
     if (view != EnumView::StarsMultiplierProgress) return;
     const StarsTempData& stars = Datas::Temp().stars;
     StarsMultiplierViewRefs& refs = *Refs::StarsMultiplierView;
-    char buffer[24];
-    const auto r = fmt::format_to_n(buffer, sizeof buffer, "{}X", stars.starsMultiplier);
-    refs.multiplierText->text.assign(buffer, r.size < sizeof buffer ? r.size : sizeof buffer);
+    AssignFormatted(refs.multiplierText->text, "{}X", stars.starsMultiplier);
     if (stars.multiplierProgressDecreaseStopped || !refs.imageToRotate) return;  // the swing-back tween turns it
     const float angle = Settings::Stars->starsMultiplier.progressMaxAngle * (1.0f - stars.starsMultiplierProgress / 100.0f);
     refs.imageToRotate->SetLocalEulerAngles(platform::Vec3(0.0f, 0.0f, angle));
 }
 
-void StarsMultiplierViewSystem::Update() { Views::Refresh(EnumView::StarsMultiplierProgress); }
+void StarsMultiplierViewSystem::Update() { OnRefresh(EnumView::StarsMultiplierProgress); }
 
 }  // namespace GAME

@@ -11,8 +11,8 @@
 //   Views.Show / Views.Hide of StarsMultiplierProgress   shows / hides the panel (animated)
 //   Views.Refresh(StarsMultiplierProgress)   multiplierText = "{n}X"; unless the drain is paused, the
 //                                dial's local z rotation = progressMaxAngle * (1 - progress / 100)
-//   every frame                  raises Views.Refresh(StarsMultiplierProgress)
-// Raises Views.Show(StarsMultiplierProgress), Views.Refresh(StarsMultiplierProgress).
+//   every frame                  redraws as on Views.Refresh(StarsMultiplierProgress)
+// Raises Views.Show(StarsMultiplierProgress).
 //
 // Contracts
 //   - Nothing hides the widget: the scene places it inside the stars counter's panel, which leaves

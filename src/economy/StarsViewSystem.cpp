@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/LabelText.h"
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
@@ -19,17 +18,6 @@
 #include "platform/ui/ViewPanel.h"
 
 namespace GAME {
-
-namespace {
-
-template <class... A>
-void Assign(std::string& text, fmt::format_string<A...> format, A&&... args) {
-    char buffer[48];
-    const auto r = fmt::format_to_n(buffer, sizeof buffer, format, std::forward<A>(args)...);
-    text.assign(buffer, r.size < sizeof buffer ? r.size : sizeof buffer);
-}
-
-}  // namespace
 
 std::span<const EnumView> StarsViewSystem::DependsOn() const {
     static constexpr EnumView deps[] = {EnumView::Lobby};
@@ -67,8 +55,8 @@ void StarsViewSystem::OnRefresh(EnumView view) {
     if (view != EnumView::Stars) return;
     StarsViewRefs& refs = *Refs::StarsView;
     const int shown = Datas::Local().completeLevelsCount + (GameStatesSystem::Has(EnumGameState::Running) ? 1 : 0);
-    Assign(refs.levelText->text, "Level {}", shown);
-    Assign(refs.starsText->text, "{}", Datas::Temp().stars.starsVisibleCount);
+    AssignFormatted(refs.levelText->text, "Level {}", shown);
+    AssignAmount(refs.starsText->text, Datas::Temp().stars.starsVisibleCount);
 }
 
 void StarsViewSystem::ShowAddStarsEffect(int count) {
@@ -106,7 +94,7 @@ platform::Routine StarsViewSystem::FlyStars(int count) {
 
 void StarsViewSystem::AddVisibleStar() {
     Datas::Temp().stars.starsVisibleCount += 1;
-    Views::Refresh(EnumView::Stars);
+    OnRefresh(EnumView::Stars);
     const AddStarsEffectSettings& s = Settings::Stars->addStarsEffect;
     if (platform::Transform* icon = Refs::StarsView->icon) {
         const float half = s.iconBounceScaleTime * 0.5f;

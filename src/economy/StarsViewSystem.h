@@ -11,7 +11,7 @@
 //   Views.Show / Views.Hide of Stars   shows / hides the panel (animated)
 //   Views.Refresh(Stars)           levelText = "Level {n}", n = completeLevelsCount (+ 1 while Running);
 //                                  starsText = starsVisibleCount
-// Raises Views.Draw(Stars, visible), Views.Refresh(Stars).
+// Raises Views.Draw(Stars, visible). Each star that lands redraws the view as on Views.Refresh(Stars).
 //
 // Contracts
 //   - A batch (a timed routine; batches overlap freely) reads the world positions of starsPath once,

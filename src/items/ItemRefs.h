@@ -40,7 +40,6 @@ public:
     platform::Transform* toScale = nullptr;
     platform::GameObject* collider = nullptr;  // the model instance's object
     ItemModelRefs* model = nullptr;            // the model instance's description
-    void* collisionCatcher = nullptr;          // no contact reporting: nothing in the game reads it
 
     // Raises Items.Catch(id).
     void RaiseCatch();

@@ -16,6 +16,21 @@ inline bool HasState(const ItemTempData& data, EnumItemState state) {
 
 inline void AddState(ItemTempData& data, EnumItemState state) { data.states.push_back(state); }
 
+// Lying loose in the box: not placed on the hole, not held, not sinking. The hole polls only free
+// items; a kicked item is free (it is being thrown back into the box).
+inline bool IsFree(const ItemTempData& data) {
+    return !HasState(data, EnumItemState::AtHole) && !HasState(data, EnumItemState::Catched) &&
+           !HasState(data, EnumItemState::Matched);
+}
+
+// What a touch may take: not sinking, not being kicked off and not held already. An item placed on
+// the hole may be taken back; a free item that is being kicked may not (IsFree && IsCatchable is an
+// item a finger can take from the box).
+inline bool IsCatchable(const ItemTempData& data) {
+    return !HasState(data, EnumItemState::Matched) && !HasState(data, EnumItemState::Kicked) &&
+           !HasState(data, EnumItemState::Catched);
+}
+
 // Removes one entry (the first) of `state`; nothing when absent.
 inline void RemoveState(ItemTempData& data, EnumItemState state) {
     auto it = std::find(data.states.begin(), data.states.end(), state);

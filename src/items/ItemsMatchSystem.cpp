@@ -6,6 +6,7 @@
 #include "levels/LevelsSettings.h"
 #include "platform/services/Log.h"
 #include "core/Events.h"
+#include "core/GameStatesSystem.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "items/HoleRefs.h"
@@ -22,16 +23,15 @@ using S = EnumItemState;
 
 namespace {
 
-bool IsFree(const ItemTempData& d) {
-    return !HasState(d, S::AtHole) && !HasState(d, S::Catched) && !HasState(d, S::Matched);
-}
+// The hole takes items only while a level runs: after a loss, in the lobby, a drop or a hint's late
+// match would still earn stars and experience, which the next chest then counts.
+bool LevelRunning() { return GameStatesSystem::Has(EnumGameState::Running); }
 
 }  // namespace
 
 void ItemsMatchSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&ItemsMatchSystem::Init>(Events::Levels.LevelGenerated, this);
     s.On<&ItemsMatchSystem::TryPlaceItemAtHoleOnRelease>(Events::Items.Release, this);
-    s.On<&ItemsMatchSystem::MatchItems>(Events::Items.Match, this);
     s.On<&ItemsMatchSystem::JumpToHole>(Events::Items.JumpToHole, this);
 }
 
@@ -47,7 +47,6 @@ ItemRefs* ItemsMatchSystem::Resolve(const ItemHandle& handle) {
 
 void ItemsMatchSystem::Init() {
     StopAllRoutines();
-    _pairFirst = _pairSecond = -1;
     CaptureDoors();
     StartRoutine(WaitAndCheckIfItemOverHole());
 }
@@ -80,7 +79,9 @@ platform::Routine ItemsMatchSystem::WaitAndCheckIfItemOverHole() {
                 ItemRefs* item = ItemRefs::Find(id);
                 if (!item || !item->body) continue;
                 const platform::Vec3 p = item->body->GetPosition();
-                if (RescueIfLost(*item, p)) continue;
+                // While no level runs the marks stand still too: a mark taken now would keep a continued
+                // level from ever placing the item.
+                if (RescueIfLost(*item, p) || !LevelRunning()) continue;
                 if (std::hypot(p.x - centre.x, p.z - centre.z) <= radius) {
                     if (!HasState(items[i], S::OverHole)) {
                         AddState(items[i], S::OverHole);
@@ -101,7 +102,7 @@ void ItemsMatchSystem::TryPlaceItemAtHole(int itemId) {
     ItemTempData* data = FindItemData(itemId);
     ItemRefs* item = ItemRefs::Find(itemId);
     if (!data || !item || HasState(*data, S::Matched) || !HasState(*data, S::OverHole)) return;
-    if (HasState(*data, S::Catched)) return;
+    if (HasState(*data, S::Catched) || !LevelRunning()) return;
     const ItemTempData* left = FindItemAtLeftPlace();
     if (!left) {
         RemoveState(*data, S::OverHole);
@@ -114,7 +115,7 @@ void ItemsMatchSystem::TryPlaceItemAtHole(int itemId) {
         RemoveState(*data, S::OverHole);
         AddState(*data, S::AtHole);
         MoveItemToHolePoint(*item, *data, false);
-        RaiseMatch(leftId, itemId);
+        MatchAndAnnounce(leftId, itemId);
         return;
     }
     if (HasState(*data, S::Kicked)) return;
@@ -167,34 +168,15 @@ platform::Routine ItemsMatchSystem::WaitAndSwitchLayer(ItemHandle item) {
     refs->collider->layer = Settings::Items->defaultItemLayerId;
 }
 
-void ItemsMatchSystem::RaiseMatch(int firstId, int secondId) {
-    _pairFirst = firstId;
-    _pairSecond = secondId;
+void ItemsMatchSystem::MatchAndAnnounce(int firstId, int secondId) {
+    MatchItems(firstId, secondId);
+    // After the match: its Items.Matched is handled while the tutorial's state still holds.
     Events::Items.Match.Raise();
-    _pairFirst = _pairSecond = -1;
 }
 
-void ItemsMatchSystem::MatchItems() {
-    ItemTempData* first = nullptr;
-    ItemTempData* second = nullptr;
-    if (_pairFirst >= 0) {
-        first = FindItemData(_pairFirst);
-        second = FindItemData(_pairSecond);
-        _pairFirst = _pairSecond = -1;
-    } else {
-        first = FindItemAtLeftPlace();
-        if (first) {
-            bool afterFirst = false;
-            for (ItemTempData& d : Datas::Temp().items) {
-                if (&d == first) {
-                    afterFirst = true;
-                } else if (afterFirst && d.groupId == first->groupId && HasState(d, S::AtHole)) {
-                    second = &d;
-                    break;
-                }
-            }
-        }
-    }
+void ItemsMatchSystem::MatchItems(int firstId, int secondId) {
+    ItemTempData* first = FindItemData(firstId);
+    ItemTempData* second = FindItemData(secondId);
     const bool pair = first && second && first != second && !HasState(*first, S::Matched) &&
                       !HasState(*second, S::Matched);
     if (pair) {
@@ -305,8 +287,8 @@ platform::Routine ItemsMatchSystem::WaitAndMatchAfterJump(ItemHandle leftItem, I
     const auto lying = [](const ItemTempData* d) {
         return d && HasState(*d, S::AtHole) && !HasState(*d, S::Matched);
     };
-    if (!lying(a) || !lying(b) || a->groupId != b->groupId) co_return;
-    RaiseMatch(leftItem.id, jumpedItem.id);
+    if (!lying(a) || !lying(b) || a->groupId != b->groupId || !LevelRunning()) co_return;
+    MatchAndAnnounce(leftItem.id, jumpedItem.id);
 }
 
 }  // namespace GAME

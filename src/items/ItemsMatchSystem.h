@@ -7,10 +7,10 @@
 // Handles
 //   Levels.LevelGenerated    Init: stops every routine of the previous level, starts the hole polling
 //   Items.Release            TryPlaceItemAtHoleOnRelease: TryPlaceItemAtHole(lastCatchedItemId)
-//   Items.Match              MatchItems
 //   Items.JumpToHole(id)     JumpToHole (a hint)
-// Raises Items.StartedMovingToHolePoint (each move onto a place), Items.Match (a pair lies on the hole),
-// Items.KickedOff (each kick), Items.Matched (once per match, also when nothing was at the hole).
+// Raises Items.StartedMovingToHolePoint (each move onto a place), Items.KickedOff (each kick),
+// Items.Matched (once per MatchItems, also when it was handed no pair), then Items.Match (a pair that
+// lay on the hole has been taken).
 //
 // Contracts
 //   - Every wait is a routine of this system in game time; every move, turn and scale is a tween with
@@ -18,8 +18,9 @@
 //     are remembered by id and object instance and looked up again after each wait.
 //   - A match takes exactly the pair that was placed (the left-place item and the item that joined
 //     it), not every item lying at the hole: a third item there (a player's drop while a hint's match
-//     was pending) would otherwise sink with them and break its group for good. Items.Match raised by
-//     someone else matches the first item at the hole with the next one of its group, if any.
+//     was pending) would otherwise sink with them and break its group for good.
+//   - Nothing is placed or matched while no level runs (the game state Running is off): after a loss
+//     and in the lobby the hole stands still, so no match there earns stars or experience.
 //   - The match after a hint's second jump is the two items of that jump, checked again when the delay
 //     ends: both still AtHole, neither Matched, same group; otherwise nothing is matched.
 //   - Nothing is placed while held (Catched). A kick's impulse and its layer restore skip an item that
@@ -29,6 +30,8 @@
 //   - The doors move between their closed positions (taken when a level is generated, while they are
 //     still) and those positions shifted by doorMoveX, so effects that overlap always leave them closed.
 //   - Registered after ItemsMovementSystem on Items.Release (the held item is released first).
+//   - The match raises Items.Match only after Items.Matched: whoever ends a stage on Items.Match (the
+//     tutorial) sees the match already counted.
 //   - The polling also drops a free item back into the box from the spawn height when something threw
 //     it out (below the floor, or far beyond the walls): a level with an item outside can't be won.
 
@@ -50,7 +53,9 @@ public:
     void Init();
     void TryPlaceItemAtHoleOnRelease();
     void TryPlaceItemAtHole(int itemId);
-    void MatchItems();
+    // Takes the pair (both present, distinct, neither Matched) and starts its effect; raises
+    // Items.Matched in any case.
+    void MatchItems(int firstId, int secondId);
     void JumpToHole(int itemId);
 
     // Beyond these a free, simulated item is outside the box (world units).
@@ -79,14 +84,11 @@ private:
     platform::Routine WaitAndSwitchLayer(ItemHandle item);
     platform::Routine WaitAndShowMatchEffects(std::array<ItemHandle, 2> items);
     platform::Routine WaitAndMatchAfterJump(ItemHandle leftItem, ItemHandle jumpedItem);
-    void RaiseMatch(int firstId, int secondId);
+    void MatchAndAnnounce(int firstId, int secondId);
     platform::Tween PunchScale(ItemRefs& item);
     void CaptureDoors();
     void MoveDoors();
 
-    // The pair named by the Items.Match this system is raising; consumed by MatchItems.
-    int _pairFirst = -1;
-    int _pairSecond = -1;
     bool _doorsCaptured = false;
     platform::Vec3 _leftDoorClosed{0.0f};
     platform::Vec3 _rightDoorClosed{0.0f};

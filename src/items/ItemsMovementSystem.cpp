@@ -75,9 +75,7 @@ void ItemsMovementSystem::Init() {
 void ItemsMovementSystem::CatchItem(int id) {
     if (!GameStatesSystem::Has(EnumGameState::Running)) return;
     TempData& temp = Datas::Temp();
-    const auto catchable = [](const ItemTempData* d) {
-        return d && !HasState(*d, S::Matched) && !HasState(*d, S::Kicked) && !HasState(*d, S::Catched);
-    };
+    const auto catchable = [](const ItemTempData* d) { return d && IsCatchable(*d); };
     if (!catchable(FindItemData(id)) || !ItemRefs::Find(id)) return;
 
     if (temp.lastCatchedItemId != id) {

@@ -30,7 +30,7 @@ void LevelCompleteViewSystem::Show() { Views::Show(EnumView::LevelComplete); }
 void LevelCompleteViewSystem::OnShow(EnumView view) {
     if (view != EnumView::LevelComplete) return;
     Refs::LevelCompleteView->view->Show();
-    Views::Refresh(EnumView::LevelComplete);
+    OnRefresh(EnumView::LevelComplete);
     for (platform::ParticleEffect* confetti : Refs::Confetti)
         if (confetti) confetti->Play();
 }

@@ -5,7 +5,7 @@
 //
 // Handles
 //   Levels.LevelCompleted        Show: raises Views.Show(LevelComplete)
-//   Views.Show(LevelComplete)    shows the panel, raises Views.Refresh(LevelComplete), plays every
+//   Views.Show(LevelComplete)    shows the panel, redraws it as on Views.Refresh, plays every
 //                                effect of Refs::Confetti
 //   Views.Hide(LevelComplete)    hides the panel
 //   Views.Refresh(LevelComplete) title "Level {0} Clear!" with completeLevelsCount (already counting the
@@ -14,7 +14,7 @@
 //   nextLevelBtn click           GoToNextLevel: stops the confetti, Levels.StartLevel, then
 //                                Views.Hide(LevelComplete)
 //   lobbyBtn click               GoToLobby: Views.Hide(LevelComplete), then Views.Show(Lobby)
-// Raises Views.Show, Views.Hide, Views.Refresh, Levels.StartLevel.
+// Raises Views.Show, Views.Hide, Levels.StartLevel.
 //
 // Contracts
 //   - The two buttons act only while LevelComplete is an active view: a second press in the same frame

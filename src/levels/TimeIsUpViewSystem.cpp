@@ -63,7 +63,7 @@ void TimeIsUpViewSystem::TryDraw(bool levelJustFailed) {
 }
 
 void TimeIsUpViewSystem::RefreshOnAdLoaded(EnumAdType adType) {
-    if (adType == EnumAdType::Rewarded) Views::Refresh(EnumView::TimeIsUp);
+    if (adType == EnumAdType::Rewarded) OnRefresh(EnumView::TimeIsUp);
 }
 
 void TimeIsUpViewSystem::OnShow(EnumView view) {

@@ -13,14 +13,14 @@
 //                              shade, which stays)
 //   Views.Refresh(TimeIsUp)    "+{seconds}<size=50>sec" on both buttons, the price on the coin button;
 //                              the video button's object is active exactly while a video is ready
-//   Ads.Loaded(Rewarded)       raises Views.Refresh(TimeIsUp)
+//   Ads.Loaded(Rewarded)       redraws as on Views.Refresh(TimeIsUp)
 //   Ads.Watched(watched)       RewardedAdShown: pays the video's seconds (see contracts)
 //   Lives.AmountChanged, Levels.StartLevel   keep track of whether this level's failure took a life
 //   closeBtn click             Hide: Views.Hide(TimeIsUp) without continuing
 //   getMoreBtnByAd click       WatchAd: Ads.Show(Rewarded, Time)
 //   getMoreBtnByPurchase click BuyAdditionalTime: coins -additionalTimeCost (if coinsVisible allow),
 //                              +additionalTimeAmountFromPurchase seconds, the life back, ContinueLevel
-// Raises Views.Draw/Show/Hide/Refresh, Ads.CheckIfReady, Ads.Show, Coins.ChangeAmount,
+// Raises Views.Draw/Show/Hide, Ads.CheckIfReady, Ads.Show, Coins.ChangeAmount,
 // Coins.ChangeVisibleAmount, Lives.ChangeAmount, Lives.ChangeVisibleAmount, Levels.ContinueLevel,
 // Timer.TimeIsUpViewHiddenWithoutContinue.
 //

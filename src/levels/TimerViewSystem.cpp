@@ -1,22 +1,17 @@
 #include "levels/TimerViewSystem.h"
 
-#include <fmt/format.h>
+#include <algorithm>
 
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
+#include "core/LabelText.h"
 #include "core/Refs.h"
 #include "levels/TimerViewRefs.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ViewPanel.h"
 
 namespace GAME {
-
-std::size_t TimerViewSystem::FormatMinutesSeconds(int seconds, char* out, std::size_t size) {
-    const int s = seconds < 0 ? 0 : seconds;
-    const auto result = fmt::format_to_n(out, size, "{:02}:{:02}", s / 60, s % 60);
-    return result.size < size ? result.size : size;
-}
 
 std::span<const EnumView> TimerViewSystem::DependsOn() const {
     static constexpr EnumView deps[] = {EnumView::Lobby, EnumView::LevelComplete};
@@ -43,9 +38,8 @@ void TimerViewSystem::OnHide(EnumView view) {
 
 void TimerViewSystem::OnRefresh(EnumView view) {
     if (view != EnumView::Timer) return;
-    char buffer[32];
-    const std::size_t n = FormatMinutesSeconds(Datas::Local().timerSeconds, buffer, sizeof buffer);
-    Refs::TimerView->timerText->text.assign(buffer, n);
+    const int s = std::max(Datas::Local().timerSeconds, 0);
+    AssignFormatted(Refs::TimerView->timerText->text, "{:02}:{:02}", s / 60, s % 60);
 }
 
 }  // namespace GAME

@@ -20,11 +20,6 @@
 namespace GAME {
 
 class TimerViewSystem : public ViewSystem {
-public:
-    // "mm:ss" of a number of seconds (minutes may exceed 99), written into `out` (at least 16 chars);
-    // returns the length.
-    static std::size_t FormatMinutesSeconds(int seconds, char* out, std::size_t size);
-
 protected:
     std::span<const EnumView> DependsOn() const override;
     void TryDraw() override;

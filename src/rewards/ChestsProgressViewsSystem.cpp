@@ -4,10 +4,9 @@
 #include <string>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/LabelText.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "platform/object/GameObject.h"
@@ -19,16 +18,6 @@
 #include "rewards/ChestsSystem.h"
 
 namespace GAME {
-
-namespace {
-
-void Assign(std::string& text, int shown, int max) {
-    char buffer[32];
-    const auto r = fmt::format_to_n(buffer, sizeof buffer, "{}/{}", shown, max);
-    text.assign(buffer, std::min(r.size, sizeof buffer));
-}
-
-}  // namespace
 
 EnumView ChestsProgressViewsSystem::ViewOf(EnumChest chest) {
     switch (chest) {
@@ -117,7 +106,7 @@ void ChestsProgressViewsSystem::StuffCollected(EnumStuff stuff, int count, bool 
 
 void ChestsProgressViewsSystem::VisualProgressChanged(EnumChest chest, int /*delta*/) {
     const EnumView view = ViewOf(chest);
-    if (view != EnumView::None) Views::Refresh(view);
+    if (view != EnumView::None) OnRefresh(view);
 }
 
 void ChestsProgressViewsSystem::OnRefresh(EnumView view) {
@@ -131,7 +120,7 @@ void ChestsProgressViewsSystem::OnRefresh(EnumView view) {
     const bool full = shown >= max;
     if (w->collectObj) w->collectObj->SetActive(full);
     if (w->inProgressObj) w->inProgressObj->SetActive(!full);
-    if (w->progressText) Assign(w->progressText->text, shown, max);
+    if (w->progressText) AssignFormatted(w->progressText->text, "{}/{}", shown, max);
     if (w->fillImage) {
         const platform::Vec2 range = Settings::Chests->progressImageAnchoredPosXRange;
         const float t = max > 0 ? std::clamp(static_cast<float>(shown) / static_cast<float>(max), 0.0f, 1.0f) : 0.0f;

@@ -10,11 +10,11 @@
 //                                    on Show also the stars catch-up (below)
 //   Views.Refresh (a chest's view)   widget: shown = min(visual, max); "{0}/{1}"; fill slid by shown/max;
 //                                    collectObj when full, inProgressObj otherwise
-//   Chests.VisualProgressChanged     Views.Refresh(the chest's view)
+//   Chests.VisualProgressChanged     redraws the chest's widget as on its Views.Refresh
 //   StuffCollected (Stars / Levels)  Chests.ChangeVisualProgress(that chest, count)
 //   btn clicks                       OpenChest: when visual progress >= maxProgress, TempData.chestToOpen
 //                                    and Views.Show(Reward)
-// Raises Views.Draw, Views.Refresh, Views.Show(Reward), CollectStuff(Stars, n), Chests.ChangeVisualProgress,
+// Raises Views.Draw, Views.Show(Reward), CollectStuff(Stars, n), Chests.ChangeVisualProgress,
 // and (developer actions) Chests.ChangeProgress, CollectStuff.
 //
 // Contracts

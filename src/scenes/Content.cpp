@@ -52,6 +52,7 @@ const SectionLoader kSections[] = {
         return LoadCollectStuffEffectSettings(d, c.collectStuffEffect, e);
     },
     [](const Dir& d, Content& c, std::string& e) { return LoadRewardViewSettings(d, c.rewardView, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadAdsSettings(d, c.ads, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadCollisionMatrix(d, c.collisionMatrix, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadBoxLayout(BoxLayoutPath(d), c.box, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadUiLayout(d, c.ui, e); },
@@ -59,6 +60,7 @@ const SectionLoader kSections[] = {
     [](const Dir& d, Content& c, std::string& e) { return LoadEconomyLayout(d, c.economyUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadResultsLayout(d, c.resultsUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadRewardsLayout(d, c.rewardsUi, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadAdCardLayout(d, c.adCardUi, e); },
 };
 
 // --- checks that need two files

@@ -4,7 +4,7 @@
 // Content.cpp lists them, in reading order, plus the few checks that need two files:
 //   content/settings/<Type>.json    one file per settings asset (core/DevSettingsContent,
 //                                   items/ItemsContent, levels/LevelsContent, economy/EconomyContent,
-//                                   rewards/RewardsContent) and TutorialLevel.json (levels)
+//                                   rewards/RewardsContent, ads/AdsContent) and TutorialLevel.json (levels)
 //   content/models/<Name>.json      one item recipe per file, named by LevelsSettings.json "models"
 //   content/physics/CollisionMatrix.json
 //   content/scene/BoxLayout.json    the box the game world is built from
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ads/AdsContent.h"
 #include "core/DevSettingsContent.h"
 #include "economy/EconomyContent.h"
 #include "items/ItemsContent.h"
@@ -25,6 +26,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "rewards/RewardsContent.h"
 #include "scenes/GameUi.h"
+#include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiRewards.h"
@@ -52,6 +54,7 @@ struct Content : ItemCatalogue {
     ChestsSettings chests;
     CollectStuffEffectSettings collectStuffEffect;
     RewardViewSettings rewardView;
+    AdsSettings ads;
     // What the scene builders take.
     BoxLayout box;
     UiLayout ui;
@@ -59,6 +62,7 @@ struct Content : ItemCatalogue {
     EconomyLayout economyUi;
     ResultsLayout resultsUi;
     RewardsLayout rewardsUi;
+    AdCardLayout adCardUi;
 };
 
 // The content/ folder next to the program (a build keeps one there), used when none is given.

@@ -1,3 +1,6 @@
+#include "ads/AdVideoCardSystem.h"
+#include "ads/AdsInitSystem.h"
+#include "ads/RewardedAdsSystem.h"
 #include "scenes/Content.h"
 #include "core/GameSceneInitSystem.h"
 #include "core/GameStatesChangerSystem.h"
@@ -34,6 +37,7 @@
 #include "levels/TopMenuViewSystem.h"
 #include "levels/TutorialSystem.h"
 #include "scenes/GameUi.h"
+#include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiStars.h"
@@ -65,6 +69,7 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     BuildEconomyUi(engine, content, init);
     BuildResultViews(engine, content, init);
     BuildRewardsUi(engine, content, init);  // after the other UI: it reads their counters
+    BuildAdVideoCard(engine, content, init);  // a video covers everything
 
     auto& systems = engine.CreateObject("Systems");
     // Registration order is behaviour (each is a handler that reads what an earlier one wrote):
@@ -84,11 +89,13 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     // - BoxEnlargeSystem before LevelsGenerationSystem and TutorialSystem: the box fits the screen
     //   before items spawn.
     // - ItemsMovementSystem before ItemsMatchSystem on Items.Release (the item is let go before it is
-    //   placed) and before TutorialSystem on Items.Catch; ItemsMatchSystem before TutorialSystem on
-    //   Items.Match (the tutorial's match is announced while the Tutorial state still holds).
+    //   placed) and before TutorialSystem on Items.Catch.
     // - ChestsSystem, ChestsProgressViewsSystem and CollectStuffEffectSystem before LobbySystem and
     //   TutorialSystem: on GameStarted the chests' visual progress and the floating texts are set up
     //   before the first lobby draws them.
+    // - AdsInitSystem before RewardedAdsSystem: the client has its key and is initialised (at creation)
+    //   before the first load; RewardedAdsSystem before AdVideoCardSystem: in each frame the client is
+    //   advanced (and its callbacks delivered) before the card draws its video.
     systems.AddComponent<ViewsBaseSystem>();
     systems.AddComponent<GameStatesSystem>();
     systems.AddComponent<GameStatesChangerSystem>();
@@ -116,6 +123,9 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     systems.AddComponent<ChestsProgressViewsSystem>();
     systems.AddComponent<CollectStuffEffectSystem>();
     systems.AddComponent<RewardViewSystem>();
+    systems.AddComponent<AdsInitSystem>();
+    systems.AddComponent<RewardedAdsSystem>();
+    systems.AddComponent<AdVideoCardSystem>();
     systems.AddComponent<BoxEnlargeSystem>();
     systems.AddComponent<ItemsMovementSystem>();
     systems.AddComponent<ItemsMatchSystem>();

@@ -16,6 +16,7 @@ void BuildPreloadScene(platform::Engine& engine, Content& content) {
 
     auto& init = engine.CreateObject("PreloadSceneInit").AddComponent<PreloadSceneInitSystem>();
     init.devSettings = &content.dev;
+    init.adsSettings = &content.ads;
 
     auto& saving = engine.CreateObject("SaveLoadLocalData");
     saving.AddComponent<SaveLoadLocalDataSystem>();

@@ -10,7 +10,6 @@
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
-#include "core/LocalDataJson.h"
 #include "core/Refs.h"
 #include "harness/GameHarness.h"
 #include "items/ItemRefs.h"
@@ -47,13 +46,7 @@ class CoreLoopFlowTest : public ::testing::Test {
 protected:
     // A player who has won the tutorial: the game starts in the lobby.
     void BootPastTheTutorial() {
-        GAME::LocalData saved;
-        saved.dataVersion = h.content.dev.dataVersion;
-        saved.sessionsCount = 1;
-        saved.completeLevelsCount = 1;
-        saved.lives.livesCount = 5;
-        h.store.Set("LocalData", GAME::SerializeLocalData(saved));
-        h.Boot();
+        h.BootWith(h.SavedPlayer(1));
         ASSERT_EQ(Datas::Local().completeLevelsCount, 1);
     }
     platform::Vec3 Hole() const { return GAME::Refs::Levels->holeCenter->GetPosition(); }

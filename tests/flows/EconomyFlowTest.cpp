@@ -11,12 +11,12 @@
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
-#include "core/LocalDataJson.h"
 #include "core/Refs.h"
 #include "core/Views.h"
 #include "economy/CoinsViewRefs.h"
 #include "economy/HintsAtLevelViewRefs.h"
 #include "harness/GameHarness.h"
+#include "harness/PhoneShapes.h"
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
 #include "levels/LevelsRefs.h"
@@ -43,6 +43,13 @@ using GAME::ItemTempData;
 using GAME::Refs;
 using GAME::Views;
 using GAME::test::GameHarness;
+using GAME::test::BoxOnScreen;
+using GAME::test::ForEachPhoneShape;
+using GAME::test::Inside;
+using GAME::test::kPhoneWidth;
+using GAME::test::Overlap;
+using GAME::test::ScreenRectOf;
+using GAME::test::ScreenSpan;
 using S = EnumItemState;
 
 struct Recorder {
@@ -62,15 +69,11 @@ struct Recorder {
 
 // A returning player who has won `won` levels, with `hints` hints and `coins` coins.
 void BootWith(GameHarness& h, int won, int hints, int coins) {
-    GAME::LocalData saved;
-    saved.dataVersion = h.content.dev.dataVersion;
+    GAME::LocalData saved = h.SavedPlayer(won);
     saved.sessionsCount = 3;
-    saved.completeLevelsCount = won;
-    saved.lives.livesCount = 5;
     saved.hints = hints;
     saved.coins = coins;
-    h.store.Set("LocalData", GAME::SerializeLocalData(saved));
-    h.Boot();
+    h.BootWith(saved);
     h.Tick(0.5f);
 }
 
@@ -159,63 +162,40 @@ TEST(EconomyFlow, WithNoHintsTheButtonAsksForTheOfferAndUsesNothing) {
     EXPECT_EQ(rec.jumps, 0);
 }
 
-platform::Rect ScreenRect(const platform::Component& c) {
-    return c.GetObject().GetComponent<platform::RectTransform>()->GetScreenRect();
-}
-
-bool Overlap(const platform::Rect& a, const platform::Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 bool OnScreen(const platform::Rect& r, float height) {
-    return r.min.x >= 0.0f && r.min.y >= 0.0f && r.max.x <= 1080.0f && r.max.y <= height;
+    return Inside(r, platform::Rect{platform::Vec2(0.0f), platform::Vec2(static_cast<float>(kPhoneWidth), height)});
 }
 
 TEST(EconomyFlow, TheCountersAndTheHintButtonOverlapNothingOnEveryPhoneShape) {
-    const int savedWidth = platform::Screen::width;
-    const int savedHeight = platform::Screen::height;
-    for (int height : {1920, 2340, 2520}) {  // 9:16, 9:19.5, 9:21
-        SCOPED_TRACE(height);
+    ForEachPhoneShape([](int height) {
         const float h = static_cast<float>(height);
-        platform::Screen::width = 1080;
-        platform::Screen::height = height;
         GameHarness game;
         BootWith(game, 6, 3, 120);
         // Lobby: the coin counter sits between the lives counter and the settings button.
-        const platform::Rect coins = ScreenRect(*Refs::CoinsView->btn);
+        const platform::Rect coins = ScreenRectOf(*Refs::CoinsView->btn);
         EXPECT_TRUE(OnScreen(coins, h));
-        EXPECT_FALSE(Overlap(coins, ScreenRect(*Refs::LivesView->btn)));
-        EXPECT_FALSE(Overlap(coins, ScreenRect(*Refs::TopMenuView->openSettingsBtn)));
+        EXPECT_FALSE(Overlap(coins, ScreenRectOf(*Refs::LivesView->btn)));
+        EXPECT_FALSE(Overlap(coins, ScreenRectOf(*Refs::TopMenuView->openSettingsBtn)));
         EXPECT_EQ(Refs::CoinsView->coinsAddedText->color.a, 0.0f) << "the floating text waits unseen";
 
         ASSERT_TRUE(game.Click(*Refs::Lobby->startLevelBtn));
         game.Tick(0.5f);
-        // The box's edges on screen: the floor's corners at the floor and at the height of the walls.
-        float boxBottom = h, boxTop = 0.0f;
-        for (float x : {-3.6f, 3.6f})
-            for (float z : {-3.7f, 3.7f})
-                for (float y : {0.0f, 1.0f}) {
-                    const float sy = Refs::Camera->WorldToScreenPoint({x, y, z}).y;
-                    boxBottom = std::min(boxBottom, sy);
-                    boxTop = std::max(boxTop, sy);
-                }
-        const platform::Rect hint = ScreenRect(*Refs::HintsAtLevelView->btn);
+        const ScreenSpan box = BoxOnScreen();
+        const platform::Rect hint = ScreenRectOf(*Refs::HintsAtLevelView->btn);
         EXPECT_TRUE(OnScreen(hint, h));
-        EXPECT_LT(hint.max.y, boxBottom) << "the hint button stays below the box";
+        EXPECT_LT(hint.max.y, box.bottom) << "the hint button stays below the box";
         EXPECT_GT(hint.min.y, 60.0f) << "and clear of the home indicator";
 
         // The in-level counter with the time-is-up offer: clear of the timer and of the pop-up.
         Views::Show(EnumView::TimeIsUp);
         game.Tick(0.5f);
-        const platform::Rect level = ScreenRect(*Refs::CoinsAtLevelView->view);
+        const platform::Rect level = ScreenRectOf(*Refs::CoinsAtLevelView->view);
         EXPECT_TRUE(Refs::CoinsAtLevelView->view->IsShown());
         EXPECT_TRUE(OnScreen(level, h));
-        EXPECT_FALSE(Overlap(level, ScreenRect(*Refs::TimerView->view)));
-        EXPECT_FALSE(Overlap(level, ScreenRect(*Refs::TimeIsUpView->view)));
-        EXPECT_GT(level.min.y, boxTop) << "above the level area";
-    }
-    platform::Screen::width = savedWidth;
-    platform::Screen::height = savedHeight;
+        EXPECT_FALSE(Overlap(level, ScreenRectOf(*Refs::TimerView->view)));
+        EXPECT_FALSE(Overlap(level, ScreenRectOf(*Refs::TimeIsUpView->view)));
+        EXPECT_GT(level.min.y, box.top) << "above the level area";
+    });
 }
 
 }  // namespace

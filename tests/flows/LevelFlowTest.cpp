@@ -16,6 +16,7 @@
 #include "core/Views.h"
 #include "economy/LivesViewRefs.h"
 #include "harness/GameHarness.h"
+#include "harness/PhoneShapes.h"
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
 #include "levels/LevelsRefs.h"
@@ -40,6 +41,9 @@ using GAME::EnumView;
 using GAME::Refs;
 using GAME::Views;
 using GAME::test::GameHarness;
+using GAME::test::BoxOnScreen;
+using GAME::test::ForEachPhoneShape;
+using GAME::test::ScreenRectOf;
 using platform::Vec2;
 using platform::Vec3;
 using S = EnumGameState;
@@ -151,30 +155,17 @@ TEST(LevelFlow, ALaterLaunchOpensTheLobbyAndItsPlayButtonStartsATimedLevel) {
 }
 
 TEST(LevelFlow, DuringALevelOnlyTheTimerIsUpAndItStaysClearOfTheBoxOnEveryPhoneShape) {
-    const int savedWidth = platform::Screen::width;
-    const int savedHeight = platform::Screen::height;
-    for (int height : {1920, 2340, 2520}) {  // 9:16, 9:19.5, 9:21
-        SCOPED_TRACE(height);
-        platform::Screen::width = 1080;
-        platform::Screen::height = height;
+    ForEachPhoneShape([](int height) {
         GameHarness h;
         BootIntoTheLobby(h);
         ASSERT_TRUE(h.Click(*Refs::Lobby->startLevelBtn));
         h.Tick(0.5f);
         for (V v : {V::Lobby, V::TopMenu, V::BottomMenu, V::Lives, V::Tutorial})
             EXPECT_FALSE(Views::IsActive(v)) << GAME::ToString(v);
-        // The box's top edge on screen: the far corners of the floor at the height of the walls.
-        float boxTop = 0.0f;
-        for (float x : {-3.6f, 3.6f})
-            for (float z : {-3.7f, 3.7f})
-                for (float y : {0.0f, 1.0f}) boxTop = std::max(boxTop, ScreenOf(Vec3(x, y, z)).y);
-        const platform::Rect timer =
-            Refs::TimerView->view->GetObject().GetComponent<platform::RectTransform>()->GetScreenRect();
-        EXPECT_GT(timer.min.y, boxTop) << "the timer covers none of the level area";
+        const platform::Rect timer = ScreenRectOf(*Refs::TimerView->view);
+        EXPECT_GT(timer.min.y, BoxOnScreen().top) << "the timer covers none of the level area";
         EXPECT_LT(timer.max.y, static_cast<float>(height) - 60.0f) << "and keeps out of the status bar";
-    }
-    platform::Screen::width = savedWidth;
-    platform::Screen::height = savedHeight;
+    });
 }
 
 TEST(LevelFlow, RunningOutOfTimeCostsALifeWhichTheClockGivesBackWhileTheGameIsClosed) {

@@ -10,11 +10,11 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
-#include "core/LocalDataJson.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "core/Views.h"
 #include "harness/GameHarness.h"
+#include "harness/PhoneShapes.h"
 #include "items/ItemStates.h"
 #include "levels/LevelCompleteViewRefs.h"
 #include "levels/LevelsRefs.h"
@@ -45,6 +45,11 @@ using GAME::ItemTempData;
 using GAME::Refs;
 using GAME::Views;
 using GAME::test::GameHarness;
+using GAME::test::ForEachPhoneShape;
+using GAME::test::Inside;
+using GAME::test::kPhoneWidth;
+using GAME::test::Overlap;
+using GAME::test::ScreenRectOf;
 using S = GAME::EnumItemState;
 
 // The stars the level's matches credited (the stars chest should take all of them at once).
@@ -74,16 +79,11 @@ class RewardsFlowTest : public ::testing::Test {
 protected:
     // A player past the tutorial, with this saved chest progress.
     void BootIntoTheLobby(int starsProgress, int levelsProgress) {
-        GAME::LocalData saved;
-        saved.dataVersion = h.content.dev.dataVersion;
-        saved.sessionsCount = 1;
-        saved.completeLevelsCount = 1;
-        saved.lives.livesCount = 5;  // at the cap: no refill runs beside the rewards
+        GAME::LocalData saved = h.SavedPlayer(1);  // lives at the cap: no refill runs beside the rewards
         saved.chests = {GAME::ChestLocalData(EnumChest::Stars), GAME::ChestLocalData(EnumChest::Levels)};
         saved.chests[0].progress = starsProgress;
         saved.chests[1].progress = levelsProgress;
-        h.store.Set("LocalData", GAME::SerializeLocalData(saved));
-        h.Boot();
+        h.BootWith(saved);
         h.Tick(0.5f);  // the lobby's opening animation
         ASSERT_TRUE(Views::IsActive(EnumView::Lobby));
     }
@@ -202,38 +202,16 @@ TEST_F(RewardsFlowTest, SavedProgressShowsAtOnceAfterARelaunch) {
     EXPECT_TRUE(log.flights.empty()) << "progress of an earlier run does not fly";
 }
 
-platform::Rect ScreenRectOf(const platform::Component& c) {
-    return c.GetObject().GetComponent<platform::RectTransform>()->GetScreenRect();
-}
-
-bool Overlap(const platform::Rect& a, const platform::Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
-bool Inside(const platform::Rect& inner, const platform::Rect& outer) {
-    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
-}
-
 TEST_F(RewardsFlowTest, TheChestsAndTheRewardScreenFitEveryPhoneShapeWithoutOverlap) {
-    const int savedWidth = platform::Screen::width;
-    const int savedHeight = platform::Screen::height;
-    for (int height : {1920, 2340, 2520}) {  // 9:16, 9:19.5, 9:21
-        SCOPED_TRACE(height);
-        platform::Screen::width = 1080;
-        platform::Screen::height = height;
+    ForEachPhoneShape([this](int height) {
         GameHarness run;
-        GAME::LocalData saved;
-        saved.dataVersion = run.content.dev.dataVersion;
-        saved.sessionsCount = 1;
-        saved.completeLevelsCount = 1;
-        saved.lives.livesCount = 5;
+        GAME::LocalData saved = run.SavedPlayer(1);
         saved.chests = {GAME::ChestLocalData(EnumChest::Levels)};
         saved.chests[0].progress = 5;
-        run.store.Set("LocalData", GAME::SerializeLocalData(saved));
-        run.Boot();
+        run.BootWith(saved);
         run.Tick(0.5f);
         platform::UiInput::LayoutAll();
-        const platform::Rect screen{platform::Vec2(0.0f), platform::Vec2(1080.0f, static_cast<float>(height))};
+        const platform::Rect screen{platform::Vec2(0.0f), platform::Vec2(static_cast<float>(kPhoneWidth), static_cast<float>(height))};
         const platform::Rect stars = ScreenRectOf(*Widget(EnumChest::Stars).btn);
         const platform::Rect levels = ScreenRectOf(*Widget(EnumChest::Levels).btn);
         const float centre = static_cast<float>(height) * 0.5f;
@@ -266,9 +244,7 @@ TEST_F(RewardsFlowTest, TheChestsAndTheRewardScreenFitEveryPhoneShapeWithoutOver
             parts.push_back(r);
         }
         EXPECT_FALSE(Overlap(chest, claim));
-    }
-    platform::Screen::width = savedWidth;
-    platform::Screen::height = savedHeight;
+    });
 }
 
 }  // namespace

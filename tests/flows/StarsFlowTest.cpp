@@ -10,7 +10,6 @@
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
-#include "core/LocalDataJson.h"
 #include "core/Refs.h"
 #include "core/Views.h"
 #include "economy/LivesViewRefs.h"
@@ -19,9 +18,11 @@
 #include "economy/StarsViewRefs.h"
 #include "economy/StarsViewSystem.h"
 #include "harness/GameHarness.h"
+#include "harness/PhoneShapes.h"
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
 #include "levels/LevelCompleteViewRefs.h"
+#include "levels/LevelFailedViewRefs.h"
 #include "levels/LevelsRefs.h"
 #include "levels/LobbyRefs.h"
 #include "economy/GetMoreBtnRefs.h"
@@ -43,6 +44,10 @@ using GAME::ItemTempData;
 using GAME::Refs;
 using GAME::Views;
 using GAME::test::GameHarness;
+using GAME::test::BoxOnScreen;
+using GAME::test::ForEachPhoneShape;
+using GAME::test::Overlap;
+using GAME::test::ScreenRectOf;
 using S = GAME::EnumItemState;
 
 struct Recorder {
@@ -66,27 +71,14 @@ struct Recorder {
     void OnFilled() { ++barFilled; }
 };
 
-platform::Rect ScreenRect(const platform::Component& c) {
-    return c.GetObject().GetComponent<platform::RectTransform>()->GetScreenRect();
-}
-
-bool Overlap(const platform::Rect& a, const platform::Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 // One run of the game with its recorder.
 class Session {
 public:
     // A player past the tutorial, `completed` levels won: the game starts in the lobby.
     void Boot(int completed, int coins = 0) {
-        GAME::LocalData saved;
-        saved.dataVersion = h.content.dev.dataVersion;
-        saved.sessionsCount = 1;
-        saved.completeLevelsCount = completed;
-        saved.lives.livesCount = 5;
+        GAME::LocalData saved = h.SavedPlayer(completed);
         saved.coins = coins;
-        h.store.Set("LocalData", GAME::SerializeLocalData(saved));
-        h.Boot();
+        h.BootWith(saved);
         h.Tick(0.5f);
         ASSERT_TRUE(Views::IsActive(EnumView::Lobby));
     }
@@ -188,6 +180,41 @@ TEST(StarsFlow, AFailedLevelLosesItsExperienceAndAContinuedOneKeepsIt) {
     }
 }
 
+// Fault: the hole went on taking items after the level was lost: a pair that met there in the lobby
+// earned stars (which the next chest counted) and experience.
+TEST(StarsFlow, APairMeetingOnTheHoleAfterTheLevelWasLostEarnsNothing) {
+    Session s;
+    GameHarness& h = s.h;
+    s.Boot(1);
+    s.Play();
+    const int first = GameHarness::NextItemToDrag();
+    ASSERT_TRUE(h.Drag(first, Refs::Levels->holeCenter->GetPosition(), 0.3f));
+    h.Tick(0.5f);
+    ASSERT_NE(GAME::FindItemAtLeftPlace(), nullptr);
+    const int partner = GameHarness::NextItemToDrag();
+    ASSERT_GE(partner, 0);
+    h.Tick(static_cast<float>(Datas::Local().timerSeconds) + 1.5f);
+    ASSERT_EQ(s.rec.failed, 1);
+    if (Views::IsActive(EnumView::TimeIsUp)) {
+        ASSERT_TRUE(h.Click(*Refs::TimeIsUpView->closeBtn));
+    }
+    h.Tick(1.0f);
+    ASSERT_TRUE(Views::IsActive(EnumView::LevelFailed));
+    ASSERT_TRUE(h.Click(*Refs::LevelFailedView->lobbyBtn));
+    h.Tick(1.0f);
+    ASSERT_TRUE(Views::IsActive(EnumView::Lobby));
+    const int stars = Datas::Local().starsCount;
+    const float experience = Experience();
+    const int added = s.rec.starsAdded;
+    // The partner comes to lie over the hole, as a push or an item let go as the time ran out leaves it.
+    GAME::ItemRefs::Find(partner)->GetObject().transform.SetPosition(Refs::Levels->holeCenter->GetPosition() +
+                                                                    platform::Vec3(0.0f, 0.6f, 0.0f));
+    h.Tick(3.0f);
+    EXPECT_EQ(s.rec.starsAdded, added);
+    EXPECT_EQ(Datas::Local().starsCount, stars);
+    EXPECT_EQ(Experience(), experience);
+}
+
 TEST(StarsFlow, TwoLevelsWonWithoutTheLobbyFillTheBarTwiceWhenItShows) {
     Session s;
     GameHarness& h = s.h;
@@ -214,28 +241,17 @@ TEST(StarsFlow, TwoLevelsWonWithoutTheLobbyFillTheBarTwiceWhenItShows) {
 }
 
 TEST(StarsFlow, TheWidgetsFitEveryPhoneShapeWithoutCoveringEachOtherOrTheLevel) {
-    const int savedWidth = platform::Screen::width;
-    const int savedHeight = platform::Screen::height;
-    for (int height : {1920, 2340, 2520}) {  // 9:16, 9:19.5, 9:21
-        SCOPED_TRACE(height);
-        platform::Screen::width = 1080;
-        platform::Screen::height = height;
+    ForEachPhoneShape([](int height) {
         {
             GameHarness shape;
-            GAME::LocalData saved;
-            saved.dataVersion = shape.content.dev.dataVersion;
-            saved.sessionsCount = 1;
-            saved.completeLevelsCount = 3;
-            saved.lives.livesCount = 5;
-            shape.store.Set("LocalData", GAME::SerializeLocalData(saved));
-            shape.Boot();
+            shape.BootWith(shape.SavedPlayer(3));
             shape.Tick(1.0f);
             const float h = static_cast<float>(height);
             // The lobby: the level badge and bar under the top menu, above the chests' band and the play button.
-            const platform::Rect bar = ScreenRect(*Refs::PlayerLevelView);
-            EXPECT_FALSE(Overlap(bar, ScreenRect(*Refs::LivesView)));
-            EXPECT_FALSE(Overlap(bar, ScreenRect(*Refs::TopMenuView->openSettingsBtn)));
-            EXPECT_FALSE(Overlap(bar, ScreenRect(*Refs::Lobby->startLevelBtn)));
+            const platform::Rect bar = ScreenRectOf(*Refs::PlayerLevelView);
+            EXPECT_FALSE(Overlap(bar, ScreenRectOf(*Refs::LivesView)));
+            EXPECT_FALSE(Overlap(bar, ScreenRectOf(*Refs::TopMenuView->openSettingsBtn)));
+            EXPECT_FALSE(Overlap(bar, ScreenRectOf(*Refs::Lobby->startLevelBtn)));
             EXPECT_GE(bar.min.y, h * 0.5f + 500.0f) << "above the chests, which start 500 px over the centre";
             EXPECT_GE(bar.min.x, 0.0f);
             EXPECT_LE(bar.max.x, 1080.0f);
@@ -243,23 +259,16 @@ TEST(StarsFlow, TheWidgetsFitEveryPhoneShapeWithoutCoveringEachOtherOrTheLevel) 
             ASSERT_TRUE(shape.Click(*Refs::Lobby->startLevelBtn));
             shape.Tick(1.0f);
             ASSERT_TRUE(Views::IsActive(EnumView::StarsMultiplierProgress));
-            const platform::Rect counter = ScreenRect(*Refs::StarsView->view);
-            const platform::Rect dial = ScreenRect(*Refs::StarsMultiplierView->view);
-            const platform::Rect timer = ScreenRect(*Refs::TimerView->view);
+            const platform::Rect counter = ScreenRectOf(*Refs::StarsView->view);
+            const platform::Rect dial = ScreenRectOf(*Refs::StarsMultiplierView->view);
+            const platform::Rect timer = ScreenRectOf(*Refs::TimerView->view);
             EXPECT_FALSE(Overlap(counter, timer));
             EXPECT_FALSE(Overlap(dial, timer));
             EXPECT_LT(counter.max.y, h - 100.0f) << "out of the status bar";
             EXPECT_GE(counter.min.x, 0.0f);
-            float boxTop = 0.0f;
-            for (float x : {-3.6f, 3.6f})
-                for (float z : {-3.7f, 3.7f})
-                    for (float y : {0.0f, 1.0f})
-                        boxTop = std::max(boxTop, Refs::Camera->WorldToScreenPoint(platform::Vec3(x, y, z)).y);
-            EXPECT_GT(dial.min.y, boxTop) << "the level area stays free";
+            EXPECT_GT(dial.min.y, BoxOnScreen().top) << "the level area stays free";
         }
-    }
-    platform::Screen::width = savedWidth;
-    platform::Screen::height = savedHeight;
+    });
 }
 
 }  // namespace

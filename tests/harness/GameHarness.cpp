@@ -6,6 +6,7 @@
 
 #include "core/Datas.h"
 #include "core/GameServices.h"
+#include "core/LocalDataJson.h"
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
 #include "items/ItemsSettings.h"
@@ -55,6 +56,10 @@ void GameHarness::Boot() {
     GameServices::store = &store;
     GameServices::clock = &clock;
     GameServices::console = &console;
+    ads = std::make_unique<platform::SimulatedAdNetwork>(platform::SimulatedAdConfig{
+        content.ads.simulatedLoadSeconds, content.ads.simulatedFillRate, content.ads.videoSeconds, 20261224u});
+    GameServices::ads = ads.get();
+    GameServices::simulatedAds = ads.get();
     _engine = std::make_unique<platform::Engine>();
     _services = BootGame(*_engine, content);
     // Frame 1 runs Preload's first frame (load, audio, request Game); Game loads at its end;
@@ -64,6 +69,20 @@ void GameHarness::Boot() {
 
 void GameHarness::Frames(int count) {
     for (int i = 0; i < count && _engine && !_engine->HasQuit(); ++i) _engine->Tick(kFrame);
+}
+
+void GameHarness::BootWith(LocalData saved) {
+    saved.dataVersion = content.dev.dataVersion;
+    store.Set("LocalData", SerializeLocalData(saved));
+    Boot();
+}
+
+LocalData GameHarness::SavedPlayer(int won) const {
+    LocalData saved;
+    saved.sessionsCount = 1;
+    saved.completeLevelsCount = won;
+    saved.lives.livesCount = content.lives.maxLives;
+    return saved;
 }
 
 void GameHarness::Tick(float seconds) {
@@ -147,10 +166,7 @@ void GameHarness::Relaunch() {
     Boot();
 }
 
-bool GameHarness::IsFreeItem(const ItemTempData& d) {
-    return !HasState(d, EnumItemState::Matched) && !HasState(d, EnumItemState::AtHole) &&
-           !HasState(d, EnumItemState::Kicked);
-}
+bool GameHarness::IsFreeItem(const ItemTempData& d) { return IsFree(d) && IsCatchable(d); }
 
 int GameHarness::NextItemToDrag(int skip) {
     const ItemTempData* left = FindItemAtLeftPlace();

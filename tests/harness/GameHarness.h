@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "scenes/Content.h"
+#include "core/LocalData.h"
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Clock.h"
@@ -42,6 +44,12 @@ public:
 
     // Creates a fresh engine, loads "Preload" and runs frames until the game scene raised GameStarted.
     void Boot();
+    // Stores `saved` as the saved game, stamped with the content's data version so that it loads,
+    // and boots on it.
+    void BootWith(LocalData saved);
+    // A returning player's save: past the tutorial with `won` levels won, one session, lives at the cap
+    // (so no refill runs).
+    LocalData SavedPlayer(int won) const;
     // Advances `seconds` of real time in frames of kFrame (at least one frame).
     void Tick(float seconds);
     void Frames(int count);
@@ -71,7 +79,7 @@ public:
     // any item not matched, placed or kicked; `skip` steps past ones that could not be taken. -1 when
     // none is free (everything is on its way to the hole or being kicked).
     static int NextItemToDrag(int skip = 0);
-    // Not matched, placed on the hole or kicked: an item a player can still take.
+    // Free in the box and catchable (not being kicked): an item a player can take from the box.
     static bool IsFreeItem(const ItemTempData& item);
     // Items of the level that have not matched yet.
     static int UnmatchedItems();
@@ -82,6 +90,8 @@ public:
     platform::MemoryKeyValueStore store;
     platform::ManualClock clock;
     platform::DevConsole console;  // the developer console the game's systems register with
+    // The ad network of this launch (as on desktop: our simulated one); a new one at each Boot.
+    std::unique_ptr<platform::SimulatedAdNetwork> ads;
     Content content;
 
 private:

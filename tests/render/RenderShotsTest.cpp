@@ -437,6 +437,42 @@ TEST(RenderMouse, ThePlayerDragsItemsOntoTheHoleAndClicksPlay) {
 
 }  // namespace
 
+// A rewarded video on the simulated network's card, mid-countdown: the run's content has levels so
+// short that the bot runs out of time, and a --shots run watches the first time-is-up offer's video.
+TEST(RenderVideoCard, TheCardCoversTheWholeScreenMidCountdown) {
+    const fs::path content = g_root / "short-levels-content";
+    fs::copy(PAIRDROP_CONTENT_DIR, content, fs::copy_options::recursive);
+    {
+        json timer = ReadJson("settings/TimerSettings.json");
+        timer["secondsPerItemPair"] = 1.6;
+        std::ofstream(content / "settings" / "TimerSettings.json") << timer.dump(2);
+    }
+    ProgramRun run{"video", 540, 1170, "--autoplay 4 --fast-shots --content " + Quote(content), g_root / "video",
+                   g_root / "video-data"};
+    RunAll({&run});
+    EXPECT_EQ(run.exitCode, 0);
+    Png png;
+    ASSERT_TRUE(png.Load(run.shots / "ad.png")) << "no ad.png: no video was displayed";
+    const json card = ReadJson("ui/AdCard.json");
+    const Layout at(png.w, png.h);
+    const float w = static_cast<float>(png.w), h = static_cast<float>(png.h);
+    // The backdrop is a deep purple; nothing of the level (cream floor, blue walls, white pills) shows
+    // through below the title.
+    const Pixel backdrop = [](int r, int g, int b) { return b > r + 25 && r > g + 10 && g < 70 && b < 160; };
+    const double covered = Fraction(png, {0.0f, h * 0.8f, w, h}, backdrop);
+    EXPECT_GT(covered, 0.97) << "the card must cover the game";
+    // The star of the picture, at its place.
+    const Pixel yellow = [](int r, int g, int b) { return r > 220 && g > 150 && b < 90; };
+    const float pictureY = card.at("pictureY").get<float>(), pictureSize = card.at("pictureSize").get<float>();
+    EXPECT_GT(Fraction(png, at.Centred({0.0f, pictureY}, glm::vec2(pictureSize * 0.5f)), yellow), 0.3) << "no picture";
+    // The countdown's white text in its badge at the top left.
+    const json& badge = card.at("badge");
+    const glm::vec2 size = Vec2Of(badge.at("size")) * at.scale;
+    const float inset = badge.at("inset").get<float>() * at.scale, top = (card.at("safeTop").get<float>()) * at.scale + inset;
+    const double text = Fraction(png, {inset, top, inset + size.x, top + size.y}, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    EXPECT_GT(text, 0.02) << "no countdown";
+}
+
 int main(int argc, char** argv) {
     // Inside our own virtual display only: never the desktop's, whose mouse the last test would move.
     if (!std::getenv(kInsideXvfb)) {

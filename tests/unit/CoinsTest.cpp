@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/GameHarness.h"
+#include "GameUiFixture.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -58,7 +58,7 @@ struct AmountLog {
     void Visible(int d) { visible.push_back(d); }
 };
 
-class CoinsTest : public ::testing::Test {
+class CoinsTest : public GAME::test::GameUiFixture {
 protected:
     void SetUp() override {
         coinsSettings.coinsAtStart = kAtStart;
@@ -66,30 +66,19 @@ protected:
         GAME::Settings::Coins = &coinsSettings;
         GAME::Settings::Hints = &hintsSettings;
         GAME::GameServices::console = &console;
-        engine.CreateObject("Datas").AddComponent<GAME::Datas>();
-        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);
-        auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
-        GAME::BuildGameUi(engine, content, init);
-        GAME::BuildEconomyUi(engine, content, init);
+        GAME::GameSceneInitSystem& init = BuildUi({GAME::BuildEconomyUi});
         GAME::Refs::TopMenuView = init.topMenuViewRefs;
         GAME::Refs::CoinsView = init.coinsViewRefs;
         GAME::Refs::CoinsAtLevelView = init.coinsAtLevelViewRefs;
         ASSERT_NE(GAME::Refs::CoinsView, nullptr);
         ASSERT_NE(GAME::Refs::CoinsAtLevelView, nullptr);
-        systems = &engine.CreateObject("Systems");
+        systems = &Systems();
         systems->AddComponent<GAME::ViewsBaseSystem>();
         coins = &systems->AddComponent<GAME::CoinsSystem>();
         systems->AddComponent<GAME::HintsLogicSystem>();
         systems->AddComponent<GAME::TopMenuViewSystem>();
         systems->AddComponent<GAME::CoinsViewSystem>();
         systems->AddComponent<GAME::CoinsAtLevelViewSystem>();
-    }
-    void TearDown() override {
-        GAME::Settings::Reset();
-        GAME::Refs::Reset();
-        GAME::GameServices::Reset();
     }
     void Start(int sessions, int saved) {
         Datas::Local().sessionsCount = sessions;
@@ -107,9 +96,7 @@ protected:
 
     GAME::CoinsSettings coinsSettings;
     GAME::HintsSettings hintsSettings;
-    platform::DevConsole console;  // before the engine: the systems' commands go first
-    platform::Engine engine;
-    GAME::Content content;
+    platform::DevConsole console;  // the systems' commands go first; TearDown unloads them before it goes
     platform::GameObject* systems = nullptr;
     GAME::CoinsSystem* coins = nullptr;
 };

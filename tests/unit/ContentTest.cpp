@@ -26,6 +26,7 @@
 #include "core/Layers.h"
 #include "levels/ItemRecipeJson.h"
 #include "levels/TutorialLevelRefs.h"
+#include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -574,6 +575,16 @@ const Fault kFaults[] = {
      {"content/ui/Stars.json", "counter.size"}},
     {"BoxLayoutField", [](BrokenContentTest& t) { t.Edit("scene/BoxLayout.json", [](J& j) { j.erase("holeSize"); }); },
      {"content/scene/BoxLayout.json", "holeSize", "missing"}},
+    {"AdsTimeOutBeforeTheReward", [](BrokenContentTest& t) { t.Edit("settings/AdsSettings.json", [](J& j) { j["offerTimeoutSeconds"] = 4.0; }); },
+     {"content/settings/AdsSettings.json", "offerTimeoutSeconds"}},
+    {"AdsFillAboveOne", [](BrokenContentTest& t) { t.Edit("settings/AdsSettings.json", [](J& j) { j["simulatedFillRate"] = 1.5; }); },
+     {"content/settings/AdsSettings.json", "simulatedFillRate"}},
+    {"AdsNoDesktopUnit", [](BrokenContentTest& t) { t.Edit("settings/AdsSettings.json", [](J& j) { j["rewardedIdOther"] = ""; }); },
+     {"content/settings/AdsSettings.json", "rewardedIdOther"}},
+    {"AdsNoKey", [](BrokenContentTest& t) { t.Edit("settings/AdsSettings.json", [](J& j) { j.erase("sdkKey"); }); },
+     {"content/settings/AdsSettings.json", "sdkKey", "missing"}},
+    {"AdCardLayoutField", [](BrokenContentTest& t) { t.Edit("ui/AdCard.json", [](J& j) { j["pictureSize"] = 0; }); },
+     {"content/ui/AdCard.json: pictureSize: must be above 0"}},
 };
 
 TEST_P(BrokenContentTable, StopsLoadingWithOneMessageNamingTheFileAndField) {
@@ -621,6 +632,29 @@ TEST_F(BrokenContentTest, TheEconomyLayoutIsReadStrictlyAndChecked) {
         EXPECT_FALSE(LoadEconomyLayout(Dir(), untouched, error)) << field;
         EXPECT_NE(error.find(std::string("content/ui/Economy.json: ") + field), std::string::npos) << error;
         EXPECT_EQ(untouched.levelSortingOrder, -7) << "a failed read changes nothing";
+    }
+}
+
+TEST_F(BrokenContentTest, TheAdCardLayoutIsReadStrictlyAndChecked) {
+    AdCardLayout layout;
+    std::string error;
+    ASSERT_TRUE(LoadAdCardLayout(Dir(), layout, error)) << error;
+    const std::pair<std::function<void(nlohmann::json&)>, const char*> faults[] = {
+        {[](nlohmann::json& j) { j["skip"]["size"] = nlohmann::json::array({0.0, 110.0}); }, "skip.size"},
+        {[](nlohmann::json& j) { j["palette"]["backdrop"] = nlohmann::json::array({0.0, 0.0, 0.0, 1.5}); }, "palette.backdrop"},
+        {[](nlohmann::json& j) { j["badge"]["inset"] = -1.0; }, "badge.inset"},
+        {[](nlohmann::json& j) { j.erase("closeSize"); }, "closeSize"},
+    };
+    for (const auto& [change, field] : faults) {
+        TearDown();  // a fresh copy for each fault
+        SetUp();
+        Edit("ui/AdCard.json", change);
+        AdCardLayout untouched;
+        untouched.sortingOrder = -7;
+        error.clear();
+        EXPECT_FALSE(LoadAdCardLayout(Dir(), untouched, error)) << field;
+        EXPECT_NE(error.find(std::string("content/ui/AdCard.json: ") + field), std::string::npos) << error;
+        EXPECT_EQ(untouched.sortingOrder, -7) << "a failed read changes nothing";
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/GameHarness.h"
+#include "GameUiFixture.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -231,21 +231,14 @@ TEST_F(HintsLogicTest, WithoutHintsAUseDoesNothingAndDisablingEndsACoolDown) {
 }
 
 // The hint button on the real UI.
-class HintsButtonTest : public ::testing::Test {
+class HintsButtonTest : public GAME::test::GameUiFixture {
 protected:
     void SetUp() override {
         settings = Hints();
         GAME::Settings::Hints = &settings;
-        engine.CreateObject("Datas").AddComponent<GAME::Datas>();
-        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);
-        auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
-        GAME::BuildGameUi(engine, content, init);
-        GAME::BuildEconomyUi(engine, content, init);
-        GAME::Refs::HintsAtLevelView = init.hintsAtLevelViewRefs;
+        GAME::Refs::HintsAtLevelView = BuildUi({GAME::BuildEconomyUi}).hintsAtLevelViewRefs;
         ASSERT_NE(GAME::Refs::HintsAtLevelView, nullptr);
-        auto& systems = engine.CreateObject("Systems");
+        auto& systems = Systems();
         systems.AddComponent<GAME::ViewsBaseSystem>();
         logic = &systems.AddComponent<GAME::HintsLogicSystem>();
         systems.AddComponent<GAME::HintsAtLevelViewSystem>().logic = logic;
@@ -254,8 +247,7 @@ protected:
     }
     void TearDown() override {
         views.Clear();
-        GAME::Settings::Reset();
-        GAME::Refs::Reset();
+        GameUiFixture::TearDown();
     }
     void Shown(EnumView v) { shown.push_back(v); }
     void Used() { ++uses; }
@@ -263,8 +255,6 @@ protected:
     bool Active(platform::GameObject* o) { return o && o->IsActiveSelf(); }
 
     GAME::HintsSettings settings;
-    platform::Engine engine;
-    GAME::Content content;
     GAME::HintsLogicSystem* logic = nullptr;
     platform::Subscriptions views;
     std::vector<EnumView> shown;

@@ -20,7 +20,11 @@ using platform::Vec3;
 
 class ItemsMatchTest : public ::testing::Test {
 protected:
-    void SetUp() override { w.Generated(); }
+    // A level runs: the hole takes items only then.
+    void SetUp() override {
+        w.Run();
+        w.Generated();
+    }
 
     // Frames until `done` holds (at most `seconds`).
     template <class F>
@@ -118,6 +122,7 @@ TEST(ItemsMatchRadius, TheHoleRadiusIsInclusive) {
     const Case cases[] = {{0.0f, true}, {-0.1f, true}, {0.01f, false}};
     for (const Case& c : cases) {
         ItemsTestWorld w;
+        w.Run();
         w.Generated();
         const float d = w.content.items.holeRadius + c.offset;
         GAME::ItemRefs& item = w.Spawn(0, 0, w.HoleCentre() + Vec3(d, 1.0f, 0.0f));
@@ -210,7 +215,7 @@ TEST_F(ItemsMatchTest, AMatchRequestWithoutAPairMatchesNothingButIsStillAnnounce
     Standing(0, 0, w.HoleCentre() + Vec3(0.0f, 1.0f, 0.0f));
     w.Tick(0.3f);
     ASSERT_TRUE(w.Has(0, S::AtHole));
-    Events::Items.Match.Raise();
+    w.match->MatchItems(0, -1);
     EXPECT_EQ(events.matched, 1);
     EXPECT_EQ(MatchedCount(), 0) << "a lone item must keep a partner to match with";
     EXPECT_TRUE(w.Has(0, S::AtHole));

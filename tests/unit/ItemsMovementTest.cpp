@@ -32,6 +32,27 @@ protected:
             w.Frames(1);
         }
     }
+    // A level runs; item 0 of group 0 lies on the left place and item 1 of another group, dropped over
+    // the hole, is being kicked off.
+    void KickAStrangerOffTheHole() {
+        w.Generated();
+        w.Run();
+        PlaceOnHole(0, 0);
+        w.Spawn(1, 1, w.OverHole(0.45f));
+        for (int i = 0; i < 60 && !w.Has(1, S::Kicked); ++i) w.Frames(1);
+        ASSERT_TRUE(w.Has(1, S::Kicked));
+    }
+    // As above, and item 1 still lies over the hole with its OverHole mark when its Kicked mark runs
+    // out (held there, as if the kick had not carried it off).
+    void LeaveAStrangerMarkedOverTheHole() {
+        KickAStrangerOffTheHole();
+        ASSERT_TRUE(w.Has(1, S::OverHole));
+        while (w.Has(1, S::Kicked)) {
+            w.Item(1).GetTransform().SetPosition(w.OverHole(0.45f));
+            w.Frames(1);
+        }
+        ASSERT_TRUE(w.Has(1, S::OverHole));
+    }
 
     ItemsTestWorld w;
     ItemEventsRecorder events;
@@ -157,8 +178,8 @@ TEST_F(ItemsMovementTest, ReleasedOverTheHoleItIsPlacedByTheNextPollingPass) {
 
 TEST_F(ItemsMovementTest, PickingUpTheLeftPlaceItemFreesThePlaceAndItTakesItAgain) {
     w.Generated();
-    PlaceOnHole(0, 0);
     w.Run();
+    PlaceOnHole(0, 0);
     w.Tick(0.5f);
     Events::Items.Catch.Raise(0);
     EXPECT_FALSE(w.Has(0, S::AtHole)) << "catching frees the left place";
@@ -173,10 +194,10 @@ TEST_F(ItemsMovementTest, PickingUpTheLeftPlaceItemFreesThePlaceAndItTakesItAgai
 // restored it to full size, a ghost at the bottom of the hole.
 TEST_F(ItemsMovementTest, ASinkingMatchedItemCannotBeCaughtAndARefusedTouchDoesNotRestoreIt) {
     w.Generated();
+    w.Run();
     PlaceOnHole(0, 0);
     PlaceOnHole(1, 0, 0.45f);
     ASSERT_TRUE(w.Has(0, S::Matched));
-    w.Run();
     const auto& e = w.content.items.matchEffect;
     w.Tick(e.beforeMatchDelay + e.moveToMatchTime + e.moveToHoleDelay + 0.05f);  // shrinking now
     Events::Items.Catch.Raise(1);
@@ -188,12 +209,7 @@ TEST_F(ItemsMovementTest, ASinkingMatchedItemCannotBeCaughtAndARefusedTouchDoesN
 }
 
 TEST_F(ItemsMovementTest, AnItemBeingKickedCannotBeCaught) {
-    w.Generated();
-    PlaceOnHole(0, 0);
-    w.Spawn(1, 1, w.OverHole(0.45f));
-    for (int i = 0; i < 60 && !w.Has(1, S::Kicked); ++i) w.Frames(1);
-    ASSERT_TRUE(w.Has(1, S::Kicked));
-    w.Run();
+    KickAStrangerOffTheHole();
     Events::Items.Catch.Raise(1);
     EXPECT_FALSE(w.Has(1, S::Catched));
 }
@@ -249,18 +265,7 @@ TEST_F(ItemsMovementTest, ALevelFailedReleasesTheHeldItem) {
 // Fault: the polling skips held items, so an OverHole mark taken before the catch stayed while the
 // item was carried away; the release then left it hanging kinematic in the air or sent it onto the hole.
 TEST_F(ItemsMovementTest, AnItemCarriedAwayFromTheHoleLosesItsStaleOverHoleMark) {
-    w.Generated();
-    PlaceOnHole(0, 0);
-    w.Spawn(1, 1, w.OverHole(0.45f));
-    for (int i = 0; i < 60 && !w.Has(1, S::Kicked); ++i) w.Frames(1);
-    ASSERT_TRUE(w.Has(1, S::OverHole));
-    // Still over the hole when its Kicked mark runs out (as if the kick had not carried it off).
-    while (w.Has(1, S::Kicked)) {
-        w.Item(1).GetTransform().SetPosition(w.OverHole(0.45f));
-        w.Frames(1);
-    }
-    ASSERT_TRUE(w.Has(1, S::OverHole));
-    w.Run();
+    LeaveAStrangerMarkedOverTheHole();
     Events::Items.Catch.Raise(1);
     ASSERT_TRUE(w.Has(1, S::Catched));
     HoldPointerAt(w.AwayFromHole(1.0f), 60);
@@ -274,12 +279,28 @@ TEST_F(ItemsMovementTest, AnItemCarriedAwayFromTheHoleLosesItsStaleOverHoleMark)
     EXPECT_GT(glm::distance(w.Position(1), w.HoleCentre()), w.content.items.holeRadius);
 }
 
+// The polling skips held items and places an item only when its OverHole mark is new: an item caught
+// while marked and let go over the hole again is placed (here: kicked off) by the release alone.
+TEST_F(ItemsMovementTest, AnItemCaughtWhileMarkedOverTheHoleAndDroppedThereIsTakenByTheHole) {
+    LeaveAStrangerMarkedOverTheHole();
+    Events::Items.Catch.Raise(1);
+    ASSERT_TRUE(w.Has(1, S::Catched));
+    HoldPointerAt(w.OverHole(0.45f) - w.content.items.catchedItemPosOffset, 30);
+    ASSERT_TRUE(w.Has(1, S::OverHole)) << "let go over the hole";
+    const int kicksBefore = events.kicked;
+    Events::Items.Release.Raise();
+    EXPECT_FALSE(w.Item(1).body->IsKinematic()) << "not left hanging over the hole";
+    w.Tick(1.0f);
+    EXPECT_EQ(events.kicked, kicksBefore + 1) << "the left place holds another group: it is kicked off";
+    EXPECT_TRUE(w.Has(0, S::AtHole));
+}
+
 TEST_F(ItemsMovementTest, CatchingAnItemOnItsWayToTheHoleHandsItToTheFinger) {
     w.Generated();
+    w.Run();
     w.Spawn(0, 0, w.OverHole());
     for (int i = 0; i < 60 && !w.Has(0, S::AtHole); ++i) w.Frames(1);
     ASSERT_TRUE(w.Has(0, S::AtHole));
-    w.Run();
     Events::Items.Catch.Raise(0);  // the move onto the left place has just begun
     const Vec3 finger(0.0f, 0.0f, 1.5f);
     HoldPointerAt(finger, 90);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/GameHarness.h"
+#include "GameUiFixture.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -56,7 +56,7 @@ struct AmountLog {
     void Time() { ++timeUpdates; }
 };
 
-class LivesTest : public ::testing::Test {
+class LivesTest : public GAME::test::GameUiFixture {
 protected:
     void SetUp() override {
         settings.maxLives = kMax;
@@ -64,26 +64,14 @@ protected:
         GAME::Settings::Lives = &settings;
         clock.Set(kNow);
         GAME::GameServices::clock = &clock;
-        engine.CreateObject("Datas").AddComponent<GAME::Datas>();
         // The real UI provides the counter's labels.
-        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);
-        auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
-        GAME::BuildGameUi(engine, content, init);
-        GAME::Refs::LivesView = init.livesViewRefs;
+        GAME::Refs::LivesView = BuildUi().livesViewRefs;
         ASSERT_NE(GAME::Refs::LivesView, nullptr);
-        auto& systems = engine.CreateObject("Systems");
+        auto& systems = Systems();
         systems.AddComponent<GAME::ViewsBaseSystem>();
         systems.AddComponent<GAME::LivesSystem>();
         systems.AddComponent<GAME::LivesViewSystem>();
     }
-    void TearDown() override {
-        GAME::Settings::Reset();
-        GAME::Refs::Reset();
-        GAME::GameServices::Reset();
-    }
-
     // A launch with this save: sessionsCount is already counted, as the game scene does.
     void Start(int sessions, int lives, int64_t lastUseTicks) {
         Datas::Local().sessionsCount = sessions;
@@ -111,8 +99,6 @@ protected:
 
     GAME::LivesSettings settings;
     platform::ManualClock clock;
-    platform::Engine engine;
-    GAME::Content content;
 };
 
 TEST_F(LivesTest, TheVeryFirstStartGrantsTheCapOnTopOfTheSave) {

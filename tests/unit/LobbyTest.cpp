@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "harness/GameHarness.h"
+#include "GameUiFixture.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -60,7 +60,7 @@ struct StartCounter {
     void Started() { ++count; }
 };
 
-class LobbyTest : public ::testing::Test {
+class LobbyTest : public GAME::test::GameUiFixture {
 protected:
     void SetUp() override {
         lobbySettings.playBtnPunchPower = 0.1f;
@@ -69,18 +69,13 @@ protected:
         livesSettings.secondsForNextLife = 60;
         GAME::Settings::Lobby = &lobbySettings;
         GAME::Settings::Lives = &livesSettings;
-        engine.CreateObject("Datas").AddComponent<GAME::Datas>();
-        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);
-        auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
-        GAME::BuildGameUi(engine, content, init);
+        GAME::GameSceneInitSystem& init = BuildUi();
         Refs::Lobby = init.lobby;
         Refs::TopMenuView = init.topMenuViewRefs;
         Refs::BottomMenuView = init.bottomMenuViewRefs;
         Refs::LivesView = init.livesViewRefs;
         ASSERT_NE(Refs::Lobby, nullptr);
-        auto& systems = engine.CreateObject("Systems");
+        auto& systems = Systems();
         systems.AddComponent<GAME::ViewsBaseSystem>();
         systems.AddComponent<GAME::GameStatesSystem>();
         systems.AddComponent<GAME::GameStatesChangerSystem>();
@@ -88,10 +83,6 @@ protected:
         systems.AddComponent<GAME::TopMenuViewSystem>();
         systems.AddComponent<GAME::BottomMenuViewSystem>();
         systems.AddComponent<GAME::LobbySystem>();
-    }
-    void TearDown() override {
-        GAME::Settings::Reset();
-        Refs::Reset();
     }
     void Run(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) engine.Tick(kFrame);
@@ -101,8 +92,6 @@ protected:
 
     GAME::LobbySettings lobbySettings;
     GAME::LivesSettings livesSettings;
-    platform::Engine engine;
-    GAME::Content content;
 };
 
 TEST_F(LobbyTest, GameStartOpensTheLobbyOnlyOnceALevelWasWon) {

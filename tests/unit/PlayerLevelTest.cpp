@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "harness/GameHarness.h"
+#include "GameUiFixture.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -57,30 +57,19 @@ struct LevelLog {
     void Refresh(EnumView v) { refreshed += v == EnumView::PlayerLevel ? 1 : 0; }
 };
 
-class PlayerLevelTest : public ::testing::Test {
+class PlayerLevelTest : public GAME::test::GameUiFixture {
 protected:
     void SetUp() override {
         settings.addExperienceDelay = kDelay;
         settings.experienceFillSpeed = kSpeed;
         settings.fillAmountRange = platform::Vec2(0.1f, 0.9f);
         GAME::Settings::PlayerLevel = &settings;
-        engine.CreateObject("Datas").AddComponent<GAME::Datas>();
-        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);
-        auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
-        GAME::BuildGameUi(engine, content, init);
-        GAME::BuildStarsUi(engine, content, init);
-        GAME::Refs::PlayerLevelView = init.playerLevelViewRefs;
+        GAME::Refs::PlayerLevelView = BuildUi({GAME::BuildStarsUi}).playerLevelViewRefs;
         ASSERT_NE(GAME::Refs::PlayerLevelView, nullptr);
-        auto& systems = engine.CreateObject("Systems");
+        auto& systems = Systems();
         systems.AddComponent<GAME::ViewsBaseSystem>();
         systems.AddComponent<GAME::PlayerLevelSystem>();
         view = &systems.AddComponent<GAME::PlayerLevelViewSystem>();
-    }
-    void TearDown() override {
-        GAME::Settings::Reset();
-        GAME::Refs::Reset();
     }
     void Start(int level, float experience) {
         Datas::Local().playerLevel.level = level;
@@ -109,8 +98,6 @@ protected:
     std::string number() { return GAME::Refs::PlayerLevelView->levelText->text; }
 
     GAME::PlayerLevelSettings settings;
-    platform::Engine engine;
-    GAME::Content content;
     GAME::PlayerLevelViewSystem* view = nullptr;
 };
 

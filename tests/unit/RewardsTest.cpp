@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameUiFixture.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -130,34 +131,23 @@ TEST(CollectStuffSharesTest, NothingOrLessFliesNoIcon) {
 
 // --- the systems on the real rewards UI
 
-class RewardsTest : public ::testing::Test {
+class RewardsTest : public GAME::test::GameUiFixture {
 protected:
     void SetUp() override {
-        content = GAME::test::LoadTestContent();
-        engine.CreateObject("Datas").AddComponent<GAME::Datas>();
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);  // its Awake is run by hand once the UI is built
-        init = &initObject.AddComponent<GAME::GameSceneInitSystem>();
+        init = &Init();  // its Awake is run by hand once the UI is built
         init->livesSettings = &content.lives;
-        GAME::BuildGameUi(engine, content, *init);
-        GAME::BuildRewardsUi(engine, content, *init);
+        BuildUi({GAME::BuildRewardsUi});
         ASSERT_NE(init->chestsRefs, nullptr);
         ASSERT_NE(init->rewardView, nullptr);
         ASSERT_NE(init->collectStuffEffectRefs, nullptr);
         init->Awake();
-        auto& systems = engine.CreateObject("Systems");
+        auto& systems = Systems();
         systems.AddComponent<GAME::ViewsBaseSystem>();
         systems.AddComponent<GAME::ChestsSystem>();
         views = &systems.AddComponent<GAME::ChestsProgressViewsSystem>();
         systems.AddComponent<GAME::CollectStuffEffectSystem>();
         reward = &systems.AddComponent<GAME::RewardViewSystem>();
     }
-    void TearDown() override {
-        engine.UnloadAll();
-        GAME::Settings::Reset();
-        GAME::Refs::Reset();
-    }
-
     void Seconds(float s) {
         for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) engine.Tick(kFrame);
     }
@@ -194,8 +184,6 @@ protected:
         Seconds(0.3f);
     }
 
-    GAME::Content content;
-    platform::Engine engine;
     GAME::GameSceneInitSystem* init = nullptr;
     GAME::ChestsProgressViewsSystem* views = nullptr;
     GAME::RewardViewSystem* reward = nullptr;

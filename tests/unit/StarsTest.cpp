@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "harness/GameHarness.h"
+#include "GameUiFixture.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -71,7 +71,7 @@ struct StarsLog {
     void Dropped() { ++dropped; }
 };
 
-class StarsTest : public ::testing::Test {
+class StarsTest : public GAME::test::GameUiFixture {
 protected:
     void SetUp() override {
         GAME::StarsMultiplierSettings& m = settings.starsMultiplier;
@@ -89,30 +89,23 @@ protected:
         e.iconMaxScale = 1.4f;
         e.iconBounceScaleTime = 0.2f;
         GAME::Settings::Stars = &settings;
-        engine.CreateObject("Datas").AddComponent<GAME::Datas>();
     }
     void TearDown() override {
         platform::Time::SetTimeScale(1.0f);
-        GAME::Settings::Reset();
-        GAME::Refs::Reset();
+        GameUiFixture::TearDown();
     }
     void LogicSystems() {
-        auto& systems = engine.CreateObject("Systems");
+        auto& systems = Systems();
         systems.AddComponent<GAME::StarsBaseLogicSystem>();
         systems.AddComponent<GAME::StarsMultiplierSystem>();
     }
     // The real widgets (content/ui), the view registry and both view systems, plus the logic.
     void WithViews() {
-        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);
-        auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
-        GAME::BuildGameUi(engine, content, init);
-        GAME::BuildStarsUi(engine, content, init);
+        GAME::GameSceneInitSystem& init = BuildUi({GAME::BuildStarsUi});
         ASSERT_NE(init.starsViewRefs, nullptr);
         GAME::Refs::StarsView = init.starsViewRefs;
         GAME::Refs::StarsMultiplierView = init.starsMultiplierViewRefs;
-        auto& systems = engine.CreateObject("Systems");
+        auto& systems = Systems();
         systems.AddComponent<GAME::ViewsBaseSystem>();
         systems.AddComponent<GAME::StarsBaseLogicSystem>();
         systems.AddComponent<GAME::StarsMultiplierSystem>();
@@ -130,8 +123,6 @@ protected:
     int count() { return Datas::Local().starsCount; }
 
     GAME::StarsSettings settings;
-    platform::Engine engine;
-    GAME::Content content;
     GAME::StarsViewSystem* viewSystem = nullptr;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/GameHarness.h"
+#include "GameUiFixture.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -53,33 +53,21 @@ struct TimerEventsLog {
     void Finished() { ++finished; }
 };
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public GAME::test::GameUiFixture {
 protected:
     void SetUp() override {
         settings.delayBeforeStartTimer = 1.0f;
         settings.secondsPerItemPair = 5.0f;
         GAME::Settings::Timer = &settings;
-        auto& data = engine.CreateObject("Datas");
-        data.AddComponent<GAME::Datas>();
         // The real UI provides the timer view's panel and label.
-        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);  // its Awake and first frame belong to the real scene
-        auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
-        GAME::BuildGameUi(engine, content, init);
-        GAME::Refs::TimerView = init.timerViewRefs;
+        GAME::Refs::TimerView = BuildUi().timerViewRefs;
         ASSERT_NE(GAME::Refs::TimerView, nullptr);
-        auto& systems = engine.CreateObject("Systems");
+        auto& systems = Systems();
         systems.AddComponent<GAME::ViewsBaseSystem>();
         systems.AddComponent<GAME::GameStatesSystem>();
         timer = &systems.AddComponent<TimerSystem>();
         systems.AddComponent<GAME::TimerViewSystem>();
     }
-    void TearDown() override {
-        GAME::Settings::Reset();
-        GAME::Refs::Reset();
-    }
-
     void Run(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) engine.Tick(kFrame);
     }
@@ -96,8 +84,6 @@ protected:
     }
 
     GAME::TimerSettings settings;
-    platform::Engine engine;
-    GAME::Content content;
     TimerSystem* timer = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "harness/GameHarness.h"
+#include "GameUiFixture.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
@@ -86,7 +86,7 @@ struct FakeSpawner {
     void Generated() { ++generated; }
 };
 
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public GAME::test::GameUiFixture {
 protected:
     void SetUp() override {
         tutorialSettings.handFadeTime = 0.2f;
@@ -101,7 +101,6 @@ protected:
         timerSettings.secondsPerItemPair = 10.0f;
         GAME::Settings::Tutorial = &tutorialSettings;
         GAME::Settings::Timer = &timerSettings;
-        engine.CreateObject("Datas").AddComponent<GAME::Datas>();
 
         // A camera above the box looking straight down, and the hole a little below the centre.
         auto& cameraObject = engine.CreateObject("Camera");
@@ -132,26 +131,19 @@ protected:
         Refs::TutorialLevel = tutorialLevel;
         Refs::Camera = camera;
 
-        content = GAME::test::LoadTestContent();  // the builders take the layouts read at start-up
-        auto& initObject = engine.CreateObject("Init");
-        initObject.SetActive(false);
-        auto& init = initObject.AddComponent<GAME::GameSceneInitSystem>();
+        GAME::GameSceneInitSystem& init = Init();
         init.mainCamera = camera;
         init.levelsRefs = &levelsRefs;
-        GAME::BuildGameUi(engine, content, init);
+        BuildUi();
         Refs::TutorialView = init.tutorialViewRefs;
         ASSERT_NE(Refs::TutorialView, nullptr);
 
-        auto& systems = engine.CreateObject("Systems");
+        auto& systems = Systems();
         systems.AddComponent<GAME::ViewsBaseSystem>();
         systems.AddComponent<GAME::GameStatesSystem>();
         systems.AddComponent<GAME::GameStatesChangerSystem>();
         systems.AddComponent<GAME::TimerSystem>();
         tutorial = &systems.AddComponent<TutorialSystem>();
-    }
-    void TearDown() override {
-        GAME::Settings::Reset();
-        Refs::Reset();
     }
     void Run(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i) engine.Tick(kFrame);
@@ -166,8 +158,6 @@ protected:
 
     GAME::TutorialSettings tutorialSettings;
     GAME::TimerSettings timerSettings;
-    platform::Engine engine;
-    GAME::Content content;
     GAME::ItemRecipe recipe;
     std::vector<std::unique_ptr<GAME::ItemModelRefs>> models;
     GAME::LevelsRefs levelsRefs;
