@@ -7,7 +7,7 @@
 #include <limits>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "ads/AdVideoCardRefs.h"
 #include "core/Datas.h"

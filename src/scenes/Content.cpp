@@ -5,7 +5,7 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "core/ContentReader.h"
 #include "core/Layers.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "scenes/Content.h"
 #include "core/ContentReader.h"

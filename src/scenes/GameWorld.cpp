@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "scenes/Content.h"
 #include "core/ContentReader.h"

@@ -11,6 +11,7 @@
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
+#include "harness/Found.h"
 #include "harness/GameHarness.h"
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
@@ -147,8 +148,9 @@ TEST_F(CoreLoopFlowTest, AnItemOfAnotherGroupDroppedOnTheHoleIsKickedOff) {
     ASSERT_GE(other, 0);
     h.Tick(2.0f);
     EXPECT_GE(rec.kicked, 1);
-    EXPECT_TRUE(GAME::HasState(*GAME::FindItemData(leftId), S::AtHole)) << "the left item stays";
-    const ItemTempData& kicked = *GAME::FindItemData(other);
+    EXPECT_TRUE(GAME::HasState(GAME::test::Found(GAME::FindItemData(leftId), "left item"), S::AtHole))
+        << "the left item stays";
+    const ItemTempData& kicked = GAME::test::Found(GAME::FindItemData(other), "kicked item");
     EXPECT_FALSE(GAME::HasState(kicked, S::AtHole));
     EXPECT_FALSE(GAME::HasState(kicked, S::Matched));
     EXPECT_EQ(GAME::ItemRefs::Find(other)->collider->layer, h.content.items.defaultItemLayerId);

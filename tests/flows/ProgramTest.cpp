@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "platform/store/SqliteKeyValueStore.h"
 #include "scenes/Content.h"
@@ -228,6 +228,18 @@ TEST_F(ProgramTest, ConsoleCommandsRunOnceTheGameHasStartedEachReplyOnItsLine) {
     const auto save = nlohmann::json::parse(print.out);
     const auto settings = nlohmann::json::parse(ReadFile(GAME::DefaultContentDirectory() / "settings" / "CoinsSettings.json"));
     EXPECT_EQ(save.at("coins").get<int>(), settings.at("coinsAtStart").get<int>() + 100);
+}
+
+TEST_F(ProgramTest, WithJsonStdoutHoldsOnlyTheReportAndConsoleRepliesGoToStderr) {
+    const RunResult r = Pairdrop("--headless --autoplay 1 --json --seed 4 " + DataDir() + " --console coins --console help");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The whole of stdout, as a pipe into a JSON reader sees it: one object and nothing around it.
+    const auto report = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << "stdout is not one JSON document: " << r.out;
+    ASSERT_TRUE(report.is_object()) << r.out;
+    EXPECT_EQ(report.at("levels").size(), 1u);
+    EXPECT_NE(r.err.find("50 coins were added!\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("coins were added"), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "core/Views.h"
+#include "harness/Found.h"
 #include "harness/GameHarness.h"
 #include "harness/PhoneShapes.h"
 #include "items/ItemStates.h"
@@ -87,8 +88,10 @@ protected:
         h.Tick(0.5f);  // the lobby's opening animation
         ASSERT_TRUE(Views::IsActive(EnumView::Lobby));
     }
-    GAME::ChestProgressViewRefs& Widget(EnumChest c) { return *GAME::FindChestWidget(*Refs::Chests, c); }
-    int Max(EnumChest c) { return GAME::FindChestSettings(h.content.chests, c)->maxProgress; }
+    GAME::ChestProgressViewRefs& Widget(EnumChest c) {
+        return GAME::test::Found(GAME::FindChestWidget(*Refs::Chests, c), "chest widget");
+    }
+    int Max(EnumChest c) { return GAME::test::Found(GAME::FindChestSettings(h.content.chests, c), "chest settings").maxProgress; }
     // Drags pairs onto the hole until the level is won (bounded).
     void WinTheLevel() {
         const platform::Vec3 hole = Refs::Levels->holeCenter->GetPosition();
@@ -163,7 +166,7 @@ TEST_F(RewardsFlowTest, AFullChestPaysOnceHoweverOftenOpenAndClaimArePressed) {
 
     ASSERT_TRUE(h.Click(*screen.claimButton));
     h.Click(*screen.claimButton);
-    const auto& levels = *GAME::FindChestSettings(h.content.chests, EnumChest::Levels);
+    const auto& levels = GAME::test::Found(GAME::FindChestSettings(h.content.chests, EnumChest::Levels), "chest settings");
     std::vector<std::pair<EnumStuff, int>> expected;
     if (levels.coinsReward > 0) expected.emplace_back(EnumStuff::CoinsAtLobby, levels.coinsReward);
     if (levels.livesReward > 0) expected.emplace_back(EnumStuff::Lives, levels.livesReward);

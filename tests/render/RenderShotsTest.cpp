@@ -490,6 +490,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
+    // The windowed programs started here run without leak detection: Mesa's software GL threads can
+    // make LeakSanitizer itself fail at their exit, at random on a loaded machine. Leaks are checked by
+    // the headless program tests. This process read its own options at start, so only children see it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string childAsan = (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
+    setenv("ASAN_OPTIONS", childAsan.c_str(), 1);
     // Held for the whole run: when its last client leaves, the X server resets, and a program
     // starting at that moment finds no display.
     Display* keepAlive = XOpenDisplay(nullptr);

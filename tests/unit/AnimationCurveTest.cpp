@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "platform/tween/AnimationCurve.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 #include <unistd.h>
 
 #include "scenes/Content.h"
@@ -31,6 +31,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "harness/Found.h"
 
 namespace GAME {
 namespace {
@@ -238,7 +239,7 @@ TEST(ItemModelRefsTest, InstantiateBuildsALiveInstanceWithItsColliderInPlace) {
     EXPECT_FLOAT_EQ(o.transform.GetPosition().x, 2.0f);
     EXPECT_FLOAT_EQ(o.transform.GetRotation().w, 1.0f);
     ASSERT_NE(o.GetComponent<ItemMesh>(), nullptr);
-    EXPECT_EQ(o.GetComponent<ItemMesh>()->recipe, &recipe);
+    EXPECT_EQ(GAME::test::Found(o.GetComponent<ItemMesh>(), "ItemMesh").recipe, &recipe);
     auto* collider = o.GetComponent<platform::Collider>();
     ASSERT_NE(collider, nullptr);
     EXPECT_TRUE(collider->IsActiveAndEnabled());

@@ -25,6 +25,7 @@
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
+#include "harness/Found.h"
 #include "harness/GameHarness.h"
 #include "items/BoxEnlargeSystem.h"
 #include "items/BoxRefs.h"
@@ -164,8 +165,8 @@ public:
     platform::Vec3 AwayFromHole(float dx = 0.0f) const { return platform::Vec3(dx, 0.6f, 1.5f); }
 
     // --- items
-    ItemRefs& Item(int id) const { return *ItemRefs::Find(id); }
-    ItemTempData& Data(int id) const { return *FindItemData(id); }
+    ItemRefs& Item(int id) const { return Found(ItemRefs::Find(id), "item"); }
+    ItemTempData& Data(int id) const { return Found(FindItemData(id), "item data"); }
     bool Has(int id, EnumItemState s) const { return HasState(Data(id), s); }
     platform::Vec3 Position(int id) const { return Item(id).GetTransform().GetPosition(); }
     float Scale(int id) const { return Item(id).toScale->localScale.x; }

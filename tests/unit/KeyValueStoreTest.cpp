@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -67,7 +68,9 @@ public:
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;  // not istreambuf_iterator: GCC's -O2 sees a null dereference inside it
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 void WriteFile(const fs::path& path, std::string_view bytes) {

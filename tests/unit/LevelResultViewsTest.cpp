@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "harness/GameHarness.h"
 #include "scenes/Content.h"

@@ -14,6 +14,7 @@
 #include "ItemsTestWorld.h"
 #include "levels/LevelsGenerationSystem.h"
 #include "platform/services/Log.h"
+#include "harness/Found.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
     Pairs& Saved() { return Datas::Local().itemPairsToGenerate; }
     std::vector<GAME::ItemTempData>& Items() { return Datas::Temp().items; }
     void MatchItems(std::initializer_list<int> ids) {
-        for (int id : ids) GAME::AddState(*GAME::FindItemData(id), EnumItemState::Matched);
+        for (int id : ids) GAME::AddState(GAME::test::Found(GAME::FindItemData(id), "item"), EnumItemState::Matched);
         Events::Items.Matched.Raise();
     }
 

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 #include "GameUiFixture.h"
 #include "scenes/Content.h"

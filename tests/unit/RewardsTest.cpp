@@ -19,6 +19,7 @@
 #include "core/Settings.h"
 #include "core/Views.h"
 #include "core/ViewsBaseSystem.h"
+#include "harness/Found.h"
 #include "harness/GameHarness.h"
 #include "levels/LobbyRefs.h"
 #include "platform/engine/Engine.h"
@@ -168,7 +169,9 @@ protected:
             if (e.type == s) return e;
         return content.collectStuffEffect.stuffs.front();
     }
-    GAME::ChestProgressViewRefs& Widget(EnumChest c) { return *GAME::FindChestWidget(*Refs::Chests, c); }
+    GAME::ChestProgressViewRefs& Widget(EnumChest c) {
+        return GAME::test::Found(GAME::FindChestWidget(*Refs::Chests, c), "chest widget");
+    }
     GAME::RewardViewRefs& Screen() { return *Refs::RewardView; }
     GAME::RewardStuffRefs& Line(EnumStuff s) {
         for (auto* r : Screen().rewardStuffs)
@@ -348,7 +351,8 @@ TEST_F(RewardsTest, TheStarsCatchUpAfterTheDelayAndIconByIcon) {
 
 TEST_F(RewardsTest, AFlightOfNothingShowsItsTextAndAKindWithoutTextStillFlies) {
     Events::Levels.GameStarted.Raise();
-    GAME::StuffRefs& coins = *GAME::FindStuffRefs(*Refs::CollectStuffEffects, EnumStuff::CoinsAtLobby);
+    GAME::StuffRefs& coins =
+        GAME::test::Found(GAME::FindStuffRefs(*Refs::CollectStuffEffects, EnumStuff::CoinsAtLobby), "coins' flight");
     EXPECT_EQ(coins.coinsAddedText->color.a, 0.0f) << "texts start invisible";
     RewardsLog log;
     Events::CollectStuff.Raise(EnumStuff::CoinsAtLobby, 0);

@@ -192,6 +192,20 @@ void DesktopBackend::SwapBuffers() {
     if (_window) glfwSwapBuffers(_window);
 }
 
+int64_t DesktopBackend::Run(Engine& engine, const LoopOptions& options, const BeforeTick& beforeTick,
+                            const AfterTick& afterTick) {
+    int64_t frame = 0;
+    while (true) {
+        PollEvents();
+        if (ShouldClose()) break;
+        const float seconds = options.timing == LoopOptions::Timing::Fixed ? kFrameSeconds : FrameSeconds();
+        if (!Step(engine, options, frame, seconds, beforeTick, afterTick)) break;
+        if (DrawsThisFrame()) SwapBuffers();
+        ++frame;
+    }
+    return frame;
+}
+
 bool DesktopBackend::ShouldClose() const { return !_window || glfwWindowShouldClose(_window); }
 
 float DesktopBackend::FrameSeconds() {

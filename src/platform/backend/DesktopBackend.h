@@ -11,16 +11,19 @@
 //     drives the pointer) leaves Input alone.
 //   - Keys become Input::PressKey of the engine's Key set (Escape, Space, Enter, `, F1, F12, arrows,
 //     A D H P R S W, Backspace); typed characters (GLFW's char callback) become Input::TypeChar.
-//   - The caller runs the frame loop: PollEvents, Engine::Tick, SwapBuffers; ShouldClose turns true
-//     when the window is closed (the caller then runs Engine::Quit, the saving quit path).
+//   - Run owns the frame loop (see Backend): PollEvents, the hooks around Engine::Tick, SwapBuffers
+//     of the frames drawn; closing the window ends it (the caller then runs Engine::Quit, the saving
+//     quit path). Timing::WallClock ticks FrameSeconds.
 
 #include <string>
+
+#include "platform/backend/Backend.h"
 
 struct GLFWwindow;
 
 namespace platform {
 
-class DesktopBackend {
+class DesktopBackend : public Backend {
 public:
     struct Options {
         int width = 0;   // 0: fit the monitor at 9:19.5
@@ -32,10 +35,12 @@ public:
     DesktopBackend() = default;
     DesktopBackend(const DesktopBackend&) = delete;
     DesktopBackend& operator=(const DesktopBackend&) = delete;
-    ~DesktopBackend();
+    ~DesktopBackend() override;
 
     bool Open(const Options& options, std::string& error);
     bool IsOpen() const { return _window != nullptr; }
+    int64_t Run(Engine& engine, const LoopOptions& options, const BeforeTick& beforeTick,
+                const AfterTick& afterTick) override;
     void PollEvents();
     void SwapBuffers();
     bool ShouldClose() const;

@@ -4,30 +4,30 @@
 #include <thread>
 
 #include "platform/engine/Engine.h"
+#include "platform/time/Time.h"
 
 namespace platform {
 
-int64_t HeadlessBackend::RunFrames(int64_t frames, float frameSeconds) {
-    int64_t run = 0;
-    while (run < frames && !_engine.HasQuit()) {
-        _engine.Tick(frameSeconds);
-        ++run;
+int64_t HeadlessBackend::Run(Engine& engine, const LoopOptions& options, const BeforeTick& beforeTick,
+                             const AfterTick& afterTick) {
+    int64_t frame = 0;
+    if (options.timing == LoopOptions::Timing::Fixed) {
+        while (Step(engine, options, frame, kFrameSeconds, beforeTick, afterTick)) ++frame;
+        return frame;
     }
-    return run;
-}
-
-void HeadlessBackend::RunRealtime(const std::atomic<bool>& stop) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!stop.load() && !_engine.HasQuit()) {
+    while (true) {
         const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
-        const auto frame = std::chrono::microseconds(1000000 / fps);
+        const auto length = std::chrono::microseconds(1000000 / fps);
         const auto now = Clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
+        const float seconds = std::chrono::duration<float>(now - last).count();
         last = now;
-        _engine.Tick(dt);
-        std::this_thread::sleep_until(now + frame);
+        if (!Step(engine, options, frame, seconds, beforeTick, afterTick)) break;
+        ++frame;
+        std::this_thread::sleep_until(now + length);
     }
+    return frame;
 }
 
 }  // namespace platform

@@ -1,26 +1,20 @@
 #pragma once
-// HeadlessBackend: drives the Engine's frame loop without a window. Time is advanced by the caller
-// (tests, the bot, benchmarks) or follows the wall clock (the `--headless` program without --frames).
+// HeadlessBackend: drives the Engine's frame loop without a window (tests, the bot, benchmarks, the
+// `--headless` program). Draws nothing: Draw and Skip from beforeTick are the same here.
+//
+// Contracts
+//   - Timing::Fixed ticks kFrameSeconds per frame with no waiting.
+//   - Timing::WallClock ticks the real time since the previous frame and sleeps to the target frame
+//     rate (Time::TargetFrameRate, 60 when unset).
 
-#include <atomic>
-#include <cstdint>
+#include "platform/backend/Backend.h"
 
 namespace platform {
 
-class Engine;
-
-class HeadlessBackend {
+class HeadlessBackend : public Backend {
 public:
-    explicit HeadlessBackend(Engine& engine) : _engine(engine) {}
-
-    // Runs `frames` frames of `frameSeconds` each; stops early once the engine has quit.
-    // Returns the number of frames run.
-    int64_t RunFrames(int64_t frames, float frameSeconds);
-    // Runs at the target frame rate on the wall clock until `stop` becomes true or the engine quits.
-    void RunRealtime(const std::atomic<bool>& stop);
-
-private:
-    Engine& _engine;
+    int64_t Run(Engine& engine, const LoopOptions& options, const BeforeTick& beforeTick,
+                const AfterTick& afterTick) override;
 };
 
 }  // namespace platform

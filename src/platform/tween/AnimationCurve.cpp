@@ -6,7 +6,7 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include "platform/json/NlohmannJson.h"
 
 namespace platform {
 

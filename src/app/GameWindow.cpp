@@ -1,0 +1,53 @@
+#include "app/GameWindow.h"
+
+#include "platform/console/DevConsoleOverlay.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/services/Log.h"
+
+namespace GAME {
+
+std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string& error) {
+    std::unique_ptr<GameWindow> window(new GameWindow(options));
+    platform::DesktopBackend::Options windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    if (!window->_backend.Open(windowOptions, error)) return nullptr;
+    if (!window->_renderer.Init(error)) {
+        error = "cannot draw in the window: " + error;
+        return nullptr;
+    }
+    return window;
+}
+
+void GameWindow::Attach(platform::Engine& engine, platform::DevConsole& console) {
+    _renderer.SetItemFeed([&engine](platform::Renderer& r) { FeedItems(engine, r); });
+    engine.SetRenderHook([this, &engine] {
+        if (_backend.DrawsThisFrame()) _renderer.Draw(engine);
+    });
+    if (!_options.shotsDir.empty()) _shots = std::make_unique<Shots>(_options.shotsDir, engine, _renderer);
+    platform::DevConsoleOverlay::Create(engine, console);  // opened with the backquote key
+}
+
+void GameWindow::Detach(platform::Engine& engine) {
+    engine.SetRenderHook(nullptr);
+    _shots.reset();
+}
+
+platform::FrameStart GameWindow::BotFrame(int64_t frame) const {
+    const bool due = _shots && _shots->DueWithin(platform::kFrameSeconds);
+    const bool draw = due || (!(_shots && _options.fastShots) && frame % 2 == 0);
+    return draw ? platform::FrameStart::Draw : platform::FrameStart::Skip;
+}
+
+void GameWindow::AfterTick(float seconds) {
+    if (_backend.DrawsThisFrame() && platform::Input::GetKeyDown(platform::Key::F12)) {
+        const std::filesystem::path dir = _options.shotsDir.empty() ? std::filesystem::path(".") : _options.shotsDir;
+        const std::filesystem::path path = dir / ("screenshot-" + std::to_string(++_f12Count) + ".png");
+        if (_renderer.SaveScreenshot(path.string())) platform::Log::Info("screenshot: " + path.string());
+        else platform::Log::Error("cannot write the screenshot " + path.string());
+    }
+    if (_shots) _shots->AfterFrame(seconds);
+}
+
+}  // namespace GAME

@@ -1,0 +1,93 @@
+#include "app/Options.h"
+
+#include <iostream>
+
+// At -O2 GCC reports a null dereference inside CLI11's inlined string code (a false alarm in a header we
+// do not own); silenced for the library's lines only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+#include <CLI/CLI.hpp>
+#pragma GCC diagnostic pop
+
+namespace GAME {
+
+namespace {
+
+// A whole number of at least `min`, with a message a person reads at a glance.
+CLI::Validator WholeNumber(long long min, const std::string& what) {
+    return CLI::Validator(
+        [min, what](std::string& value) -> std::string {
+            std::size_t used = 0;
+            long long n = 0;
+            try {
+                n = std::stoll(value, &used);
+            } catch (...) {
+                used = 0;
+            }
+            if (used == 0 || used != value.size() || n < min)
+                return "expected " + what + " (a whole number of at least " + std::to_string(min) + "), got '" +
+                       value + "'";
+            return "";
+        },
+        "N");
+}
+
+}  // namespace
+
+bool ParseWindowSize(const std::string& value, int& w, int& h) {
+    const size_t x = value.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= value.size()) return false;
+    for (size_t i = 0; i < value.size(); ++i)
+        if (i != x && (value[i] < '0' || value[i] > '9')) return false;
+    if (x > 5 || value.size() - x - 1 > 5) return false;
+    w = std::stoi(value.substr(0, x));
+    h = std::stoi(value.substr(x + 1));
+    return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
+    CLI::App app{"Pairdrop: drag matching items into the hole and clear the box before time runs out."};
+    app.add_flag("--headless", opt.headless, "Run without a window");
+    app.add_option("--frames", opt.frames, "Quit after N frames (the quit saves the game)")
+        ->check(WholeNumber(0, "a number of frames"));
+    app.add_option("--data-dir", opt.dataDir, "Where the save (save.db) lives [default: $XDG_DATA_HOME/pairdrop]");
+    app.add_option("--seed", opt.seed, "Seed of the shared random generator, for repeatable runs");
+    app.add_option("--platform", opt.platform, "Platform to behave as")
+        ->check(CLI::IsMember({"editor", "android", "ios", "other"}));
+    app.add_flag("--print-save", opt.printSave, "Print the stored saved game as JSON and exit");
+    app.add_option("--content", opt.contentDir, "Content directory [default: content/ next to the program]");
+    app.add_option("--autoplay", opt.autoplay, "Let the bot play N levels from where the save stands")
+        ->check(WholeNumber(1, "a number of levels"));
+    app.add_flag("--json", opt.json,
+                 "With --autoplay: print the report as one JSON object (alone on stdout; --console replies go to "
+                 "stderr)");
+    app.add_option("--window", opt.window, "Window size in pixels, WxH [default: 9:19.5 fitting the monitor]")
+        ->check(CLI::Validator(
+            [](std::string& value) -> std::string {
+                int w = 0, h = 0;
+                return ParseWindowSize(value, w, h) ? "" : "expected WxH (e.g. 540x1170, sides 64..16384), got '" + value + "'";
+            },
+            "WxH"));
+    app.add_option("--console", opt.console,
+                   "Run a developer console command once the game has started, printing its reply (repeatable; "
+                   "\"help\" lists them)")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR");
+    app.add_flag("--fast-shots", opt.fastShots,
+                 "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        for (char& c : what)
+            if (c == '\n') c = ' ';
+        std::cerr << "pairdrop: " << what << " (see --help)\n";
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace GAME

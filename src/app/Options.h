@@ -1,0 +1,38 @@
+#pragma once
+// Options: the program's command line, read and checked in one place.
+//
+// Contracts
+//   - ParseOptions fills `options` and returns nothing when the program is to run; otherwise the exit
+//     code to end with at once: 0 after --help, 2 after a bad option or value (one line on stderr
+//     naming it, "(see --help)" at its end).
+//   - A --window value that passed is a valid "WxH" (ParseWindowSize reads it).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace GAME {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::string dataDir;
+    std::optional<uint32_t> seed;
+    std::string platform = "other";
+    bool printSave = false;
+    std::string contentDir;
+    std::optional<int> autoplay;
+    bool json = false;
+    std::string window;                // WxH, empty: fit the monitor
+    std::string shotsDir;              // where --shots writes the named screenshots
+    std::vector<std::string> console;  // developer console commands run once the game has started
+    bool fastShots = false;            // with --autoplay: draw only the frames the shots are taken from
+};
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+// "WxH" with both sides whole numbers from 64 to 16384.
+bool ParseWindowSize(const std::string& value, int& w, int& h);
+
+}  // namespace GAME

@@ -1,0 +1,65 @@
+#include "app/Play.h"
+
+#include <atomic>
+#include <csignal>
+#include <memory>
+
+#include "app/Bot.h"
+#include "platform/backend/Backend.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Log.h"
+#include "scenes/Scenes.h"
+
+namespace GAME {
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+int PlayBot(const Options& opt, platform::Engine& engine, GameRuntime& runtime, platform::Backend& backend,
+            FrameHooks& hooks, std::ostream& report) {
+    Bot bot(*opt.autoplay, *runtime.input);
+    if (!opt.shotsDir.empty()) bot.VisitLobbyOnce();  // lobby.png on a first launch too
+    if (!opt.shotsDir.empty()) bot.ShowHintOnce();    // hint.png: the bot seldom runs short of time
+    if (!opt.shotsDir.empty()) bot.WatchVideoOnce();  // ad.png at the first time-is-up offer
+    hooks.BotPlays();
+    platform::LoopOptions loop;
+    loop.timing = platform::LoopOptions::Timing::Fixed;
+    loop.frames = opt.frames;
+    backend.Run(
+        engine, loop,
+        [&](int64_t frame) {
+            if (bot.IsDone()) return platform::FrameStart::Stop;
+            const platform::FrameStart start = hooks.BotFrame(frame);
+            if (!hooks.HoldsBot()) bot.Step();
+            return start;
+        },
+        [&hooks](float seconds) { hooks.AfterTick(seconds); });
+    report << (opt.json ? bot.JsonReport() : bot.TextReport()) << std::flush;
+    return !bot.StopReason().empty() && bot.StopReason() != "out of lives" ? 1 : 0;
+}
+
+}  // namespace
+
+int Play(const Options& opt, platform::Engine& engine, GameRuntime& runtime, platform::Backend& backend,
+         FrameHooks& hooks, std::ostream& report) {
+    if (opt.autoplay) return PlayBot(opt, engine, runtime, backend, hooks, report);
+    platform::LoopOptions loop;
+    loop.frames = opt.frames;
+    const bool windowed = hooks.Windowed();
+    const bool counted = !windowed && opt.frames;
+    loop.timing = counted ? platform::LoopOptions::Timing::Fixed : platform::LoopOptions::Timing::WallClock;
+    if (!counted) {
+        // Closing the window or Ctrl+C ends the loop; the caller's quit saves.
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        loop.stop = &g_stop;
+        if (!windowed) platform::Log::Info("Pairdrop is running headless; press Ctrl+C to save and quit");
+    }
+    backend.Run(engine, loop, nullptr, [&hooks](float seconds) { hooks.AfterTick(seconds); });
+    return 0;
+}
+
+}  // namespace GAME
