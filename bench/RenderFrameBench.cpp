@@ -47,6 +47,7 @@
 #include "platform/services/Random.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldRendering.h"
 
 namespace {
 
@@ -58,34 +59,6 @@ double ThreadSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-platform::MeshPart::Shape ShapeOf(GAME::PartShape s) {
-    switch (s) {
-        case GAME::PartShape::Box: return platform::MeshPart::Shape::Box;
-        case GAME::PartShape::Sphere: return platform::MeshPart::Shape::Sphere;
-        case GAME::PartShape::Cylinder: return platform::MeshPart::Shape::Cylinder;
-        case GAME::PartShape::Cone: return platform::MeshPart::Shape::Cone;
-        case GAME::PartShape::Torus: return platform::MeshPart::Shape::Torus;
-        case GAME::PartShape::Capsule: return platform::MeshPart::Shape::Capsule;
-    }
-    return platform::MeshPart::Shape::Box;
-}
-
-// The program's item feed (src/app/Shots.cpp, which the benchmark does not link): every live item mesh.
-void Feed(const platform::Scene& scene, platform::Renderer& renderer) {
-    for (const auto& object : scene.Objects()) {
-        if (!object || object->IsDestroyed() || !object->IsActiveInHierarchy()) continue;
-        const GAME::ItemMesh* mesh = object->GetComponent<GAME::ItemMesh>();
-        if (!mesh || !mesh->IsEnabled() || !mesh->recipe) continue;
-        if (!renderer.HasMesh(mesh->recipe)) {
-            std::vector<platform::MeshPart> parts;
-            for (const GAME::ItemPart& p : mesh->recipe->parts)
-                parts.push_back(platform::MeshPart{ShapeOf(p.shape), p.size, p.position, p.rotation, p.color});
-            renderer.BuildMesh(mesh->recipe, parts);
-        }
-        renderer.SubmitItem(mesh->recipe, object->transform.LocalToWorld());
-    }
 }
 
 void RenderFrameItems(benchmark::State& state) {
@@ -124,11 +97,7 @@ void RenderFrameItems(benchmark::State& state) {
     {
         auto engine = std::make_unique<platform::Engine>();
         std::unique_ptr<GAME::GameRuntime> runtime = GAME::BootGame(*engine, content);
-        platform::Engine* e = engine.get();
-        renderer->SetItemFeed([e](platform::Renderer& r) {
-            if (e->ActiveScene()) Feed(*e->ActiveScene(), r);
-            Feed(e->PersistentScene(), r);
-        });
+        GAME::AttachWorldRendering(*engine, *renderer);  // the program's feed
         for (int i = 0; i < 3; ++i) engine->Tick(kFrame);
         GAME::Events::Levels.StartLevel.Raise();
         for (int i = 0; i < 60; ++i) engine->Tick(kFrame);  // the items fall in, the panels finish showing
@@ -190,7 +159,7 @@ void RenderFrameItems(benchmark::State& state) {
         state.counters["item_draw_calls_us"] = benchmark::Counter(itemDraws * perFrame);
         state.counters["submit_without_item_draws_us"] = benchmark::Counter((drawn - itemDraws) * perFrame);
         platform::Input::SetPointer({start.x, start.y}, false);
-        renderer->SetItemFeed(nullptr);
+        renderer->SetWorldFeed(nullptr);
         engine->UnloadAll();
         runtime.reset();
     }

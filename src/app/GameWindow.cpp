@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
+#include "scenes/WorldRendering.h"
 
 namespace GAME {
 
@@ -21,7 +22,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string
 }
 
 void GameWindow::Attach(platform::Engine& engine, platform::DevConsole& console) {
-    _renderer.SetItemFeed([&engine](platform::Renderer& r) { FeedItems(engine, r); });
+    AttachWorldRendering(engine, _renderer);
     engine.SetRenderHook([this, &engine] {
         if (_backend.DrawsThisFrame()) _renderer.Draw(engine);
     });

@@ -17,51 +17,12 @@
 #include "platform/object/GameObject.h"
 
 #include "platform/ui/Graphic.h"
-#include "levels/ItemModelRefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Scene.h"
-#include "platform/object/Transform.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Log.h"
 
 namespace GAME {
-
-namespace {
-
-platform::MeshPart::Shape ShapeOf(PartShape s) {
-    switch (s) {
-        case PartShape::Box: return platform::MeshPart::Shape::Box;
-        case PartShape::Sphere: return platform::MeshPart::Shape::Sphere;
-        case PartShape::Cylinder: return platform::MeshPart::Shape::Cylinder;
-        case PartShape::Cone: return platform::MeshPart::Shape::Cone;
-        case PartShape::Torus: return platform::MeshPart::Shape::Torus;
-        case PartShape::Capsule: return platform::MeshPart::Shape::Capsule;
-    }
-    return platform::MeshPart::Shape::Box;
-}
-
-void FeedScene(const platform::Scene& scene, platform::Renderer& renderer) {
-    for (const auto& object : scene.Objects()) {
-        if (!object || object->IsDestroyed() || !object->IsActiveInHierarchy()) continue;
-        const ItemMesh* mesh = object->GetComponent<ItemMesh>();
-        if (!mesh || !mesh->IsEnabled() || !mesh->recipe) continue;
-        if (!renderer.HasMesh(mesh->recipe)) {
-            std::vector<platform::MeshPart> parts;
-            for (const ItemPart& p : mesh->recipe->parts)
-                parts.push_back(platform::MeshPart{ShapeOf(p.shape), p.size, p.position, p.rotation, p.color});
-            renderer.BuildMesh(mesh->recipe, parts);
-        }
-        renderer.SubmitItem(mesh->recipe, object->transform.LocalToWorld());
-    }
-}
-
-}  // namespace
-
-void FeedItems(platform::Engine& engine, platform::Renderer& renderer) {
-    if (engine.ActiveScene()) FeedScene(*engine.ActiveScene(), renderer);
-    FeedScene(engine.PersistentScene(), renderer);
-}
 
 Shots::Shots(std::filesystem::path directory, platform::Engine& engine, platform::Renderer& renderer)
     : _directory(std::move(directory)), _engine(engine), _renderer(renderer) {

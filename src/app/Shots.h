@@ -1,6 +1,5 @@
 #pragma once
-// Shots: the desktop program's screenshots at named moments of play, and the feed that hands the
-// game's items (ItemMesh components) to the renderer.
+// Shots: the desktop program's screenshots at named moments of play.
 //
 // Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed), Levels.LevelGenerated,
 // Items.Catch, Items.Matched, Items.JumpToHole, Ads.Displayed. Raises nothing.
@@ -20,8 +19,6 @@
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
 //     hole's doors to have slid open after a match (Refs::Hole), each with a time limit.
 //   - AfterFrame is called after each Engine::Tick (the frame is drawn, not yet swapped).
-//   - FeedItems submits every live, enabled ItemMesh with its object's LocalToWorld; a recipe's mesh
-//     is built the first time it is seen.
 
 #include <filesystem>
 #include <string>
@@ -37,8 +34,6 @@ class Renderer;
 }  // namespace platform
 
 namespace GAME {
-
-void FeedItems(platform::Engine& engine, platform::Renderer& renderer);
 
 class Shots {
 public:

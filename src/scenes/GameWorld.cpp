@@ -18,6 +18,7 @@
 #include "platform/input/Camera.h"
 #include "platform/physics/Collider.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldRendering.h"
 #include "levels/TutorialLevelRefs.h"
 
 namespace GAME {
@@ -39,6 +40,9 @@ public:
 
 std::string CheckLayout(const BoxLayout& b) {
     const auto positive = [](float v) { return v > 0.0f; };
+    const auto colour = [](const platform::Vec3& c) {
+        return c.x >= 0.0f && c.x <= 1.0f && c.y >= 0.0f && c.y <= 1.0f && c.z >= 0.0f && c.z <= 1.0f;
+    };
     struct Field {
         const char* name;
         bool ok;
@@ -63,6 +67,12 @@ std::string CheckLayout(const BoxLayout& b) {
         {"doorSize", positive(b.doorSize.x) && positive(b.doorSize.y) && positive(b.doorSize.z)},
         {"doorDepth", b.doorDepth >= b.holeCoverThickness && b.doorDepth + b.doorSize.y < b.floorThickness},
         {"cameraFieldOfView", b.cameraFieldOfView > 1.0f && b.cameraFieldOfView < 179.0f},
+        {"floorColor", colour(b.floorColor)},
+        {"pitColor", colour(b.pitColor)},
+        {"sideWallColor", colour(b.sideWallColor)},
+        {"frontWallColor", colour(b.frontWallColor)},
+        {"backWallColor", colour(b.backWallColor)},
+        {"doorColor", colour(b.doorColor)},
     };
     for (const Field& f : checks)
         if (!f.ok) return std::string(kWhere) + ": " + f.name + ": out of range for the box";
@@ -128,6 +138,16 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     platform::GameObject& box = engine.CreateObject("Box");
     auto& boxRefs = box.AddComponent<BoxRefs>();
     init.boxRefs = &boxRefs;
+    auto& look = box.AddComponent<WorldLook>();
+    look.pitDepth = b.floorThickness;
+    // Drawn in this order: every box shape of the object in `color`, its last one in `last`.
+    const auto drawn = [&look](const platform::GameObject& object, const Vec3& color, const Vec3& last) {
+        const platform::Collider* collider = object.GetComponent<platform::Collider>();
+        if (!collider || collider->shapes.empty()) return;
+        std::vector<Vec3> colors(collider->shapes.size() - 1, color);
+        colors.push_back(last);
+        look.pieces.push_back(WorldLook::Piece{collider, std::move(colors)});
+    };
 
     const float halfW = b.floorSize.x * 0.5f;
     const float halfL = b.floorSize.y * 0.5f;
@@ -146,7 +166,9 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     floor.push_back(Box({leftWidth, t, b.holeSize}, {-halfW + leftWidth * 0.5f, y, hz}));
     floor.push_back(Box({rightWidth, t, b.holeSize}, {hx + hs + rightWidth * 0.5f, y, hz}));
     floor.push_back(Box({b.holeSize, b.holeBottomThickness, b.holeSize}, {hx, -t - b.holeBottomThickness * 0.5f, hz}));
-    StaticBoxes(engine, "Floor", &box.transform, Vec3(0.0f), kFloorLayerId, std::move(floor));
+    // The last floor shape is the hole's bottom.
+    drawn(StaticBoxes(engine, "Floor", &box.transform, Vec3(0.0f), kFloorLayerId, std::move(floor)), b.floorColor,
+          b.pitColor);
 
     // --- walls
     const float wt = b.wallThickness;
@@ -161,10 +183,14 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
                     {Box({wt, b.sideWallHeight, sideLength}, Vec3(0.0f))});
     boxRefs.leftWall = &leftWall.transform;
     boxRefs.rightWall = &rightWall.transform;
-    StaticBoxes(engine, "FrontWall", &box.transform, {0.0f, b.frontWallHeight * 0.5f, -wallZ}, kWallLayerId,
-                {Box({b.floorSize.x, b.frontWallHeight, wt}, Vec3(0.0f))});
-    StaticBoxes(engine, "BackWall", &box.transform, {0.0f, b.backWallHeight * 0.5f, wallZ}, kWallLayerId,
-                {Box({b.floorSize.x, b.backWallHeight, wt}, Vec3(0.0f))});
+    drawn(leftWall, b.sideWallColor, b.sideWallColor);
+    drawn(rightWall, b.sideWallColor, b.sideWallColor);
+    drawn(StaticBoxes(engine, "FrontWall", &box.transform, {0.0f, b.frontWallHeight * 0.5f, -wallZ}, kWallLayerId,
+                      {Box({b.floorSize.x, b.frontWallHeight, wt}, Vec3(0.0f))}),
+          b.frontWallColor, b.frontWallColor);
+    drawn(StaticBoxes(engine, "BackWall", &box.transform, {0.0f, b.backWallHeight * 0.5f, wallZ}, kWallLayerId,
+                      {Box({b.floorSize.x, b.backWallHeight, wt}, Vec3(0.0f))}),
+          b.backWallColor, b.backWallColor);
 
     // Invisible barriers above the walls (children of the side walls, so they follow the fitting)
     // and a ceiling: items pushed hard stay in the box.
@@ -188,8 +214,11 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     hole.transform.SetPosition({hx, 0.0f, hz});
     auto& holeRefs = hole.AddComponent<HoleRefs>();
     init.holeRefs = &holeRefs;
-    StaticBoxes(engine, "HoleCover", &hole.transform, {hx, -b.holeCoverThickness * 0.5f, hz}, kHoleCoverLayerId,
-                {Box({b.holeSize, b.holeCoverThickness, b.holeSize}, Vec3(0.0f))});
+    look.hole = &holeRefs;
+    platform::GameObject& cover =
+        StaticBoxes(engine, "HoleCover", &hole.transform, {hx, -b.holeCoverThickness * 0.5f, hz}, kHoleCoverLayerId,
+                    {Box({b.holeSize, b.holeCoverThickness, b.holeSize}, Vec3(0.0f))});
+    holeRefs.cover = &cover.transform;
     const float doorY = -b.doorDepth - b.doorSize.y * 0.5f;
     const float doorX = b.holeSize * 0.25f;
     platform::GameObject& leftDoor = StaticBoxes(engine, "LeftDoor", &hole.transform, {hx - doorX, doorY, hz},
@@ -198,6 +227,8 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
                                                   kFloorLayerId, {Box(b.doorSize, Vec3(0.0f))});
     holeRefs.leftDoor = &leftDoor.transform;
     holeRefs.rightDoor = &rightDoor.transform;
+    drawn(leftDoor, b.doorColor, b.doorColor);
+    drawn(rightDoor, b.doorColor, b.doorColor);
 
     platform::GameObject& centre = engine.CreateObject("HoleCenter", &hole.transform);
     centre.transform.SetPosition(b.holeCenter);

@@ -1,10 +1,10 @@
 #pragma once
 // GameWorld: the 3D part of the game scene, built in code from content/scene/BoxLayout.json:
 //   "MainCamera"   the camera (Refs::Camera), above the box on the hole's side (-z), looking down at it
-//   "Box"          BoxRefs; the floor (layer 9) with a square opening for the hole, the side walls
+//   "Box"          BoxRefs and WorldLook (what is drawn, in the layout's colours); the floor (layer 9) with a square opening for the hole, the side walls
 //                  (BoxRefs.leftWall / rightWall, layer 11, moved by BoxEnlargeSystem), front and back
 //                  walls (layer 11)
-//   "Hole"         HoleRefs; the lid over the opening (layer 12: free items rest on it, held-layer
+//   "Hole"         HoleRefs (the doors and the lid); the lid over the opening (layer 12: free items rest on it, held-layer
 //                  items pass it), the two doors under it (layer 9), the hole's bottom (layer 9, part
 //                  of the floor) and the transforms HoleCenter, HoleLeftPoint, HoleRightPoint
 //   "Items"        the parent of every item wrapper (LevelsRefs.itemsParent)
@@ -16,8 +16,8 @@
 // left wall, door and place) is on the left of the screen.
 //
 // LoadBoxLayout is strict (every field required, sizes positive, the hole inside the floor, the
-// places inside the hole): a bad file gives one line naming the file and the field. It is read with the
-// rest of the content at start-up; BuildGameWorld builds the content's layout.
+// places inside the hole, colour channels in 0..1): a bad file gives one line naming the file and the
+// field. It is read with the rest of the content at start-up; BuildGameWorld builds the content's layout.
 
 #include <cstdint>
 #include <filesystem>
@@ -62,6 +62,14 @@ struct BoxLayout {
     platform::Vec3 cameraPosition{0.0f, 22.8f, -9.9f};
     platform::Vec3 cameraEulerAngles{66.0f, 0.0f, 0.0f};  // degrees
     float cameraFieldOfView = 32.0f;                       // vertical, degrees
+    // Linear RGB: cream floor, soft blue walls, dark slate doors (the closed hole still reads as a
+    // hole) over a darker bottom.
+    platform::Vec3 floorColor{0.935185671f, 0.812626719f, 0.646234989f};
+    platform::Vec3 pitColor{0.0229932051f, 0.0177445058f, 0.0432976857f};  // the hole's bottom
+    platform::Vec3 sideWallColor{0.26840952f, 0.578906059f, 0.852437377f};
+    platform::Vec3 frontWallColor{0.325036973f, 0.646234989f, 0.893288851f};
+    platform::Vec3 backWallColor{0.217637628f, 0.485435486f, 0.793110132f};
+    platform::Vec3 doorColor{0.0707402825f, 0.0872430205f, 0.181162059f};
 };
 
 template <class V>
@@ -86,6 +94,12 @@ void VisitFields(BoxLayout& s, V& v) {
     v("cameraPosition", s.cameraPosition);
     v("cameraEulerAngles", s.cameraEulerAngles);
     v("cameraFieldOfView", s.cameraFieldOfView);
+    v("floorColor", s.floorColor);
+    v("pitColor", s.pitColor);
+    v("sideWallColor", s.sideWallColor);
+    v("frontWallColor", s.frontWallColor);
+    v("backWallColor", s.backWallColor);
+    v("doorColor", s.doorColor);
 }
 
 // content.directory / "scene" / "BoxLayout.json"

@@ -1,10 +1,11 @@
 // The box: its side walls fitted to the screen's shape at each level start and when the screen changes
 // shape, the authored layout and
 // its strict loader, and the world it builds (camera framing, the hole's places, what the floor ray
-// and the lid catch).
+// and the lid catch, what is drawn of it and in which colours).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <filesystem>
@@ -14,6 +15,9 @@
 #include "platform/json/NlohmannJson.h"
 
 #include "ItemsTestWorld.h"
+#include "platform/object/GameObject.h"
+#include "platform/render/Renderer.h"
+#include "scenes/WorldRendering.h"
 
 namespace {
 
@@ -170,6 +174,76 @@ TEST(BoxWorld, ABarrierAboveTheWallsKeepsAThrownItemInTheBox) {
     EXPECT_GT(p.y, -0.1f);
 }
 
+// Every box shape drawn this frame: where its centre is and its colour.
+struct DrawnPiece {
+    Vec3 centre;
+    Vec3 color;
+};
+std::vector<DrawnPiece> DrawnPieces() {
+    const platform::GameObject* box = platform::Engine::Current().Find("Box");
+    const GAME::WorldLook* look = box ? box->GetComponent<GAME::WorldLook>() : nullptr;
+    std::vector<DrawnPiece> out;
+    if (!look) return out;
+    GAME::VisitBoxPieces(*look, [&](const platform::Mat4& m, const Vec3& c) { out.push_back({Vec3(m[3]), c}); });
+    return out;
+}
+
+TEST(BoxWorld, TheFloorWallsAndDoorsAreDrawnInTheLayoutsColoursAndFollowTheirObjects) {
+    ItemsTestWorld w;
+    const GAME::BoxLayout& b = w.layout;
+    std::vector<DrawnPiece> drawn = DrawnPieces();
+    // Four floor pieces round the opening and the hole's bottom, four walls, two doors; the lid and
+    // the invisible barriers are not drawn.
+    ASSERT_EQ(drawn.size(), 11u);
+    struct Count {
+        const char* name;
+        Vec3 color;
+        size_t expected;
+    };
+    const Count counts[] = {{"floor", b.floorColor, 4},         {"pit", b.pitColor, 1},
+                            {"side walls", b.sideWallColor, 2}, {"front wall", b.frontWallColor, 1},
+                            {"back wall", b.backWallColor, 1},  {"doors", b.doorColor, 2}};
+    for (const Count& c : counts)
+        EXPECT_EQ(static_cast<size_t>(std::count_if(drawn.begin(), drawn.end(),
+                                                    [&](const DrawnPiece& p) { return p.color == c.color; })),
+                  c.expected)
+            << c.name;
+    const auto pit = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnPiece& p) { return p.color == b.pitColor; });
+    ASSERT_NE(pit, drawn.end());
+    EXPECT_LT(pit->centre.y, -b.floorThickness) << "the hole's bottom, below the floor";
+    EXPECT_NEAR(pit->centre.x, b.holeCenter.x, 1e-5f);
+    EXPECT_NEAR(pit->centre.z, b.holeCenter.z, 1e-5f);
+
+    // The pieces are where their objects are this frame: fitted walls, a door slid open, a hidden one.
+    ScreenSize wide(1536, 2048);
+    GAME::Events::Levels.StartLevel.Raise();
+    GAME::Refs::Hole->leftDoor->SetPosition(GAME::Refs::Hole->leftDoor->GetPosition() - Vec3(0.7f, 0.0f, 0.0f));
+    GAME::Refs::Hole->rightDoor->GetObject().SetActive(false);
+    drawn = DrawnPieces();
+    EXPECT_EQ(drawn.size(), 10u) << "an inactive piece is not drawn";
+    const auto at = [&](const Vec3& where, const Vec3& color) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const DrawnPiece& p) {
+            return p.color == color && glm::distance(p.centre, where) < 1e-4f;
+        });
+    };
+    EXPECT_TRUE(at(GAME::Refs::Box->leftWall->GetPosition(), b.sideWallColor));
+    EXPECT_TRUE(at(GAME::Refs::Box->rightWall->GetPosition(), b.sideWallColor));
+    EXPECT_TRUE(at(GAME::Refs::Hole->leftDoor->GetPosition(), b.doorColor));
+    EXPECT_FALSE(at(GAME::Refs::Hole->rightDoor->GetPosition(), b.doorColor));
+}
+
+TEST(BoxWorld, ThePitIsTheLidsSquareAsDeepAsTheFloor) {
+    ItemsTestWorld w;
+    const GAME::BoxLayout& b = w.layout;
+    const platform::Pit pit = GAME::PitOf(*GAME::Refs::Hole, b.floorThickness);
+    EXPECT_NEAR(pit.center.x, b.holeCenter.x, 1e-5f);
+    EXPECT_NEAR(pit.center.y, b.holeCenter.z, 1e-5f);
+    EXPECT_NEAR(pit.halfSize, b.holeSize * 0.5f, 1e-5f);
+    EXPECT_EQ(pit.depth, b.floorThickness);
+    GAME::Refs::Hole->cover = nullptr;
+    EXPECT_LT(GAME::PitOf(*GAME::Refs::Hole, b.floorThickness).halfSize, 0.0f) << "no lid: no pit";
+}
+
 TEST(BoxLayoutFile, TheAuthoredLayoutLoads) {
     GAME::BoxLayout layout;
     std::string error;
@@ -205,6 +279,9 @@ TEST(BoxLayoutFile, ABadFileIsOneLineNamingTheFileAndTheField) {
         {"hole outside the box", with("holeCenter", nlohmann::json::array({0.0, 0.0, -3.2})), "content/scene/BoxLayout.json: holeCenter: out of range"},
         {"places outside the hole", with("placeOffsetX", 1.0), "content/scene/BoxLayout.json: placeOffsetX: out of range"},
         {"no field of view", with("cameraFieldOfView", 0.0), "content/scene/BoxLayout.json: cameraFieldOfView: out of range"},
+        {"a colour channel above 1", with("doorColor", nlohmann::json::array({0.2, 0.2, 1.5})), "content/scene/BoxLayout.json: doorColor: out of range"},
+        {"a negative colour channel", with("floorColor", nlohmann::json::array({-0.1, 0.5, 0.5})), "content/scene/BoxLayout.json: floorColor: out of range"},
+        {"a colour of two channels", with("pitColor", nlohmann::json::array({0.1, 0.1})), "content/scene/BoxLayout.json: pitColor: expected an array of 3 numbers"},
     };
     for (const Case& c : cases) {
         const std::filesystem::path file = dir / "BoxLayout.json";

@@ -14,10 +14,8 @@
 #include <iterator>
 
 #include "platform/engine/Engine.h"
-#include "platform/input/Camera.h"
 #include "platform/object/GameObject.h"
-#include "platform/object/Transform.h"
-#include "platform/physics/Collider.h"
+#include "platform/input/Camera.h"
 #include "platform/render/Shaders.h"
 #include "platform/ui/Canvas.h"
 #include "platform/object/Scene.h"
@@ -40,21 +38,6 @@ void UploadDynamic(const std::vector<float>& data, size_t& capacity) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
 }
-
-// --- palette: calm, soft colours for the box and the background (sRGB values noted; box colours
-// are given linear because the world shader encodes to sRGB).
-Vec3 Linear(float r, float g, float b) {
-    auto f = [](float c) { return std::pow(c, 2.2f); };
-    return Vec3(f(r), f(g), f(b));
-}
-const Vec3 kBackgroundTop = Vec3(0.64f, 0.83f, 0.95f);     // sRGB: soft sky
-const Vec3 kBackgroundBottom = Vec3(0.99f, 0.90f, 0.82f);  // sRGB: warm peach
-const Vec3 kFloorColor = Linear(0.97f, 0.91f, 0.82f);      // cream
-const Vec3 kSideWallColor = Linear(0.55f, 0.78f, 0.93f);   // soft blue
-const Vec3 kBackWallColor = Linear(0.50f, 0.72f, 0.90f);
-const Vec3 kFrontWallColor = Linear(0.60f, 0.82f, 0.95f);
-const Vec3 kDoorColor = Linear(0.30f, 0.33f, 0.46f);       // dark slate: the closed hole still reads as a hole
-const Vec3 kPitColor = Linear(0.18f, 0.16f, 0.24f);
 
 constexpr int kFirstChar = 32;
 constexpr int kCharCount = 224;  // 32..255: ASCII and Latin-1
@@ -462,66 +445,38 @@ void Renderer::SubmitItem(const void* key, const Mat4& world) {
     auto it = _meshes.find(key);
     if (it == _meshes.end()) return;
     AppendInstance(it->second.instances, world, Vec3(1.0f));
-    // The contact shadow: a soft disc on the floor (y = 0) under the item, fading with height.
+    // The contact shadow: a soft disc on the ground (y = 0) under the instance, fading with height.
     const Mesh& mesh = it->second;
     const Vec3 pos(world[3]);
     const float scale = glm::length(Vec3(world[0]));
     const float height = std::max(0.0f, pos.y + mesh.bottom * scale);
-    const float alpha = 0.55f * std::clamp(1.0f - height / 3.0f, 0.0f, 1.0f);
-    if (alpha <= 0.01f || pos.y < -0.2f) return;
-    const float r = mesh.radius * scale * (1.15f + height * 0.25f);
-    const float y = 0.004f;
+    const float alpha = _shadows.opacity * std::clamp(1.0f - height / _shadows.fadeHeight, 0.0f, 1.0f);
+    if (alpha <= 0.01f || pos.y < _shadows.hideBelow) return;
+    const float r = mesh.radius * scale * (_shadows.spread + height * _shadows.growth);
+    const float y = _shadows.lift;
     const float q[6][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     for (const auto& c : q)
         _shadowVerts.insert(_shadowVerts.end(),
                             {pos.x + c[0] * r, y, pos.z + c[1] * r, c[0] * 0.5f + 0.5f, c[1] * 0.5f + 0.5f, alpha});
 }
 
-namespace {
-const std::array<std::string, 8> kBoxNames = {"Floor",    "LeftWall", "RightWall", "FrontWall",
-                                                                "BackWall", "LeftDoor", "RightDoor", "HoleCover"};
-constexpr size_t kHoleCover = 7;
-}  // namespace
+void Renderer::SubmitBox(const Mat4& world, const Vec3& color) { AppendInstance(_cube.instances, world, color); }
 
-GameObject* Renderer::BoxObject(Engine& engine, size_t part) {
-    static_assert(kBoxNames.size() == kBoxParts);
-    GameObject* o = engine.FindByInstanceId(_boxIds[part]);
-    if (o && o->name == kBoxNames[part]) return o;
-    o = engine.Find(kBoxNames[part]);  // a new scene: look for it by name once
-    _boxIds[part] = o ? o->InstanceId() : 0;
-    return o;
-}
-
-void Renderer::CollectBox(Engine& engine) {
-    const std::array<Vec3, 7> colors = {kFloorColor, kSideWallColor, kSideWallColor, kFrontWallColor,
-                                        kBackWallColor, kDoorColor, kDoorColor};
-    for (size_t i = 0; i < colors.size(); ++i) {
-        GameObject* o = BoxObject(engine, i);
-        if (!o || !o->IsActiveInHierarchy()) continue;
-        const Collider* collider = o->GetComponent<Collider>();
-        if (!collider) continue;
-        const Mat4 world = o->transform.LocalToWorld();
-        for (const ColliderShape& s : collider->shapes) {
-            if (s.type != ShapeType::Box) continue;
-            const Mat4 m = world * glm::translate(Mat4(1.0f), s.position) * glm::mat4_cast(s.rotation) *
-                           glm::scale(Mat4(1.0f), s.size);
-            // The floor's piece under the opening is the bottom of the pit.
-            const bool pit = i == 0 && s.position.y + s.size.y * 0.5f < -0.3f;
-            AppendInstance(_cube.instances, m, pit ? kPitColor : colors[i]);
-        }
-    }
+void Renderer::SetBackdrop(const Vec3& top, const Vec3& bottom) {
+    _backdropTop = top;
+    _backdropBottom = bottom;
 }
 
 void Renderer::DrawBackground() {
     glUseProgram(_bgProgram);
-    glUniform3fv(U(_bgProgram, "uTop"), 1, &kBackgroundTop.x);
-    glUniform3fv(U(_bgProgram, "uBottom"), 1, &kBackgroundBottom.x);
+    glUniform3fv(U(_bgProgram, "uTop"), 1, &_backdropTop.x);
+    glUniform3fv(U(_bgProgram, "uBottom"), 1, &_backdropBottom.x);
     glBindVertexArray(_bgVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;
 }
 
-void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj) {
+void Renderer::DrawWorld(const Mat4& viewProj) {
     glUseProgram(_worldProgram);
     glUniformMatrix4fv(U(_worldProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     const Vec3 light = glm::normalize(Vec3(-0.35f, 1.0f, -0.45f));
@@ -529,16 +484,8 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj) {
     Vec3 eye(0.0f, 20.0f, -10.0f);
     if (Camera* cam = Camera::Main()) eye = cam->GetTransform().GetPosition();
     glUniform3fv(U(_worldProgram, "uEye"), 1, &eye.x);
-    // The hole: where the doors are (their midpoint), half the opening's side from the door length.
-    Vec4 hole(0.0f, 0.0f, -1.0f, 1.8f);
-    if (GameObject* c = BoxObject(engine, kHoleCover)) {
-        const Collider* col = c->GetComponent<Collider>();
-        const Vec3 p = c->transform.TransformPoint(col && !col->shapes.empty() ? col->shapes[0].position : Vec3(0));
-        const float half =
-            col && !col->shapes.empty() ? col->shapes[0].size.x * 0.5f * c->transform.GetLossyScale().x : 0.85f;
-        hole = Vec4(p.x, p.z, half, 1.8f);
-    }
-    glUniform4fv(U(_worldProgram, "uHole"), 1, &hole.x);
+    const Vec4 pit(_pit.center.x, _pit.center.y, _pit.halfSize, _pit.depth);
+    glUniform4fv(U(_worldProgram, "uPit"), 1, &pit.x);
     auto draw = [&](Mesh& mesh) {
         if (mesh.instances.empty()) return;
         glBindVertexArray(mesh.vao);
@@ -753,16 +700,13 @@ void Renderer::VisitUi(void* context, const UiVisit& visit) {
     else if (const auto* text = dynamic_cast<const Text*>(g)) self->AddText(*text, alpha);
 }
 
-void Renderer::DrawUi() {
+void Renderer::DrawUi(Engine& engine) {
     _uiVerts.clear();
     UiInput::LayoutAll();
     Canvas::VisitDrawOrder(&Renderer::VisitUi, this);
     // UI particle bursts (confetti) over everything, in the same batch.
-    if (Engine::HasCurrent()) {
-        Engine& engine = Engine::Current();
-        if (engine.ActiveScene()) AddParticles(*engine.ActiveScene());
-        AddParticles(engine.PersistentScene());
-    }
+    if (engine.ActiveScene()) AddParticles(*engine.ActiveScene());
+    AddParticles(engine.PersistentScene());
     if (_uiVerts.empty()) return;
     glUseProgram(_uiProgram);
     glUniform2f(U(_uiProgram, "uScreen"), static_cast<float>(_fbWidth), static_cast<float>(_fbHeight));
@@ -788,7 +732,7 @@ void Renderer::Draw(Engine& engine) {
     _fbHeight = std::max(1, Screen::height);
     glViewport(0, 0, _fbWidth, _fbHeight);
     glEnable(GL_MULTISAMPLE);
-    glClearColor(kBackgroundBottom.x, kBackgroundBottom.y, kBackgroundBottom.z, 1.0f);
+    glClearColor(_backdropBottom.x, _backdropBottom.y, _backdropBottom.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -797,17 +741,17 @@ void Renderer::Draw(Engine& engine) {
     _cube.instances.clear();
     for (auto& [key, mesh] : _meshes) mesh.instances.clear();
     _shadowVerts.clear();
+    _pit = Pit{};
     if (Camera* camera = Camera::Main()) {
         if (_feed) _feed(*this);
-        CollectBox(engine);
         const Mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        DrawWorld(engine, viewProj);
+        DrawWorld(viewProj);
         DrawShadows(viewProj);
         glDisable(GL_DEPTH_TEST);
     }
-    DrawUi();
+    DrawUi(engine);
     glBindVertexArray(0);
 }
 

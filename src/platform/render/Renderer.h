@@ -1,18 +1,21 @@
 #pragma once
-// Renderer: the OpenGL 3.3 core renderer of the desktop target. Draws one frame from the engine's
-// state: a gradient background, the box (static Collider boxes of the objects named Floor, LeftWall,
-// RightWall, FrontWall, BackWall, LeftDoor, RightDoor), the items (one mesh per recipe, built once from
-// its primitive parts, drawn instanced), a soft contact shadow under each item, then the UI (every
-// live Image and Text of the enabled canvases in Canvas draw order, then the UI particle bursts on
-// top, all in one batched draw call).
+// Renderer: the OpenGL 3.3 core renderer of the desktop target. Draws one frame: a gradient backdrop,
+// the world the game submits through its feed (coloured boxes, a square pit darkening with depth, the
+// meshes, one per key, built once from primitive parts and drawn instanced, a soft contact shadow
+// under each mesh instance), then the UI (every live Image and Text of the enabled canvases in Canvas
+// draw order, then the UI particle bursts on top, all in one batched draw call). It knows no game:
+// what the world is made of, its colours and the look of its shadows all come from the caller.
 //
 // Contracts
 //   - Needs a current GL 3.3 context for Init, Draw and SaveScreenshot; Init returns false with a
 //     one-line reason (shader or font problem).
 //   - Draws with exactly Camera::Main()'s ViewMatrix() and ProjectionMatrix(); no camera: UI only.
-//   - Colours are linear (meshes, box, UI as authored in content/); the shaders encode to sRGB. Invisible barriers (other objects) are never drawn.
-//   - The game side feeds items through the feed set with SetItemFeed: it calls SubmitItem for every
-//     live item each frame; meshes are built on first sight of a key (BuildMesh) and kept.
+//   - Colours are linear (meshes, boxes, UI as authored in content/); the shaders encode to sRGB. The
+//     backdrop's two colours are sRGB and drawn as given.
+//   - The world comes from the feed set with SetWorldFeed, called once per drawn frame that has a
+//     camera: it calls SubmitItem for every mesh instance, SubmitBox for every box and SetPit for the
+//     pit of this frame (none unless set). Meshes are built on first sight of a key (BuildMesh) and
+//     kept. Backdrop and contact shadows stay as last set (defaults: black, no shadows).
 //   - SaveScreenshot reads the default framebuffer of the frame just drawn (before the swap).
 //   - Per frame the renderer reuses its buffers: no allocation once the largest frame was seen.
 //   - Item meshes are indexed (equal vertices shared) and drawn one instanced call per recipe; under
@@ -30,11 +33,28 @@
 namespace platform {
 
 class Engine;
-class GameObject;
 class Scene;
 class Image;
 class Text;
 struct UiVisit;
+
+// A square opening in the ground (y = 0) seen from above: whatever is drawn inside it darkens with
+// depth, down to a tenth of its light at `depth` * 0.6 below the ground.
+struct Pit {
+    Vec2 center{0.0f};      // world x, z
+    float halfSize = -1.0f;  // half its side; negative: no pit
+    float depth = 1.0f;
+};
+
+// The soft disc on the ground (y = 0) under each mesh instance, from the mesh's footprint.
+struct ContactShadows {
+    float opacity = 0.0f;     // at contact; 0: no shadows
+    float fadeHeight = 1.0f;  // gone once the mesh's bottom is this high
+    float spread = 1.0f;      // disc radius over the footprint radius, at contact
+    float growth = 0.0f;      // ...plus this much per unit of height
+    float lift = 0.0f;        // the disc lies this far above the ground (against z-fighting)
+    float hideBelow = 0.0f;   // none for an instance whose origin is below this height
+};
 
 // One primitive of an item mesh (the same model as the game's recipes).
 struct MeshPart {
@@ -59,12 +79,17 @@ public:
     // Draws the frame into the default framebuffer of the size of Screen::width/height.
     void Draw(Engine& engine);
 
-    // --- items, from the feed during Draw
-    using ItemFeed = std::function<void(Renderer&)>;
-    void SetItemFeed(ItemFeed feed) { _feed = std::move(feed); }
+    void SetBackdrop(const Vec3& top, const Vec3& bottom);  // sRGB; the bottom also clears the frame
+    void SetContactShadows(const ContactShadows& shadows) { _shadows = shadows; }
+
+    // --- the world, from the feed during Draw
+    using WorldFeed = std::function<void(Renderer&)>;
+    void SetWorldFeed(WorldFeed feed) { _feed = std::move(feed); }
     bool HasMesh(const void* key) const { return _meshes.count(key) != 0; }
     void BuildMesh(const void* key, const std::vector<MeshPart>& parts);
     void SubmitItem(const void* key, const Mat4& world);
+    void SubmitBox(const Mat4& world, const Vec3& color);  // the unit cube (-0.5..0.5) mapped by `world`
+    void SetPit(const Pit& pit) { _pit = pit; }
 
     bool SaveScreenshot(const std::string& path) const;
     int DrawCalls() const { return _drawCalls; }
@@ -104,13 +129,9 @@ private:
 
     bool LoadFonts(std::string& error);
     void DrawBackground();
-    // The box's named objects (floor, walls, doors, the hole's cover), in kBoxNames order.
-    static constexpr size_t kBoxParts = 8;
-    GameObject* BoxObject(Engine& engine, size_t part);
-    void CollectBox(Engine& engine);
-    void DrawWorld(Engine& engine, const Mat4& viewProj);
+    void DrawWorld(const Mat4& viewProj);
     void DrawShadows(const Mat4& viewProj);
-    void DrawUi();
+    void DrawUi(Engine& engine);
     void AddImage(const Image& image, float alpha);
     void AddText(const Text& text, float alpha);
     void PushUiVertex(const Vec2& p, const Vec2& uv, const Vec2& size, const Color& c, const Vec4& params,
@@ -118,11 +139,12 @@ private:
     void AddParticles(const Scene& scene);
     static void VisitUi(void* context, const UiVisit& visit);
 
-    ItemFeed _feed;
+    WorldFeed _feed;
     std::unordered_map<const void*, Mesh> _meshes;
     Mesh _cube;
-    // Where each box object was found last (instance ids): a frame looks them up by id, not by name.
-    std::array<uint64_t, kBoxParts> _boxIds{};
+    Pit _pit;
+    ContactShadows _shadows;
+    Vec3 _backdropTop{0.0f}, _backdropBottom{0.0f};
     unsigned _worldProgram = 0, _shadowProgram = 0, _uiProgram = 0, _bgProgram = 0;
     unsigned _bgVao = 0;
     unsigned _shadowVao = 0, _shadowVbo = 0;

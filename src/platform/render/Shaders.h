@@ -32,7 +32,7 @@ in vec3 vColor;
 in vec3 vWorld;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
-uniform vec4 uHole;  // centre x, centre z, half size, depth of the pit
+uniform vec4 uPit;  // centre x, centre z, half size (negative: none), depth
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -44,9 +44,9 @@ void main() {
     vec3 v = normalize(uEye - vWorld);
     vec3 h = normalize(v + uLightDir);
     c += vec3(pow(max(dot(n, h), 0.0), 40.0) * 0.10);
-    vec2 d = abs(vWorld.xz - uHole.xy);
-    if (d.x < uHole.z + 0.01 && d.y < uHole.z + 0.01) {
-        float pit = smoothstep(-0.03, -uHole.w * 0.6, vWorld.y);
+    vec2 d = abs(vWorld.xz - uPit.xy);
+    if (d.x < uPit.z + 0.01 && d.y < uPit.z + 0.01) {
+        float pit = smoothstep(-0.03, -uPit.w * 0.6, vWorld.y);
         c *= mix(1.0, 0.10, pit);
     }
     fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
