@@ -16,13 +16,17 @@
 #include "core/Refs.h"
 #include "core/Views.h"
 #include "economy/GetMoreBtnRefs.h"
+#include "economy/GetMoreHintsViewRefs.h"
+#include "economy/GetMoreLivesViewRefs.h"
 #include "economy/HintsAtLevelViewRefs.h"
+#include "economy/LivesViewRefs.h"
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
 #include "levels/LevelCompleteViewRefs.h"
 #include "levels/LevelFailedViewRefs.h"
 #include "levels/LevelsRefs.h"
 #include "levels/LobbyRefs.h"
+#include "levels/PauseViewRefs.h"
 #include "levels/TimeIsUpViewRefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Camera.h"
@@ -81,6 +85,10 @@ bool Debug() {
 }
 
 constexpr double kStallSeconds = 90.0;  // nothing happened for this long: the bot is stuck
+constexpr double kWaitForVideoSeconds = 30.0;  // out of lives with nothing to pay: how long a video may take to load
+constexpr double kAdNeverCameSeconds = 5.0;    // a video asked for that is not on screen by then never comes
+constexpr double kAdLongestSeconds = 120.0;
+constexpr int kAdTriesInARow = 3;               // failed videos in a row before the bot stops asking for one
 
 }  // namespace
 
@@ -95,6 +103,10 @@ Bot::Bot(int levelsToPlay, const platform::InputRouter& input) : _levelsToPlay(l
     _subs.On<&Bot::OnChestExploded>(Events::ChestExploded, this);
     _subs.On<&Bot::OnCollectStuff>(Events::CollectStuff, this);
     _subs.On<&Bot::OnStuffCollected>(Events::StuffCollected, this);
+    _subs.On<&Bot::OnContinueLevel>(Events::Levels.ContinueLevel, this);
+    _subs.On<&Bot::OnAdWatched>(Events::Ads.Watched, this);
+    _subs.On<&Bot::OnAdDisplayed>(Events::Ads.Displayed, this);
+    _subs.On<&Bot::OnCoinsChanged>(Events::Coins.AmountChanged, this);
     _plan.reserve(256);
     if (_levelsToPlay <= 0) _done = true;
 }
@@ -111,6 +123,43 @@ void Bot::OnStartLevel() {
     _lastProgress = _levelStart;
     _levelSeconds = 0;
     _dawdled = false;
+    _pausedThisLevel = false;
+    _hintsOfferThisLevel = false;
+    _failingOnPurpose = _failOnce && !_current.tutorial;
+    if (_failingOnPurpose) _failOnce = false;
+}
+
+void Bot::OnContinueLevel() {
+    // The time-is-up offer took the failed attempt back into play.
+    if (_inLevel || _records.empty()) return;
+    _current = _records.back();
+    _records.pop_back();
+    _current.won = false;
+    _inLevel = true;
+}
+
+void Bot::OnAdWatched(bool watched) {
+    if (!_adAsked) return;
+    _adAsked = false;
+    if (watched) {
+        ++_adsWatched;
+        _adFailsInARow = 0;
+    } else {
+        ++_adsFailed;
+        ++_adFailsInARow;
+    }
+}
+
+bool Bot::WaitingForAd() {
+    if (!_adAsked) return false;
+    const double waited = platform::Time::RealTime() - _adAskedAt;
+    if ((!_adOnScreen && waited > kAdNeverCameSeconds) || waited > kAdLongestSeconds) {
+        _adAsked = false;  // the request went nowhere
+        ++_adsFailed;
+        ++_adFailsInARow;
+        return false;
+    }
+    return true;
 }
 
 bool Bot::LateInLevel() {
@@ -134,12 +183,104 @@ void Bot::OnHintsChanged(int delta) {
 bool Bot::TryUseHint() {
     const HintsAtLevelViewRefs* hints = Refs::HintsAtLevelView;
     if (!hints || !hints->view || !hints->view->IsShown() || !ButtonUsable(hints->btn)) return false;
-    if (Datas::Local().hints <= 0) return false;
+    if (_failingOnPurpose) return false;
+    if (Datas::Local().hints <= 0) {
+        // The plus sign: late in a level (or once, to show it) the bot opens the hints offer.
+        if (_hintsOfferThisLevel || (!_hintsOfferOnce && !LateInLevel())) return false;
+        _hintsOfferThisLevel = true;
+        _hintsOfferOnce = false;
+        Tap(hints->btn);
+        return true;
+    }
     // The button is dimmed while it cools down: a press would do nothing.
     if (hints->coolDownImage && hints->coolDownImage->GetObject().IsActiveSelf()) return false;
-    if (!LateInLevel() && !_showHintOnce) return false;
+    if (!LateInLevel() && !_showHintOnce && !_hintsOfferOnce) return false;
     _showHintOnce = false;
     Tap(hints->btn);
+    return true;
+}
+
+bool Bot::WatchOrBuy(const GetMoreBtnRefs* byAd, const GetMoreBtnRefs* byPurchase, bool mayWatch, bool mayBuy) {
+    // The video button is there only while a video is ready; the coin button is dimmed while the
+    // coins shown cannot pay.
+    if (mayWatch && _adFailsInARow < kAdTriesInARow && byAd && byAd->GetObject().IsActiveInHierarchy() && ButtonUsable(byAd->btn)) {
+        _adAsked = true;
+        _adOnScreen = false;
+        _watchVideoOnce = false;
+        _adAskedAt = platform::Time::RealTime();
+        Tap(byAd->btn);
+        return true;
+    }
+    if (mayBuy && byPurchase && ButtonUsable(byPurchase->btn)) {
+        Tap(byPurchase->btn);
+        return true;
+    }
+    return false;
+}
+
+bool Bot::HandleOffers() {
+    using V = EnumView;
+    if (Views::IsActive(V::GetMoreLives) && Refs::GetMoreLivesView) {
+        const GetMoreLivesViewRefs& o = *Refs::GetMoreLivesView;
+        const bool needed = Datas::Local().lives.livesCount <= 0;
+        if (needed && WatchOrBuy(o.getMoreBtnByAds, o.getMoreBtnByPurchase, true, true)) return true;
+        if (needed) {
+            // Nothing to pay with yet: a video may still load.
+            const double now = platform::Time::RealTime();
+            if (_noLifeSince < 0.0) _noLifeSince = now;
+            if (now - _noLifeSince < kWaitForVideoSeconds) {
+                _lastProgress = platform::Time::GameTime();  // waiting on purpose is not being stuck
+                WaitFrames(30);
+                return true;
+            }
+        }
+        if (ButtonUsable(o.closeBtn)) Tap(o.closeBtn);
+        else WaitFrames(6);
+        return true;
+    }
+    if (Views::IsActive(V::GetMoreHints) && Refs::GetMoreHintsView) {
+        const GetMoreHintsViewRefs& o = *Refs::GetMoreHintsView;
+        if (WatchOrBuy(o.getMoreBtnByAd, o.getMoreBtnByPurchase, true, true)) return true;
+        if (ButtonUsable(o.closeBtn)) Tap(o.closeBtn);
+        else WaitFrames(6);
+        return true;
+    }
+    if (Views::IsActive(V::TimeIsUp) && Refs::TimeIsUpView) {
+        const TimeIsUpViewRefs& o = *Refs::TimeIsUpView;
+        // Sometimes a player pays to go on: by the level's number, a video, or a video or coins.
+        const int level = Datas::Local().completeLevelsCount + 1;
+        const bool mayWatch = !_failingOnPurpose && (level % 3 != 2 || _watchVideoOnce);
+        const bool mayBuy = !_failingOnPurpose && level % 3 == 1;
+        if (WatchOrBuy(o.getMoreBtnByAd, o.getMoreBtnByPurchase, mayWatch, mayBuy)) return true;
+        if (ButtonUsable(o.closeBtn)) Tap(o.closeBtn);
+        else WaitFrames(6);
+        return true;
+    }
+    if (Views::IsActive(V::Pause) && Refs::PauseView) {
+        WaitFrames(20);  // a look at the pause view, then back to the level
+        if (ButtonUsable(Refs::PauseView->closeBtn)) Tap(Refs::PauseView->closeBtn);
+        return true;
+    }
+    return false;
+}
+
+bool Bot::TryPause() {
+    if (_pausedThisLevel || _current.tutorial || (!_pauseOnce && _current.level % 10 != 0)) return false;
+    if (platform::Time::GameTime() - _levelStart < 2.0) return false;
+    const PauseBtnViewRefs* b = Refs::PauseBtnView;
+    if (!b || !b->view || !b->view->IsShown() || !ButtonUsable(b->btn)) return false;
+    _pausedThisLevel = true;
+    _pauseOnce = false;
+    ++_pauses;
+    Tap(b->btn);
+    return true;
+}
+
+bool Bot::TryOpenLivesOffer() {
+    // Back from a lost level, with a life short and its clock running: the offer has most to show.
+    if (!_livesOfferOnce || _levelsFailed == 0 || !Refs::LivesView || !ButtonUsable(Refs::LivesView->btn)) return false;
+    _livesOfferOnce = false;
+    Tap(Refs::LivesView->btn);
     return true;
 }
 
@@ -148,6 +289,7 @@ void Bot::OnLevelCompleted() {
 }
 
 void Bot::OnLevelFailed() {
+    ++_levelsFailed;
     if (_inLevel) FinishLevel(false);
 }
 
@@ -282,28 +424,23 @@ bool Bot::PlayLevel() {
 
 void Bot::Decide() {
     using V = EnumView;
-    if (!_inLevel && static_cast<int>(_records.size()) >= _levelsToPlay) {
-        _done = true;
-        return;
-    }
+    if (Datas::Local().lives.livesCount > 0) _noLifeSince = -1.0;
     // A video covers the screen: watch it to its end, then close it.
     if (const AdVideoCardRefs* card = Refs::AdVideoCard; card && card->view && card->view->IsShown()) {
         if (ButtonUsable(card->closeBtn)) Tap(card->closeBtn);
         else WaitFrames(6);
         return;
     }
-    if (Views::IsActive(V::TimeIsUp) && Refs::TimeIsUpView) {
-        const GetMoreBtnRefs* video = Refs::TimeIsUpView->getMoreBtnByAd;
-        if (_watchVideoOnce && video && ButtonUsable(video->btn)) {
-            _watchVideoOnce = false;
-            Tap(video->btn);
-            return;
-        }
-        if (ButtonUsable(Refs::TimeIsUpView->closeBtn)) {
-            Tap(Refs::TimeIsUpView->closeBtn);
-            return;
-        }
+    if (WaitingForAd()) {
+        WaitFrames(6);
+        return;
     }
+    // The last level's time-is-up offer may still take it back into play.
+    if (!_inLevel && static_cast<int>(_records.size()) >= _levelsToPlay && !Views::IsActive(V::TimeIsUp)) {
+        _done = true;
+        return;
+    }
+    if (HandleOffers()) return;
     if (Views::IsActive(V::LevelFailed) && Refs::LevelFailedView && ButtonUsable(Refs::LevelFailedView->lobbyBtn)) {
         Tap(Refs::LevelFailedView->lobbyBtn);  // home, like a player; play again from the lobby
         return;
@@ -325,10 +462,16 @@ void Bot::Decide() {
     }
     const bool running = GameStatesSystem::Has(EnumGameState::Running);
     if (!running && OpenChests()) return;
+    if (!running && Views::IsActive(V::Lobby) && TryOpenLivesOffer()) return;
     if (!running && Views::IsActive(V::Lobby) && Refs::Lobby && ButtonUsable(Refs::Lobby->startLevelBtn)) {
         if (Datas::Local().lives.livesCount <= 0) {
-            _done = true;
-            _stopReason = "out of lives";
+            // Play opens the lives offer; once it has waited in vain for a video, the run is over.
+            if (_noLifeSince >= 0.0 && platform::Time::RealTime() - _noLifeSince >= kWaitForVideoSeconds) {
+                _done = true;
+                _stopReason = "out of lives";
+                return;
+            }
+            Tap(Refs::Lobby->startLevelBtn);
             return;
         }
         // Watch the experience bar fill and the icons land before leaving, as a person would.
@@ -339,6 +482,13 @@ void Bot::Decide() {
             return;
         }
         Tap(Refs::Lobby->startLevelBtn);
+        return;
+    }
+    if (running && TryPause()) return;
+    if (running && _failingOnPurpose && _current.matches >= 2) {
+        // Stands and watches the time run out, as a player who gave up.
+        _lastProgress = platform::Time::GameTime();
+        WaitFrames(6);
         return;
     }
     if (running && Dawdling()) {
@@ -412,6 +562,8 @@ std::string Bot::TextReport() const {
                            r.tutorial ? " (tutorial)" : "", r.won ? "won" : "failed", r.seconds, r.matches, r.kicks);
     out += fmt::format("won {}, failed {}, lives left {}", Won(), Failed(), Datas::Local().lives.livesCount);
     out += fmt::format(", chests opened {}", _chestsOpened);
+    out += fmt::format(", videos watched {} (failed {}), bought {}, pauses {}, levels failed {}", _adsWatched, _adsFailed,
+                       _offersBought, _pauses, _levelsFailed);
     if (!_stopReason.empty()) out += fmt::format(" (stopped: {})", _stopReason);
     return out + "\n";
 }
@@ -438,6 +590,11 @@ std::string Bot::JsonReport() const {
     // The saved (real) progress of each chest, as --print-save shows it.
     summary["chestProgress"] = {{"stars", ChestsSystem::Progress(EnumChest::Stars)},
                                 {"levels", ChestsSystem::Progress(EnumChest::Levels)}};
+    summary["adsWatched"] = _adsWatched;
+    summary["adsFailed"] = _adsFailed;
+    summary["offersBought"] = _offersBought;
+    summary["pauses"] = _pauses;
+    summary["levelsFailed"] = _levelsFailed;
     if (!_stopReason.empty()) summary["stopped"] = _stopReason;
     return nlohmann::ordered_json{{"levels", levels}, {"summary", summary}}.dump() + "\n";
 }

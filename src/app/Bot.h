@@ -10,6 +10,14 @@
 // person would: the chest's button, then open, then claim. A video card on screen is watched to its end
 // and closed.
 //
+// Offers and pause, as a player meets them: out of lives in the lobby it presses play, and in the
+// get-more-lives offer watches a video (or buys with coins); while neither is possible yet it waits
+// a while for a video to load, and only then stops ("out of lives"). At time-is-up it sometimes
+// watches or buys extra time (by the level's number), otherwise it closes the offer. With no hints,
+// late in a level, it opens the get-more-hints offer and watches or buys, or closes it. Every tenth
+// level it pauses once and resumes. A video it asked for is waited for until Ads.Watched (or, when no
+// video ever came on screen, a short while).
+//
 // It reads the game's records and registries to decide (as a player reads the screen) but acts only
 // through the pointer. Deterministic: the same game state gives the same moves.
 
@@ -29,6 +37,7 @@ class InputRouter;
 namespace GAME {
 
 class ItemRefs;
+class GetMoreBtnRefs;
 
 struct BotLevelRecord {
     int level = 0;
@@ -56,10 +65,16 @@ public:
     // On the first level whose hint button is shown, press it once at once, whatever the timer shows
     // (so a screenshot run sees a hinted pair jump; the bot rarely runs short of time).
     void ShowHintOnce() { _showHintOnce = true; }
-    // At the first time-is-up offer with a video ready, watch it once (so a screenshot run sees the
-    // video card); otherwise the offer is closed.
+    // At a time-is-up offer with a video ready, watch it even where the level's number would have the
+    // bot close the offer, until it has watched one video from any offer (so a screenshot run sees
+    // the video card). A level let run out of time on purpose still closes it.
     void WatchVideoOnce() { _watchVideoOnce = true; }
     int HintsUsed() const { return _hintsUsed; }
+    // A screenshot run also shows what a short run would not reach: it pauses once on the first
+    // ordinary level, lets that level run out of time after two matches (time-is-up and the failed
+    // view), looks at the lives offer in the lobby once after that loss, and on the first level with
+    // the hint button spends its hints and then opens the hints offer.
+    void Showcase() { _showcase = _pauseOnce = _failOnce = _livesOfferOnce = _hintsOfferOnce = true; }
     // Why the bot stopped early ("" when it played every level).
     const std::string& StopReason() const { return _stopReason; }
 
@@ -93,6 +108,18 @@ private:
     void OnLevelCompleted();
     void OnLevelFailed();
     void OnStarsAdded(int count) { _starsEarned += count; }
+    void OnContinueLevel();
+    void OnAdWatched(bool watched);
+    void OnAdDisplayed(bool displayed) { _adOnScreen = _adOnScreen || displayed; }
+    void OnCoinsChanged(int delta) { _offersBought += delta < 0 ? 1 : 0; }  // only purchases spend coins
+    // The pop-ups that ask the player for a choice; false when none is up.
+    bool HandleOffers();
+    // The offer's video button when a video is ready, else its coin button when the coins shown pay;
+    // false when neither can be pressed.
+    bool WatchOrBuy(const GetMoreBtnRefs* byAd, const GetMoreBtnRefs* byPurchase, bool mayWatch, bool mayBuy);
+    bool WaitingForAd();
+    bool TryPause();
+    bool TryOpenLivesOffer();
     void OnHintsChanged(int delta);
     void OnChestExploded() { ++_chestsOpened; }
     // Fly-to-counter requests still in the air (each ends with its last icon).
@@ -125,6 +152,25 @@ private:
     int _hintsUsed = 0;
     int _chestsOpened = 0;
     int _flights = 0;
+    // Offers, videos and pause.
+    bool _showcase = false;
+    bool _pauseOnce = false;       // showcase: pause on the first ordinary level
+    bool _failOnce = false;        // showcase: let the first ordinary level run out of time
+    bool _failingOnPurpose = false;
+    bool _livesOfferOnce = false;  // showcase: look at the lives offer in the lobby
+    bool _hintsOfferOnce = false;  // showcase: spend the hints, then open the hints offer
+    bool _pausedThisLevel = false;
+    bool _hintsOfferThisLevel = false;
+    bool _adAsked = false;     // a video was asked for and its end is awaited
+    bool _adOnScreen = false;  // ... and it came on screen
+    double _adAskedAt = 0.0;   // real time
+    double _noLifeSince = -1.0;  // real time since the bot has been out of lives with nothing to pay
+    int _adsWatched = 0;
+    int _adsFailed = 0;
+    int _offersBought = 0;
+    int _pauses = 0;
+    int _levelsFailed = 0;
+    int _adFailsInARow = 0;
     platform::Subscriptions _subs;
 };
 

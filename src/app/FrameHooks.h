@@ -29,6 +29,8 @@ public:
     virtual platform::FrameStart BotFrame(int64_t) const { return platform::FrameStart::Draw; }
     // True while a screenshot waits for the moment the bot would leave at once.
     virtual bool HoldsBot() const { return false; }
+    // True while a screenshot is still to be written (the bot being done, a few frames let it fall due).
+    virtual bool ShotsPending() const { return false; }
     // After each Tick, before the drawn frame is shown.
     virtual void AfterTick(float) {}
 };

@@ -48,6 +48,7 @@ public:
     void BotPlays() override { _backend.SetMouseEnabled(false); }
     platform::FrameStart BotFrame(int64_t frame) const override;
     bool HoldsBot() const override { return _shots && _shots->HoldsBot(); }
+    bool ShotsPending() const override { return _shots && _shots->AnyPending(); }
     void AfterTick(float seconds) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <iostream>
 #include <memory>
 
 #include "app/Bot.h"
@@ -24,20 +25,24 @@ int PlayBot(const Options& opt, platform::Engine& engine, GameRuntime& runtime, 
     if (!opt.shotsDir.empty()) bot.VisitLobbyOnce();  // lobby.png on a first launch too
     if (!opt.shotsDir.empty()) bot.ShowHintOnce();    // hint.png: the bot seldom runs short of time
     if (!opt.shotsDir.empty()) bot.WatchVideoOnce();  // ad.png at the first time-is-up offer
+    if (!opt.shotsDir.empty()) bot.Showcase();        // pause, offers, time-is-up and level-failed shots
     hooks.BotPlays();
     platform::LoopOptions loop;
     loop.timing = platform::LoopOptions::Timing::Fixed;
     loop.frames = opt.frames;
+    int graceFrames = 180;  // once the bot is done, a pending screenshot may still fall due
     backend.Run(
         engine, loop,
         [&](int64_t frame) {
-            if (bot.IsDone()) return platform::FrameStart::Stop;
+            if (bot.IsDone() && !(hooks.ShotsPending() && graceFrames-- > 0)) return platform::FrameStart::Stop;
             const platform::FrameStart start = hooks.BotFrame(frame);
             if (!hooks.HoldsBot()) bot.Step();
             return start;
         },
         [&hooks](float seconds) { hooks.AfterTick(seconds); });
     report << (opt.json ? bot.JsonReport() : bot.TextReport()) << std::flush;
+    // Out of lives with no video and no coins is an end of play, not a fault: said in one line.
+    if (bot.StopReason() == "out of lives") std::cerr << "pairdrop: out of lives\n";
     return !bot.StopReason().empty() && bot.StopReason() != "out of lives" ? 1 : 0;
 }
 

@@ -70,7 +70,12 @@ void Shots::OnShow(EnumView view) {
             break;
         case EnumView::Tutorial: Schedule("tutorial", 0.3f, Wait::HandVisible, 4.0f, true); break;
         case EnumView::LevelComplete: Schedule("level-complete", 0.35f); break;
-        case EnumView::LevelFailed: Schedule("level-failed", 0.35f); break;
+        // Pop-ups the bot answers at once: it waits until they are taken.
+        case EnumView::LevelFailed: Schedule("level-failed", 0.4f, Wait::Time, 0.0f, true); break;
+        case EnumView::TimeIsUp: Schedule("time-is-up", 0.4f, Wait::Time, 0.0f, true); break;
+        case EnumView::Pause: Schedule("pause", 0.4f, Wait::Time, 0.0f, true); break;
+        case EnumView::GetMoreLives: Schedule("get-more-lives", 0.4f, Wait::Time, 0.0f, true); break;
+        case EnumView::GetMoreHints: Schedule("get-more-hints", 0.4f, Wait::Time, 0.0f, true); break;
         default: break;
     }
 }

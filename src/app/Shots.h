@@ -1,8 +1,9 @@
 #pragma once
 // Shots: the desktop program's screenshots at named moments of play.
 //
-// Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed), Levels.LevelGenerated,
-// Items.Catch, Items.Matched, Items.JumpToHole, Ads.Displayed. Raises nothing.
+// Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed, TimeIsUp, Pause, GetMoreLives,
+// GetMoreHints), Levels.LevelGenerated, Items.Catch, Items.Matched, Items.JumpToHole, Ads.Displayed.
+// Raises nothing.
 // Contracts
 //   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
 //     finish their show animation, a caught item is lifted, the doors are open): lobby.png,
@@ -13,7 +14,9 @@
 //     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts),
 //     ad.png (a rewarded video's card mid-countdown, after the first Ads.Displayed(true), whichever
 //     offer asked for it).
-//     The first two of these hold the bot, which would open or claim at once.
+//     The first two of these hold the bot, which would open or claim at once; so do the pop-ups it
+//     answers at once: level-failed.png, time-is-up.png, pause.png, get-more-lives.png,
+//     get-more-hints.png (each once its panel is up).
 //   - level-start, dragging and match come from the first ordinary level (not the tutorial), so the
 //     level's UI shows; a run that plays only the tutorial does not write them.
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
@@ -50,6 +53,8 @@ public:
     // lobby and watch the hint before touching (else it leaves the lobby or grabs an item before the
     // hand fades in). Only runs with --shots are affected.
     bool HoldsBot() const;
+    // True while a moment is still to be written.
+    bool AnyPending() const { return !_pending.empty(); }
     // Writes DIR/<name>.png now; false (and a log line) when it cannot.
     bool Write(const std::string& name);
     const std::vector<std::string>& Written() const { return _written; }

@@ -3,6 +3,7 @@
 #include "core/Datas.h"
 #include "core/LocalDataRanges.h"
 #include "core/Events.h"
+#include "core/GameTimeStops.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 
@@ -16,6 +17,7 @@ void GameSceneInitSystem::Awake() {
     temp.items.clear();
     temp.activeViews.clear();
     temp.gameStates.clear();
+    GameTimeStops::Clear();
     Refs::LevelCompleteView = levelCompleteViewRefs;
     Settings::LevelCompleteView = levelCompleteViewSettings;
     Refs::Camera = mainCamera;

@@ -54,6 +54,7 @@ struct LivesTempData {
 struct TempData {
     bool localDataLoaded = false;  // the load step of start-up has run; nothing is saved before
     std::vector<EnumView> activeViews;
+    std::vector<EnumView> timeStoppedBy;  // the shown views that hold game time (GameTimeStops)
     std::vector<ItemTempData> items;  // one per item of the current level, index = item id
     int lastCatchedItemId = 0;
     StarsTempData stars;

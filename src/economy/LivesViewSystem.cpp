@@ -1,14 +1,10 @@
 #include "economy/LivesViewSystem.h"
 
-#include <string>
-#include <utility>
-
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/LabelText.h"
 #include "core/Refs.h"
-#include "core/Settings.h"
-#include "economy/LivesSettings.h"
+#include "economy/LivesTimeText.h"
 #include "economy/LivesViewRefs.h"
 #include "platform/ui/Graphic.h"
 
@@ -31,12 +27,7 @@ void LivesViewSystem::OnRefresh(EnumView view) {
     if (view != EnumView::Lives) return;
     LivesViewRefs& refs = *Refs::LivesView;
     AssignAmount(refs.livesLeftText->text, Datas::Temp().lives.livesVisible);
-    if (Datas::Local().lives.livesCount < Settings::Lives->maxLives) {
-        const int left = Datas::Temp().lives.secondsLeft;
-        AssignFormatted(refs.timeLeftText->text, "{:02}:{:02}", left / 60, left % 60);
-    } else {
-        refs.timeLeftText->text.assign(kFullText);
-    }
+    AssignTimeToNextLife(refs.timeLeftText->text);
 }
 
 }  // namespace GAME

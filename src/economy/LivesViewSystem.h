@@ -13,12 +13,13 @@
 //   - Refs::LivesView and Settings::Lives are filled before the system is enabled.
 
 #include "core/Views.h"
+#include "economy/LivesTimeText.h"
 
 namespace GAME {
 
 class LivesViewSystem : public ViewSystem {
 public:
-    static constexpr const char* kFullText = "Full";
+    static constexpr const char* kFullText = kLivesFullText;
 
 protected:
     void OnShow(EnumView view) override;

@@ -2,9 +2,9 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/GameTimeStops.h"
 #include "core/Refs.h"
 #include "levels/LevelFailedViewRefs.h"
-#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewPanel.h"
 
@@ -20,8 +20,7 @@ void LevelFailedViewSystem::SubscribeMore(platform::Subscriptions& s) {
 
 void LevelFailedViewSystem::OnDisable() {
     ViewSystem::OnDisable();
-    if (_stoppedTime) platform::Time::SetTimeScale(1.0f);
-    _stoppedTime = false;
+    GameTimeStops::Release(EnumView::LevelFailed);
 }
 
 void LevelFailedViewSystem::ShowView() { Views::Show(EnumView::LevelFailed); }
@@ -32,16 +31,14 @@ void LevelFailedViewSystem::OnShow(EnumView view) {
     // Opened straight from a failure (no offer was possible) nothing has dimmed the level yet; over a
     // closed offer the shade is already up and this changes nothing.
     Refs::LevelFinishedShadeView->Show();
-    platform::Time::SetTimeScale(0.0f);
-    _stoppedTime = true;
+    GameTimeStops::Stop(EnumView::LevelFailed);
 }
 
 void LevelFailedViewSystem::OnHide(EnumView view) {
     if (view != EnumView::LevelFailed) return;
     Refs::LevelFailedView->view->Hide();
     Refs::LevelFinishedShadeView->Hide();
-    platform::Time::SetTimeScale(1.0f);
-    _stoppedTime = false;
+    GameTimeStops::Release(EnumView::LevelFailed);
 }
 
 void LevelFailedViewSystem::RestartLevel() {

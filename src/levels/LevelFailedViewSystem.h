@@ -6,8 +6,8 @@
 // Handles
 //   Timer.TimeIsUpViewHiddenWithoutContinue  ShowView: raises Views.Show(LevelFailed)
 //   Views.Show(LevelFailed)   shows the panel and Refs::LevelFinishedShadeView (already up when the
-//                             view follows a closed offer), sets the game time scale to 0
-//   Views.Hide(LevelFailed)   hides the panel and Refs::LevelFinishedShadeView, sets the time scale to 1
+//                             view follows a closed offer), holds game time (GameTimeStops)
+//   Views.Hide(LevelFailed)   hides the panel and Refs::LevelFinishedShadeView, lets game time go
 //   restartBtn click          RestartLevel: with a life left, Levels.RestartLevel then
 //                             Views.Hide(LevelFailed); with none, Views.Show(GetMoreLives) and the
 //                             failed view stays open beneath it
@@ -19,10 +19,10 @@
 //   - The buttons act only while LevelFailed is an active view: two presses in one frame restart (or
 //     quit) once.
 //   - Everything a button raises runs synchronously while game time is still stopped; the hide at the
-//     end sets it back to 1, whatever it was before. Panels animate on unscaled time, so nothing of
-//     this waits on game time.
-//   - Disabled while its view is shown (the scene goes away), it gives game time back (scale 1), so
-//     the next scene does not start frozen.
+//     end lets it go (it runs again unless another pop-up still holds it). Panels animate on unscaled
+//     time, so nothing of this waits on game time.
+//   - Disabled while its view is shown (the scene goes away), it lets game time go, so the next scene
+//     does not start frozen.
 //   - Refs::LevelFailedView and Refs::LevelFinishedShadeView are filled before the system is enabled.
 
 #include "core/Views.h"
@@ -41,9 +41,6 @@ protected:
     void OnShow(EnumView view) override;
     void OnHide(EnumView view) override;
     void SubscribeMore(platform::Subscriptions& s) override;
-
-private:
-    bool _stoppedTime = false;  // this view set the time scale to 0 and has not given it back
 };
 
 }  // namespace GAME

@@ -7,26 +7,20 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/GameTimeStops.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "economy/GetMoreBtnRefs.h"
+#include "economy/RewardedOffer.h"
 #include "levels/TimeIsUpViewRefs.h"
 #include "levels/TimerSettings.h"
 #include "platform/object/GameObject.h"
-#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ViewPanel.h"
 
 namespace GAME {
 
-namespace {
-bool IsRewardedAdReady() {
-    AdReadyEventData data;
-    Events::Ads.CheckIfReady.Raise(EnumAdType::Rewarded, data);
-    return data.IsReady;
-}
-}  // namespace
 
 void TimeIsUpViewSystem::SubscribeMore(platform::Subscriptions& s) {
     s.On<&TimeIsUpViewSystem::LevelFailed>(Events::Levels.LevelFailed, this);
@@ -34,6 +28,9 @@ void TimeIsUpViewSystem::SubscribeMore(platform::Subscriptions& s) {
     s.On<&TimeIsUpViewSystem::RewardedAdShown>(Events::Ads.Watched, this);
     s.On<&TimeIsUpViewSystem::LivesChanged>(Events::Lives.AmountChanged, this);
     s.On<&TimeIsUpViewSystem::LevelStarted>(Events::Levels.StartLevel, this);
+    s.On<&TimeIsUpViewSystem::LevelStarted>(Events::Levels.RestartLevel, this);
+    s.On<&TimeIsUpViewSystem::CoinsShownChanged>(Events::Coins.VisibleAmountChanged, this);
+    s.On<&TimeIsUpViewSystem::CoinsShownChanged>(Events::Coins.AmountChanged, this);
     if (TimeIsUpViewRefs* refs = Refs::TimeIsUpView) {
         if (refs->closeBtn) s.On<&TimeIsUpViewSystem::Hide>(refs->closeBtn->onClick, this);
         if (refs->getMoreBtnByAd && refs->getMoreBtnByAd->btn)
@@ -45,9 +42,9 @@ void TimeIsUpViewSystem::SubscribeMore(platform::Subscriptions& s) {
 
 void TimeIsUpViewSystem::OnDisable() {
     ViewSystem::OnDisable();
-    if (_shown) platform::Time::SetTimeScale(1.0f);
+    if (_shown) GameTimeStops::Release(EnumView::TimeIsUp);
     _shown = false;
-    _isWatchingAd = false;
+    _offer.StopWaiting();
     _continued = false;
 }
 
@@ -55,7 +52,7 @@ void TimeIsUpViewSystem::LevelFailed() { TryDraw(true); }
 
 void TimeIsUpViewSystem::TryDraw(bool levelJustFailed) {
     const bool wasActive = Views::IsActive(EnumView::TimeIsUp);
-    const bool canPay = IsRewardedAdReady() || Datas::Local().coins >= Settings::Timer->additionalTimeCost;
+    const bool canPay = RewardedOffer::IsRewardedAdReady() || Datas::Local().coins >= Settings::Timer->additionalTimeCost;
     const bool visible = (levelJustFailed || wasActive) && canPay;
     // Hiding an open pop-up here already hands over to the failed view (in OnHide).
     Views::Draw(EnumView::TimeIsUp, visible);
@@ -70,7 +67,7 @@ void TimeIsUpViewSystem::OnShow(EnumView view) {
     if (view != EnumView::TimeIsUp) return;
     Refs::TimeIsUpView->view->Show();
     Refs::LevelFinishedShadeView->Show();
-    platform::Time::SetTimeScale(0.0f);
+    GameTimeStops::Stop(EnumView::TimeIsUp);
     _shown = true;
 }
 
@@ -84,8 +81,8 @@ void TimeIsUpViewSystem::OnHide(EnumView view) {
     if (!_shown) return;
     _shown = false;
     // A video asked for by this pop-up can no longer pay into it.
-    _isWatchingAd = false;
-    platform::Time::SetTimeScale(1.0f);
+    _offer.StopWaiting();
+    GameTimeStops::Release(EnumView::TimeIsUp);
     if (continued) {
         Refs::LevelFinishedShadeView->Hide();
     } else {
@@ -97,10 +94,13 @@ void TimeIsUpViewSystem::OnRefresh(EnumView view) {
     if (view != EnumView::TimeIsUp) return;
     TimeIsUpViewRefs& refs = *Refs::TimeIsUpView;
     const TimerSettings& timer = *Settings::Timer;
-    refs.getMoreBtnByAd->rewardText->text = fmt::format("+{}<size=50>sec", timer.additionalTimeAmountFromAd);
-    refs.getMoreBtnByPurchase->rewardText->text = fmt::format("+{}<size=50>sec", timer.additionalTimeAmountFromPurchase);
-    refs.getMoreBtnByPurchase->costText->text = fmt::format("{}", timer.additionalTimeCost);
-    refs.getMoreBtnByAd->GetObject().SetActive(IsRewardedAdReady());
+    RewardedOffer::DrawButtons(*refs.getMoreBtnByAd, fmt::format("+{}<size=50>sec", timer.additionalTimeAmountFromAd),
+                               *refs.getMoreBtnByPurchase, fmt::format("+{}<size=50>sec", timer.additionalTimeAmountFromPurchase),
+                               timer.additionalTimeCost);
+}
+
+void TimeIsUpViewSystem::CoinsShownChanged(int) {
+    if (Views::IsActive(EnumView::TimeIsUp)) OnRefresh(EnumView::TimeIsUp);
 }
 
 void TimeIsUpViewSystem::Hide() {
@@ -111,14 +111,12 @@ void TimeIsUpViewSystem::Hide() {
 
 void TimeIsUpViewSystem::WatchAd() {
     if (!Views::IsActive(EnumView::TimeIsUp)) return;
-    _isWatchingAd = true;
-    Events::Ads.Show.Raise(EnumAdType::Rewarded, EnumAdPlacementType::Time);
+    _offer.WatchAd();
 }
 
 void TimeIsUpViewSystem::RewardedAdShown(bool watched) {
-    // Unwatched: the pop-up stays open and the request stands.
-    if (Datas::Temp().ads.lastAdType != EnumAdType::Rewarded || !watched || !_isWatchingAd) return;
-    _isWatchingAd = false;
+    // Unwatched: the pop-up stays open; the player may ask for another video.
+    if (!_offer.TakeWatched(watched)) return;
     if (!Views::IsActive(EnumView::TimeIsUp)) return;
     _continued = true;
     Views::Hide(EnumView::TimeIsUp);
@@ -146,8 +144,8 @@ void TimeIsUpViewSystem::AddSeconds(int seconds) {
 }
 
 void TimeIsUpViewSystem::LivesChanged(int delta) {
-    // Between the start of a level and its failure only the failure takes a life (a restart from the
-    // pause menu pays before it starts the level again), so any loss seen since the start is it.
+    // Between the start (or restart) of a level and its failure only the failure takes a life (a
+    // restart from the pause menu pays before it raises RestartLevel), so any loss seen since is it.
     if (delta < 0) _lifePaidForFailure = true;
 }
 

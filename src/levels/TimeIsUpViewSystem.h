@@ -12,10 +12,13 @@
 //                              Timer.TimeIsUpViewHiddenWithoutContinue (the failed view opens over the
 //                              shade, which stays)
 //   Views.Refresh(TimeIsUp)    "+{seconds}<size=50>sec" on both buttons, the price on the coin button;
-//                              the video button's object is active exactly while a video is ready
+//                              the video button's object is active exactly while a video is ready, the
+//                              coin button usable exactly while coins >= additionalTimeCost (real)
 //   Ads.Loaded(Rewarded)       redraws as on Views.Refresh(TimeIsUp)
+//   Coins.AmountChanged, Coins.VisibleAmountChanged   redraw it (as on Views.Refresh) while shown
 //   Ads.Watched(watched)       RewardedAdShown: pays the video's seconds (see contracts)
-//   Lives.AmountChanged, Levels.StartLevel   keep track of whether this level's failure took a life
+//   Lives.AmountChanged, Levels.StartLevel, Levels.RestartLevel
+//                              keep track of whether this level's failure took a life
 //   closeBtn click             Hide: Views.Hide(TimeIsUp) without continuing
 //   getMoreBtnByAd click       WatchAd: Ads.Show(Rewarded, Time)
 //   getMoreBtnByPurchase click BuyAdditionalTime: coins -additionalTimeCost (if coinsVisible allow),
@@ -27,10 +30,10 @@
 // Contracts
 //   - The offer shows when a rewarded video is ready or LocalData.coins >= additionalTimeCost; the
 //     purchase itself tests TempData.coinsVisible (the two differ only while coins fly to a counter).
-//   - A video pays only when it was asked for by this pop-up, is Rewarded, ended watched and the
-//     pop-up is still open. A video that ends unwatched leaves the pop-up open and the request
-//     standing; closing the pop-up (or continuing) drops the request, so a later Watched(true) (a
-//     video of another offer) pays nothing here.
+//   - A video pays only when it was asked for by this pop-up (placement Time), is Rewarded, ended
+//     watched and the pop-up is still open. Every Ads.Watched ends the waiting: a video that ends
+//     unwatched leaves the pop-up open for another try, and a later Watched(true) of another offer
+//     pays nothing here; closing the pop-up (or continuing) drops the request too.
 //   - The buttons act only while TimeIsUp is an active view: a second press in the same frame, or a
 //     close right after a purchase, neither pays twice nor opens the failed view over a continued level.
 //   - A hide of the pop-up when it is not on screen only hides the panel: no failed view, no change of
@@ -44,6 +47,7 @@
 
 #include "core/Enums.h"
 #include "core/Views.h"
+#include "economy/RewardedOffer.h"
 
 namespace GAME {
 
@@ -58,7 +62,7 @@ public:
     void WatchAd();
     void BuyAdditionalTime();
 
-    bool IsWatchingAd() const { return _isWatchingAd; }
+    bool IsWatchingAd() const { return _offer.IsWatchingAd(); }
 
     void OnDisable() override;
 
@@ -71,11 +75,12 @@ protected:
 
 private:
     void LivesChanged(int delta);
+    void CoinsShownChanged(int delta);
     void LevelStarted() { _lifePaidForFailure = false; }
     void AddSeconds(int seconds);
     void GiveBackFailureLife();
 
-    bool _isWatchingAd = false;        // a video was asked for by this pop-up and its result is awaited
+    RewardedOffer _offer{EnumAdPlacementType::Time};  // its _isWatchingAd: a video of this pop-up is awaited
     bool _continued = false;           // the current hiding is a continuation, not a refusal
     bool _shown = false;               // the pop-up is on screen (and game time stopped by it)
     bool _lifePaidForFailure = false;  // a life was taken since this level started

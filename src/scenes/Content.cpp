@@ -59,6 +59,7 @@ const SectionLoader kSections[] = {
     [](const Dir& d, Content& c, std::string& e) { return LoadStarsLayout(d, c.ui, c.starsUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadEconomyLayout(d, c.economyUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadResultsLayout(d, c.resultsUi, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadOffersLayout(d, c.resultsUi, c.offersUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadRewardsLayout(d, c.rewardsUi, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadAdCardLayout(d, c.adCardUi, e); },
 };

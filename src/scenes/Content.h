@@ -28,6 +28,7 @@
 #include "scenes/GameUi.h"
 #include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
+#include "scenes/GameUiOffers.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiRewards.h"
 #include "scenes/GameUiStars.h"
@@ -61,6 +62,7 @@ struct Content : ItemCatalogue {
     StarsLayout starsUi;
     EconomyLayout economyUi;
     ResultsLayout resultsUi;
+    OffersLayout offersUi;
     RewardsLayout rewardsUi;
     AdCardLayout adCardUi;
 };

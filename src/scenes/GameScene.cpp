@@ -12,6 +12,8 @@
 #include "economy/CoinsAtLevelViewSystem.h"
 #include "economy/CoinsSystem.h"
 #include "economy/CoinsViewSystem.h"
+#include "economy/GetMoreHintsViewSystem.h"
+#include "economy/GetMoreLivesViewSystem.h"
 #include "economy/HintsAtLevelViewSystem.h"
 #include "economy/HintsLogicSystem.h"
 #include "economy/LivesSystem.h"
@@ -31,6 +33,7 @@
 #include "levels/LevelsBaseSystem.h"
 #include "levels/LevelsGenerationSystem.h"
 #include "levels/LobbySystem.h"
+#include "levels/PauseSystem.h"
 #include "levels/TimeIsUpViewSystem.h"
 #include "levels/TimerSystem.h"
 #include "levels/TimerViewSystem.h"
@@ -39,6 +42,7 @@
 #include "scenes/GameUi.h"
 #include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
+#include "scenes/GameUiOffers.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/GameUiStars.h"
 #include "scenes/GameUiRewards.h"
@@ -68,6 +72,7 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     BuildStarsUi(engine, content, init);
     BuildEconomyUi(engine, content, init);
     BuildResultViews(engine, content, init);
+    BuildOffersUi(engine, content, init);  // after the results: it draws over their shade
     BuildRewardsUi(engine, content, init);  // after the other UI: it reads their counters
     BuildAdVideoCard(engine, content, init);  // a video covers everything
 
@@ -119,6 +124,9 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     systems.AddComponent<TimeIsUpViewSystem>();
     systems.AddComponent<LevelCompleteViewSystem>();
     systems.AddComponent<LevelFailedViewSystem>();
+    systems.AddComponent<PauseSystem>();
+    systems.AddComponent<GetMoreLivesViewSystem>();
+    systems.AddComponent<GetMoreHintsViewSystem>();
     systems.AddComponent<ChestsSystem>();
     systems.AddComponent<ChestsProgressViewsSystem>();
     systems.AddComponent<CollectStuffEffectSystem>();

@@ -1,5 +1,6 @@
 #include "scenes/GameUiResults.h"
 
+#include "scenes/PopupParts.h"
 #include "scenes/UiLayoutChecks.h"
 
 #include <cmath>
@@ -114,35 +115,8 @@ std::string Check(const ResultsLayout& l) {
     c.Positive("timeIsUp.offerBtn.rewardFontSize", tu.offerBtn.rewardFontSize);
     c.Positive("timeIsUp.offerBtn.costFontSize", tu.offerBtn.costFontSize);
     c.Positive("timeIsUp.offerBtn.iconSize", tu.offerBtn.iconSize);
+    c.NotNegative("timeIsUp.fitMargin", tu.fitMargin);
     return c.error;
-}
-
-UiRect Centred(float y, const Vec2& size) { return UiRect::At(Vec2(0.5f), Vec2(0.0f, y), size); }
-
-// A centred, rounded, outlined pop-up panel with its title; returns the panel.
-platform::ViewPanel& PopupPanel(RectTransform& root, std::string name, const ResultsPanelLayout& l, const ResultsLayout& layout,
-                                std::string title, platform::Text** titleOut = nullptr) {
-    const ResultsPalette& p = layout.palette;
-    platform::ViewPanel& view =
-        UiBuilder::CreateViewPanel(root, name, Centred(l.y, l.size), p.panel, SpriteShape::RoundedRect, l.cornerRadius);
-    if (auto* image = view.GetObject().GetComponent<platform::Image>()) {
-        image->outlineColor = p.panelOutline;
-        image->outlineWidth = layout.outlineWidth;
-    }
-    platform::Text& text = UiBuilder::CreateText(UiBuilder::RectOf(view), name + "Title",
-                                                 Centred(l.titleY, Vec2(l.size.x, l.titleFontSize * 1.4f)),
-                                                 std::move(title), l.titleFontSize, p.title);
-    if (titleOut) *titleOut = &text;
-    return view;
-}
-
-platform::Button& LabelledButton(RectTransform& panel, std::string name, const ResultsButtonLayout& l, const Color& color,
-                                 const char* label, const Color& labelColor, const ResultsLayout& layout) {
-    platform::UiButtonParts parts = UiBuilder::CreateButton(panel, std::move(name), Centred(l.y, l.size), color, label, l.fontSize,
-                                                            labelColor, SpriteShape::RoundedRect, l.cornerRadius);
-    parts.image.outlineColor = layout.palette.panelOutline;
-    parts.image.outlineWidth = layout.outlineWidth;
-    return parts.button;
 }
 
 void BuildLevelComplete(RectTransform& root, const ResultsLayout& layout, GameSceneInitSystem& init) {
@@ -204,51 +178,16 @@ void BuildLevelFailed(RectTransform& root, const ResultsLayout& layout, GameScen
     init.levelFailedViewRefs = &refs;
 }
 
-// One offer button: the reward on the left; on the right the price after a coin, or the video's label.
-GetMoreBtnRefs& OfferButton(RectTransform& panel, std::string name, float y, const Color& color, bool purchase,
-                            const ResultsLayout& layout) {
-    const ResultsPalette& p = layout.palette;
-    const ResultsOfferButtonLayout& l = layout.timeIsUp.offerBtn;
-    platform::Image& background = UiBuilder::CreateImage(panel, name, Centred(y, l.size), color, SpriteShape::RoundedRect, l.cornerRadius);
-    background.outlineColor = p.panelOutline;
-    background.outlineWidth = layout.outlineWidth;
-    platform::Button& button = background.GetObject().AddComponent<platform::Button>();
-    RectTransform& rect = UiBuilder::RectOf(background);
-    platform::Text& reward = UiBuilder::CreateText(rect, name + "Reward", UiRect::Stretch(Vec2(0.0f), Vec2(l.split, 1.0f)), "",
-                                                   l.rewardFontSize, p.offerText);
-    RectTransform& right = UiBuilder::CreateRect(rect, name + "Price", UiRect::Stretch(Vec2(l.split, 0.0f), Vec2(1.0f)));
-    auto& refs = background.GetObject().AddComponent<GetMoreBtnRefs>();
-    refs.btn = &button;
-    refs.rewardText = &reward;
-    if (purchase) {
-        UiBuilder::CreatePicture(right, "Coin", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), Vec2(l.iconSize)),
-                                 p.coin, SpriteShape::Coin);
-        refs.costText = &UiBuilder::CreateText(right, name + "Cost", UiRect::Fill(l.iconSize, 0.0f, 0.0f, 0.0f), "", l.costFontSize,
-                                               p.offerText);
-    } else {
-        UiBuilder::CreateText(right, name + "Label", UiRect::Fill(), ResultsTexts::kWatch, l.costFontSize, p.offerText);
-    }
-    return refs;
-}
-
 void BuildTimeIsUp(RectTransform& root, const ResultsLayout& layout, GameSceneInitSystem& init) {
     const ResultsPalette& p = layout.palette;
     const ResultsTimeIsUpLayout& l = layout.timeIsUp;
-    platform::ViewPanel& view = PopupPanel(root, "TimeIsUpView", l.panel, layout, ResultsTexts::kTimeIsUp);
+    RectTransform& holder = FitHolder(root, "TimeIsUpView", l.fitMargin);
+    platform::ViewPanel& view = PopupPanel(holder, "TimeIsUpView", l.panel, layout, ResultsTexts::kTimeIsUp);
+    FitTo(holder, view);
     RectTransform& rect = UiBuilder::RectOf(view);
     UiBuilder::CreatePicture(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
 
-    platform::Image& close = UiBuilder::CreateImage(rect, "CloseButton", UiRect::At(Vec2(1.0f), Vec2(-l.closeBtnInset), Vec2(l.closeBtnSize)),
-                                                    p.close, SpriteShape::Circle);
-    close.outlineColor = p.panelOutline;
-    close.outlineWidth = layout.outlineWidth;
-    platform::Button& closeButton = close.GetObject().AddComponent<platform::Button>();
-    // A plus turned by 45 degrees is the cross.
-    UiBuilder::CreatePicture(UiBuilder::RectOf(close), "CloseIcon",
-                             UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(l.closeIconSize)), p.closeIcon,
-                             SpriteShape::Plus)
-        .GetTransform()
-        .SetLocalEulerAngles(Vec3(0.0f, 0.0f, 45.0f));
+    platform::Button& closeButton = CloseButton(rect, layout);
 
     GetMoreBtnRefs& byAd = OfferButton(rect, "VideoOfferButton", l.adBtnY, p.adOffer, false, layout);
     GetMoreBtnRefs& byCoins = OfferButton(rect, "CoinOfferButton", l.coinBtnY, p.coinOffer, true, layout);

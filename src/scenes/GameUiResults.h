@@ -15,7 +15,10 @@
 //     level-failed view and the time-is-up pop-up. Anything that must appear over the shade or over
 //     these views (the pause view, the get-more-lives offer opened from the failed view, the in-level
 //     coin counter shown with the time-is-up pop-up) belongs on a canvas of a higher sortingOrder.
-//   - The video button's GetMoreBtnRefs has no costText (it carries a fixed "Watch" label instead).
+//   - The video button's GetMoreBtnRefs has no costText (it carries a video sign and a fixed "Watch"
+//     label instead); the coin button's price follows a coin.
+//   - The time-is-up pop-up sits in a holder that scales it down when the window is shorter than it
+//     (timeIsUp.fitMargin kept free), so its close button stays on screen.
 //   - Results.json is read and checked with the rest of the content at start-up (LoadContent), before
 //     any engine exists; the builder takes the read layout.
 
@@ -124,6 +127,7 @@ struct ResultsTimeIsUpLayout {
     ResultsOfferButtonLayout offerBtn;
     float adBtnY = 0.0f;
     float coinBtnY = 0.0f;
+    float fitMargin = 0.0f;  // kept free around the pop-up; a window too short scales it down
 };
 
 struct ResultsLayout {
@@ -222,6 +226,7 @@ void VisitFields(ResultsTimeIsUpLayout& s, V& v) {
     v("offerBtn", s.offerBtn);
     v("adBtnY", s.adBtnY);
     v("coinBtnY", s.coinBtnY);
+    v("fitMargin", s.fitMargin);
 }
 template <class V>
 void VisitFields(ResultsLayout& s, V& v) {

@@ -15,6 +15,7 @@
 
 #include "platform/json/NlohmannJson.h"
 
+#include "platform/services/Clock.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "scenes/Content.h"
 #include "core/LocalDataJson.h"
@@ -323,6 +324,39 @@ TEST_F(ProgramTest, ACopiedProgramReadsTheContentBesideItOrTheOneGiven) {
     const RunResult print = Pairdrop("--print-save " + DataDir(), copy);
     ASSERT_EQ(print.exitCode, 0) << print.err;
     EXPECT_EQ(nlohmann::json::parse(print.out).at("sessionsCount"), 2);
+}
+
+TEST_F(ProgramTest, OutOfLivesWithNoVideoAndNoCoinsTheBotStopsWithItsReportAndOneLine) {
+    GAME::Content content;
+    std::string error;
+    ASSERT_TRUE(GAME::LoadContent(GAME::DefaultContentDirectory(), content, error)) << error;
+    {
+        GAME::LocalData saved;
+        saved.dataVersion = content.dev.dataVersion;
+        saved.sessionsCount = 2;
+        saved.completeLevelsCount = 3;
+        saved.lives.livesCount = 0;
+        saved.lives.lastUseTicks = platform::SystemClock().NowTicks();  // no life is due for a long while
+        saved.coins = content.lives.livesCost - 1;
+        auto store = platform::SqliteKeyValueStore::Open(dir / "data", error);
+        ASSERT_TRUE(store) << error;
+        store->Set("LocalData", GAME::SerializeLocalData(saved));
+    }
+    // An ad network that fills nothing: no video ever comes.
+    const fs::path noFill = dir / "content";
+    fs::copy(GAME::DefaultContentDirectory(), noFill, fs::copy_options::recursive);
+    nlohmann::json ads = nlohmann::json::parse(ReadFile(noFill / "settings" / "AdsSettings.json"));
+    ads["simulatedFillRate"] = 0.0;
+    std::ofstream(noFill / "settings" / "AdsSettings.json") << ads.dump(2);
+    const RunResult run = Pairdrop("--headless --autoplay 3 --json --seed 4 --content " + noFill.string() + " " + DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+    const auto& summary = report.at("summary");
+    EXPECT_EQ(summary.at("stopped"), "out of lives");
+    EXPECT_TRUE(report.at("levels").empty());
+    for (const char* key : {"adsWatched", "adsFailed", "offersBought", "pauses", "levelsFailed"})
+        EXPECT_EQ(summary.at(key), 0) << key;
+    EXPECT_NE(run.err.find("pairdrop: out of lives\n"), std::string::npos) << run.err;
 }
 
 }  // namespace

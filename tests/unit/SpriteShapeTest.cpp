@@ -11,7 +11,7 @@ namespace {
 using platform::SpriteShape;
 
 TEST(SpriteShape, EveryShapeHasANameThatReadsBackAsItself) {
-    for (int i = 0; i <= static_cast<int>(SpriteShape::ChestOpen); ++i) {
+    for (int i = 0; i <= static_cast<int>(SpriteShape::Pause); ++i) {
         const auto shape = static_cast<SpriteShape>(i);
         const std::string name(platform::SpriteName(shape));
         ASSERT_FALSE(name.empty()) << "shape " << i << " has no name";
@@ -19,7 +19,7 @@ TEST(SpriteShape, EveryShapeHasANameThatReadsBackAsItself) {
         EXPECT_TRUE(platform::ParseEnum(name, read)) << name;
         EXPECT_EQ(read, shape) << name;
     }
-    EXPECT_TRUE(platform::SpriteName(static_cast<SpriteShape>(static_cast<int>(SpriteShape::ChestOpen) + 1)).empty());
+    EXPECT_TRUE(platform::SpriteName(static_cast<SpriteShape>(static_cast<int>(SpriteShape::Pause) + 1)).empty());
 }
 
 TEST(SpriteShape, AddedShapesComeAfterTheExistingNumbers) {
@@ -27,6 +27,8 @@ TEST(SpriteShape, AddedShapesComeAfterTheExistingNumbers) {
     EXPECT_EQ(static_cast<int>(SpriteShape::Bolt), 13);
     EXPECT_EQ(static_cast<int>(SpriteShape::Bulb), 14);
     EXPECT_EQ(static_cast<int>(SpriteShape::ChestOpen), 15);
+    EXPECT_EQ(static_cast<int>(SpriteShape::Video), 16);
+    EXPECT_EQ(static_cast<int>(SpriteShape::Pause), 17);
     SpriteShape s = SpriteShape::Rect;
     EXPECT_TRUE(platform::ParseEnum("Bulb", s));
     EXPECT_EQ(s, SpriteShape::Bulb);

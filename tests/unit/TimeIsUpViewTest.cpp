@@ -68,10 +68,20 @@ struct FakeAds {
     void CheckIfReady(EnumAdType type, GAME::AdReadyEventData& data) {
         if (type == EnumAdType::Rewarded && ready) data.IsReady = true;
     }
-    void Show(EnumAdType, EnumAdPlacementType placement) { shown.push_back(placement); }
+    // As the ads side does on every accepted show: the kind and the placement of the video.
+    void Show(EnumAdType type, EnumAdPlacementType placement) {
+        shown.push_back(placement);
+        Datas::Temp().ads.lastAdType = type;
+        Datas::Temp().ads.lastPlacement = placement;
+    }
     // A rewarded video (of any offer) closes.
     void Close(bool watched) {
         Datas::Temp().ads.lastAdType = EnumAdType::Rewarded;
+        Events::Ads.Watched.Raise(watched);
+    }
+    // A video asked for by another offer (`placement`) starts and closes.
+    void PlayOther(EnumAdPlacementType placement, bool watched) {
+        Show(EnumAdType::Rewarded, placement);
         Events::Ads.Watched.Raise(watched);
     }
 };
@@ -370,7 +380,7 @@ TEST_F(TimeIsUpTest, AWatchedVideoOfThisOfferContinuesTheLevel) {
     EXPECT_FALSE(offer->IsWatchingAd());
 }
 
-TEST_F(TimeIsUpTest, AnUnwatchedVideoKeepsTheOfferOpenAndItsRequestStanding) {
+TEST_F(TimeIsUpTest, AnUnwatchedVideoKeepsTheOfferOpenForAnotherTry) {
     Build();
     SetLives(3);
     ads.ready = true;
@@ -378,11 +388,24 @@ TEST_F(TimeIsUpTest, AnUnwatchedVideoKeepsTheOfferOpenAndItsRequestStanding) {
     R().getMoreBtnByAd->btn->Click();
     ads.Close(false);
     EXPECT_TRUE(Views::IsActive(EnumView::TimeIsUp));
-    EXPECT_TRUE(offer->IsWatchingAd());
+    EXPECT_FALSE(offer->IsWatchingAd()) << "every end of a video ends the waiting";
     EXPECT_EQ(Time::TimeScale(), 0.0f);
     EXPECT_EQ(counts.continued, 0);
+    R().getMoreBtnByAd->btn->Click();
     ads.Close(true);  // watched to the end this time
     EXPECT_EQ(counts.continued, 1);
+}
+
+TEST_F(TimeIsUpTest, AVideoOfAnotherPlacementPaysNothingEvenWhileThisOfferWaits) {
+    Build();
+    SetLives(3);
+    ads.ready = true;
+    StartAndFail();
+    R().getMoreBtnByAd->btn->Click();  // asked for; the ads side refused to show it (no Watched comes)
+    ads.PlayOther(EnumAdPlacementType::Hints, true);
+    EXPECT_EQ(counts.continued, 0);
+    EXPECT_TRUE(Views::IsActive(EnumView::TimeIsUp));
+    EXPECT_FALSE(offer->IsWatchingAd());
 }
 
 TEST_F(TimeIsUpTest, AVideoOfAnotherOfferIsIgnored) {

@@ -220,6 +220,12 @@ void main() {
         if (length(q - vec2(-0.24, 0.44)) < 0.16) glow = 0.8;
         if (sdSeg(q, vec2(-0.14, -0.24), vec2(-0.14, 0.10), 0.035) < 0.0 || sdSeg(q, vec2(0.14, -0.24), vec2(0.14, 0.10), 0.035) < 0.0) shade = 0.62;
         if (q.y < -0.54) { grey = 1.0; shade = abs(q.y + 0.62) < 0.03 || abs(q.y + 0.70) < 0.03 || abs(q.y + 0.78) < 0.03 ? 0.45 : 0.7; }
+    } else if (shape == 16) {
+        // Video: a rounded screen with a dark play sign in it.
+        d = sdBox(q, vec2(0.94, 0.70), 0.22) * m;
+        if (max(-(q.x + 0.24), abs(q.y) * 1.65 + q.x - 0.40) < 0.0) shade = 0.3;
+    } else if (shape == 17) {
+        d = min(sdBox(q - vec2(-0.34, 0.0), vec2(0.19, 0.70), 0.08), sdBox(q - vec2(0.34, 0.0), vec2(0.19, 0.70), 0.08)) * m;
     } else if (shape == 13) {
         d = min(sdSeg(q, vec2(0.32, 0.9), vec2(-0.25, 0.0), 0.17),
                 min(sdSeg(q, vec2(-0.25, 0.0), vec2(0.25, 0.0), 0.17), sdSeg(q, vec2(0.25, 0.0), vec2(-0.32, -0.9), 0.17))) * m;

@@ -25,7 +25,7 @@ RectTransform* Graphic::GetRect() const {
 namespace {
 constexpr std::string_view kSpriteNames[] = {"Rect", "RoundedRect", "Circle", "Ring", "Heart", "Coin", "Star",
                                              "Clock", "Hand", "Lock", "Plus", "Pointer", "Chest", "Bolt",
-                                             "Bulb", "ChestOpen"};
+                                             "Bulb", "ChestOpen", "Video", "Pause"};
 }  // namespace
 
 bool ParseEnum(std::string_view name, SpriteShape& out) {

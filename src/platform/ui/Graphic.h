@@ -28,6 +28,8 @@ enum class SpriteShape {
     Rect, RoundedRect, Circle, Ring, Heart, Coin, Star, Clock, Hand, Lock, Plus, Pointer, Chest, Bolt,
     Bulb,       // a light bulb (hints)
     ChestOpen,  // a chest with its lid up
+    Video,      // a screen with a play sign (rewarded videos)
+    Pause,      // two upright bars
 };
 // Content names of the sprites ("Star"); false (out untouched) for a name that is none.
 bool ParseEnum(std::string_view name, SpriteShape& out);

@@ -1,0 +1,47 @@
+#pragma once
+// PopupParts: the house look of the game's pop-ups, shared by the results canvas (level complete,
+// level failed, time-is-up) and the offers canvas (pause, get-more-lives, get-more-hints). The colours,
+// the outline and the offer buttons' look come from content/ui/Results.json (ResultsLayout); each
+// canvas places the parts with its own layout.
+//
+//   FitHolder       a full-canvas holder that scales its pop-up down when the window is too short
+//   PopupPanel      a centred, rounded, outlined panel with its title
+//   LabelledButton  a rounded, outlined button with a label
+//   OfferButton     the reward on the left; the price after a coin, or "Watch" after a video sign
+//   CloseButton     the round red cross at the panel's top-right corner
+//   Centred         a box placed from its parent's centre
+
+#include <string>
+
+#include "platform/math/Math.h"
+#include "platform/ui/UiBuilder.h"
+#include "scenes/GameUiResults.h"
+
+namespace platform {
+class Button;
+class RectTransform;
+class Text;
+class ViewPanel;
+}  // namespace platform
+
+namespace GAME {
+
+class GetMoreBtnRefs;
+
+platform::UiRect Centred(float y, const platform::Vec2& size);
+// Under `root`, filling it; the panel built into it keeps `margin` from the window's edges.
+platform::RectTransform& FitHolder(platform::RectTransform& root, const std::string& name, float margin);
+// Points the holder's fit at its panel (call once the panel is built).
+void FitTo(platform::RectTransform& holder, platform::ViewPanel& panel);
+platform::ViewPanel& PopupPanel(platform::RectTransform& root, std::string name, const ResultsPanelLayout& l,
+                                const ResultsLayout& style, std::string title,
+                                platform::Text** titleOut = nullptr);
+platform::Button& LabelledButton(platform::RectTransform& panel, std::string name,
+                                 const ResultsButtonLayout& l, const platform::Color& color,
+                                 const char* label, const platform::Color& labelColor,
+                                 const ResultsLayout& style);
+GetMoreBtnRefs& OfferButton(platform::RectTransform& panel, std::string name, float y,
+                            const platform::Color& color, bool purchase, const ResultsLayout& style);
+platform::Button& CloseButton(platform::RectTransform& panel, const ResultsLayout& style);
+
+}  // namespace GAME
