@@ -93,6 +93,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
         ->check(NonEmptyPath("a directory for the screenshots"));
     app.add_flag("--fast-shots", opt.fastShots,
                  "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
+    app.add_flag("--verbose", opt.verbose, "Also log debug lines: each sound and track played, each haptic pulse");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -29,6 +29,7 @@ struct Options {
     std::string shotsDir;              // where --shots writes the named screenshots
     std::vector<std::string> console;  // developer console commands run once the game has started
     bool fastShots = false;            // with --autoplay: draw only the frames the shots are taken from
+    bool verbose = false;              // debug lines in the log (each sound, each haptic pulse)
 };
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);

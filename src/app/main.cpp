@@ -16,9 +16,11 @@
 #include "app/Options.h"
 #include "app/Play.h"
 #include "app/StartupCommands.h"
+#include "audio/AudioContent.h"
 #include "core/GameServices.h"
 #include "core/SaveLoadLocalDataSystem.h"
 #include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     GAME::Options opt;
     if (const std::optional<int> exitCode = GAME::ParseOptions(argc, argv, opt)) return *exitCode;
 
+    if (opt.verbose) platform::Log::SetMinLevel(platform::LogLevel::Debug);
     platform::RuntimePlatform runtimePlatform{};
     platform::PlatformInfo::ParsePlatform(opt.platform, runtimePlatform);
     platform::PlatformInfo::Set(runtimePlatform);
@@ -111,6 +114,18 @@ int main(int argc, char** argv) {
 #endif
     if (!backend) backend = (headless = std::make_unique<platform::HeadlessBackend>()).get();
 
+    // Sound plays with the window; headless runs (tests, the bot on a server) play on the silent device.
+    // The device outlives the engine: the audio sources give their voices back when the scenes unload.
+    std::unique_ptr<platform::AudioDevice> audioDevice;
+    if (!opt.headless) {
+        audioDevice = platform::OpenAudioDevice();
+        if (!audioDevice->IsSilent()) {
+            GAME::RenderAudioClips(content.audio);
+            for (const auto& clip : content.audio.clips) audioDevice->Load(*clip);
+        }
+        platform::AudioDevice::SetCurrent(audioDevice.get());
+    }
+
     platform::SystemClock clock;
     platform::DevConsole console;  // outlives the engine: the systems' commands unregister before it goes
     GAME::GameServices::store = store.get();
@@ -141,5 +156,7 @@ int main(int argc, char** argv) {
         runtime.reset();
     }
     GAME::GameServices::Reset();
+    platform::AudioDevice::SetCurrent(nullptr);
+    audioDevice.reset();
     return result;
 }

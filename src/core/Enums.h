@@ -11,10 +11,12 @@
 //   EnumStuff            kinds of things the fly-to-counter effect flies
 //   EnumAdType           ad types, sent as text                   ToString
 //   EnumAdPlacementType  ad placements, sent as text              ToString
-//   EnumTrack, EnumSound music tracks and sound effects
+//   EnumTrack, EnumSound music tracks and sound effects       ToString, ParseEnum (content, warnings)
 //
 // Values are part of the saved game (chests are saved as integers): never renumber a member.
 // ToString returns the member's name, or "" for a value that is not a member.
+
+#include <string_view>
 
 namespace GAME {
 
@@ -102,12 +104,36 @@ enum class EnumAdPlacementType : int {
 enum class EnumTrack : int {
     None = 0,
     GameBackgroundTest = 1,
+    Lobby = 2,
+    Level = 3,
 };
 
+// Match..MatchCombo5: the match sound, one step higher for each step of the stars multiplier.
 enum class EnumSound : int {
     None = 0,
     AttackTest = 1,
+    Grab = 2,
+    Drop = 3,
+    HoleLand = 4,
+    Doors = 5,
+    Match = 6,
+    MatchCombo2 = 7,
+    MatchCombo3 = 8,
+    MatchCombo4 = 9,
+    MatchCombo5 = 10,
+    StarLand = 11,
+    CoinsLand = 12,
+    Click = 13,
+    PopupOpen = 14,
+    PopupClose = 15,
+    TimerTick = 16,
+    LevelComplete = 17,
+    LevelFailed = 18,
+    ChestOpen = 19,
+    RewardClaim = 20,
 };
+inline constexpr int kEnumSoundCount = 21;
+inline constexpr int kEnumTrackCount = 4;
 
 // Switches list every member without a default so that -Wswitch flags a member added without a name.
 
@@ -180,6 +206,55 @@ constexpr const char* ToString(EnumAdPlacementType value) {
         case EnumAdPlacementType::Time: return "Time";
     }
     return "";
+}
+
+constexpr const char* ToString(EnumTrack value) {
+    switch (value) {
+        case EnumTrack::None: return "None";
+        case EnumTrack::GameBackgroundTest: return "GameBackgroundTest";
+        case EnumTrack::Lobby: return "Lobby";
+        case EnumTrack::Level: return "Level";
+    }
+    return "";
+}
+
+constexpr const char* ToString(EnumSound value) {
+    switch (value) {
+        case EnumSound::None: return "None";
+        case EnumSound::AttackTest: return "AttackTest";
+        case EnumSound::Grab: return "Grab";
+        case EnumSound::Drop: return "Drop";
+        case EnumSound::HoleLand: return "HoleLand";
+        case EnumSound::Doors: return "Doors";
+        case EnumSound::Match: return "Match";
+        case EnumSound::MatchCombo2: return "MatchCombo2";
+        case EnumSound::MatchCombo3: return "MatchCombo3";
+        case EnumSound::MatchCombo4: return "MatchCombo4";
+        case EnumSound::MatchCombo5: return "MatchCombo5";
+        case EnumSound::StarLand: return "StarLand";
+        case EnumSound::CoinsLand: return "CoinsLand";
+        case EnumSound::Click: return "Click";
+        case EnumSound::PopupOpen: return "PopupOpen";
+        case EnumSound::PopupClose: return "PopupClose";
+        case EnumSound::TimerTick: return "TimerTick";
+        case EnumSound::LevelComplete: return "LevelComplete";
+        case EnumSound::LevelFailed: return "LevelFailed";
+        case EnumSound::ChestOpen: return "ChestOpen";
+        case EnumSound::RewardClaim: return "RewardClaim";
+    }
+    return "";
+}
+
+// By member name, for authored content ("Grab"); false for a name that is not a member.
+inline bool ParseEnum(std::string_view name, EnumTrack& out) {
+    for (int i = 0; i < kEnumTrackCount; ++i)
+        if (name == ToString(static_cast<EnumTrack>(i))) return out = static_cast<EnumTrack>(i), true;
+    return false;
+}
+inline bool ParseEnum(std::string_view name, EnumSound& out) {
+    for (int i = 0; i < kEnumSoundCount; ++i)
+        if (name == ToString(static_cast<EnumSound>(i))) return out = static_cast<EnumSound>(i), true;
+    return false;
 }
 
 }  // namespace GAME

@@ -53,6 +53,7 @@ const SectionLoader kSections[] = {
     },
     [](const Dir& d, Content& c, std::string& e) { return LoadRewardViewSettings(d, c.rewardView, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadAdsSettings(d, c.ads, e); },
+    [](const Dir& d, Content& c, std::string& e) { return LoadAudioContent(d, c.audio, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadCollisionMatrix(d, c.collisionMatrix, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadBoxLayout(BoxLayoutPath(d), c.box, e); },
     [](const Dir& d, Content& c, std::string& e) { return LoadUiLayout(d, c.ui, e); },

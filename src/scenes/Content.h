@@ -9,6 +9,8 @@
 //   content/physics/CollisionMatrix.json
 //   content/scene/BoxLayout.json    the box the game world is built from
 //   content/ui/*.json               the layouts the UI builders take
+//   content/audio/AudioSettings.json and the clip recipes it names in content/audio/clips/
+//                                   (audio/AudioContent)
 // Loading is strict: a missing file, a bad field, a reference that points nowhere or a value that
 // would break play stops start-up with one message naming the file and the field. The Settings and
 // Refs registries point into a Content that outlives the Engine.
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "ads/AdsContent.h"
+#include "audio/AudioContent.h"
 #include "core/DevSettingsContent.h"
 #include "economy/EconomyContent.h"
 #include "items/ItemsContent.h"
@@ -56,6 +59,7 @@ struct Content : ItemCatalogue {
     CollectStuffEffectSettings collectStuffEffect;
     RewardViewSettings rewardView;
     AdsSettings ads;
+    AudioContent audio;
     // What the scene builders take.
     BoxLayout box;
     UiLayout ui;

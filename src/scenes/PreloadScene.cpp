@@ -1,3 +1,9 @@
+#include <string>
+
+#include "audio/AudioDebugSystem.h"
+#include "audio/AudioSoundsAndTracksPlayerSystem.h"
+#include "audio/GameSoundsSystem.h"
+#include "audio/VibrationsSystem.h"
 #include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/LoadRestartSceneSystem.h"
@@ -5,6 +11,7 @@
 #include "core/SaveLoadLocalDataSystem.h"
 #include "core/SaveLocalDataOnQuitOrPauseSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/audio/AudioSource.h"
 #include "scenes/Scenes.h"
 
 namespace GAME {
@@ -17,6 +24,25 @@ void BuildPreloadScene(platform::Engine& engine, Content& content) {
     auto& init = engine.CreateObject("PreloadSceneInit").AddComponent<PreloadSceneInitSystem>();
     init.devSettings = &content.dev;
     init.adsSettings = &content.ads;
+    init.audioSettings = &content.audio.settings;
+
+    // The audio player and its two pools of sources live for the whole run; so do the sounds of the
+    // game's moments and the haptics, which only listen.
+    auto& audio = engine.CreateObject("AudioSoundsAndTracksPlayer");
+    audio.AddComponent<AudioSoundsAndTracksPlayerSystem>();
+    audio.AddComponent<GameSoundsSystem>();
+    audio.AddComponent<VibrationsSystem>();
+    audio.AddComponent<AudioDebugSystem>();
+    audio.AddComponent<DontDestroy>();
+    auto addSources = [&engine](const char* name, int count, std::vector<platform::AudioSource*>& pool) {
+        for (int i = 0; i < count; ++i) {
+            auto& source = engine.CreateObject(name + std::to_string(i));
+            pool.push_back(&source.AddComponent<platform::AudioSource>());
+            source.AddComponent<DontDestroy>();
+        }
+    };
+    addSources("TrackAudioSource", content.audio.settings.trackSources, init.trackAudioSources);
+    addSources("SoundAudioSource", content.audio.settings.soundSources, init.soundAudioSources);
 
     auto& saving = engine.CreateObject("SaveLoadLocalData");
     saving.AddComponent<SaveLoadLocalDataSystem>();

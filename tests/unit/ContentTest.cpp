@@ -586,6 +586,34 @@ const Fault kFaults[] = {
      {"content/settings/AdsSettings.json", "sdkKey", "missing"}},
     {"AdCardLayoutField", [](BrokenContentTest& t) { t.Edit("ui/AdCard.json", [](J& j) { j["pictureSize"] = 0; }); },
      {"content/ui/AdCard.json: pictureSize: must be above 0"}},
+    {"MissingAudioSettings", [](BrokenContentTest& t) { fs::remove(t.Dir() / "audio/AudioSettings.json"); },
+     {"content/audio/AudioSettings.json", "cannot open"}},
+    {"SoundWithoutEntry", [](BrokenContentTest& t) {
+         t.Edit("audio/AudioSettings.json", [](J& j) {
+             auto& sounds = j["sounds"];
+             for (std::size_t i = 0; i < sounds.size(); ++i)
+                 if (sounds[i]["type"] == "TimerTick") sounds.erase(i--);
+         });
+     },
+     {"content/audio/AudioSettings.json", "sounds", "TimerTick"}},
+    {"UnknownSoundName", [](BrokenContentTest& t) { t.Edit("audio/AudioSettings.json", [](J& j) { j["sounds"][2]["type"] = "Boom"; }); },
+     {"content/audio/AudioSettings.json", "sounds[2].type", "Boom"}},
+    {"EmptySoundPool", [](BrokenContentTest& t) { t.Edit("audio/AudioSettings.json", [](J& j) { j["soundSources"] = 0; }); },
+     {"content/audio/AudioSettings.json", "soundSources"}},
+    {"ClipWithoutRecipe", [](BrokenContentTest& t) { fs::remove(t.Dir() / "audio/clips/Doors.json"); },
+     {"content/audio/clips/Doors.json", "cannot open"}},
+    {"ClipNameWithAPath", [](BrokenContentTest& t) { t.Edit("audio/AudioSettings.json", [](J& j) { j["tracks"][0]["clip"] = "../AudioSettings"; }); },
+     {"content/audio/AudioSettings.json", "tracks[0].clip"}},
+    {"AttackThatClicks", [](BrokenContentTest& t) { t.Edit("audio/clips/Grab.json", [](J& j) { j["voices"][0]["attack"] = 0; }); },
+     {"content/audio/clips/Grab.json", "voices[0].attack", "click"}},
+    {"UnknownNote", [](BrokenContentTest& t) { t.Edit("audio/clips/Match.json", [](J& j) { j["voices"][1]["notes"][0]["pitch"] = "H4"; }); },
+     {"content/audio/clips/Match.json", "voices[1].notes[0].pitch", "H4"}},
+    {"UnknownWave", [](BrokenContentTest& t) { t.Edit("audio/clips/Click.json", [](J& j) { j["voices"][0]["wave"] = "Pulse"; }); },
+     {"content/audio/clips/Click.json", "voices[0].wave", "Pulse"}},
+    {"LoopNoteOutsideTheLoop", [](BrokenContentTest& t) {
+         t.Edit("audio/clips/LobbyLoop.json", [](J& j) { j["voices"][0]["notes"][0]["at"] = 40; });
+     },
+     {"content/audio/clips/LobbyLoop.json", "voices[0].notes[0].at"}},
 };
 
 TEST_P(BrokenContentTable, StopsLoadingWithOneMessageNamingTheFileAndField) {

@@ -38,6 +38,13 @@ Key MapKey(int key) {
         case GLFW_KEY_S: return Key::S;
         case GLFW_KEY_W: return Key::W;
         case GLFW_KEY_BACKSPACE: return Key::Backspace;
+        case GLFW_KEY_T: return Key::T;
+        case GLFW_KEY_0: return Key::Num0;
+        case GLFW_KEY_KP_0: return Key::Num0;
+        case GLFW_KEY_5: return Key::Num5;
+        case GLFW_KEY_KP_5: return Key::Num5;
+        case GLFW_KEY_9: return Key::Num9;
+        case GLFW_KEY_KP_9: return Key::Num9;
         default: return Key::None;
     }
 }

@@ -56,12 +56,14 @@ DevConsoleOverlay& DevConsoleOverlay::Create(Engine& engine, DevConsole& console
 
 void DevConsoleOverlay::Open() {
     _open = true;
+    Input::SetTextCaptured(true);
     if (_panel) _panel->SetActive(true);
     Redraw();
 }
 
 void DevConsoleOverlay::Close() {
     _open = false;
+    Input::SetTextCaptured(false);
     if (_panel) _panel->SetActive(false);
 }
 

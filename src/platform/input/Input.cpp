@@ -45,6 +45,7 @@ void Input::Reset() {
     _rawKeys.clear();
     _chars.clear();
     _rawChars.clear();
+    _textCaptured = false;
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 //     router can order them.
 //   - Keys pressed with PressKey show in GetKeyDown for the next frame only; so do the characters
 //   typed with TypeChar (Unicode code points, in typing order) in TypedChars.
+//   - While something takes typing (the developer console), IsTextCaptured is true: keys still arrive
+//     for the one that types, and shortcuts of the game leave them alone.
 //   - Main thread only; BeginFrame keeps the capacity of its key lists (no allocation per frame).
 
 #include <cstdint>
@@ -19,7 +21,7 @@
 
 namespace platform {
 
-enum class Key : int { None = 0, Escape, Space, Enter, Backquote, F1, F12, Up, Down, Left, Right, A, D, H, P, R, S, W, Backspace };
+enum class Key : int { None = 0, Escape, Space, Enter, Backquote, F1, F12, Up, Down, Left, Right, A, D, H, P, R, S, W, Backspace, T, Num0, Num5, Num9 };
 
 class Input {
 public:
@@ -32,6 +34,10 @@ public:
     // Characters typed during this frame (text input: a developer console line), valid until the next
     // BeginFrame.
     static const std::vector<char32_t>& TypedChars() { return _chars; }
+
+    // Set by whoever takes typed text while it does (see the contracts); Reset clears it.
+    static void SetTextCaptured(bool captured) { _textCaptured = captured; }
+    static bool IsTextCaptured() { return _textCaptured; }
 
     // Raw state, from the backend / bot / tests.
     static void SetPointer(const Vec2& screen, bool pressed);
@@ -55,6 +61,7 @@ private:
     static inline std::vector<Key> _rawKeys;
     static inline std::vector<char32_t> _chars;
     static inline std::vector<char32_t> _rawChars;
+    static inline bool _textCaptured = false;
 };
 
 }  // namespace platform

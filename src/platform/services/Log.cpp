@@ -66,6 +66,8 @@ LogLevel Log::MinLevel() {
 
 std::string_view Log::LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:

@@ -1,6 +1,8 @@
 #pragma once
 // Log: the engine's one diagnostic channel. Each message becomes one line on stderr with a level
-// prefix ("[info] ...", "[warning] ...", "[error] ..."), or goes to a sink that tests install.
+// prefix ("[debug] ...", "[info] ...", "[warning] ...", "[error] ..."), or goes to a sink that tests
+// install. Debug lines (developer detail: each sound played, each haptic pulse) are dropped unless the
+// minimum level is lowered to Debug.
 //
 // Contracts
 //   - Messages below the minimum level are dropped before they are formatted or reach the sink.
@@ -19,16 +21,21 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
+    template <class T, class... A>
+    static void Debug(fmt::format_string<T, A...> format, T&& arg, A&&... args) {
+        WriteFormatted(LogLevel::Debug, format, std::forward<T>(arg), std::forward<A>(args)...);
+    }
     template <class T, class... A>
     static void Info(fmt::format_string<T, A...> format, T&& arg, A&&... args) {
         WriteFormatted(LogLevel::Info, format, std::forward<T>(arg), std::forward<A>(args)...);
@@ -46,11 +53,11 @@ public:
 
     static void SetSink(Sink sink);  // replaces stderr until ResetSink; an empty sink means stderr
     static void ResetSink();
-    static void SetMinLevel(LogLevel level);  // default Info: everything is written
+    static void SetMinLevel(LogLevel level);  // default Info: everything but debug lines is written
     static LogLevel MinLevel();
     static bool IsEnabled(LogLevel level) { return level >= MinLevel(); }
 
-    static std::string_view LevelName(LogLevel level);  // "info", "warning", "error"
+    static std::string_view LevelName(LogLevel level);  // "debug", "info", "warning", "error"
 
 private:
     template <class... A>

@@ -8,7 +8,9 @@
 namespace platform {
 
 void Button::Click() {
-    if (IsActiveAndEnabled() && IsInteractable()) onClick.Raise();
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    onAnyClick.Raise();
+    onClick.Raise();
 }
 
 bool Button::IsInteractable() const { return interactable && CanvasGroup::GroupsInteractable(GetTransform()); }

@@ -26,6 +26,8 @@ namespace platform {
 class Button : public Component {
 public:
     Event<> onClick;
+    // Raised for every click of any button, before its onClick (one place for a press sound).
+    static inline Event<> onAnyClick;
     bool interactable = true;
     float pressedScale = 0.92f;
     float pressDuration = 0.08f;    // seconds, unscaled
