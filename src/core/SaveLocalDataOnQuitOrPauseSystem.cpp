@@ -7,6 +7,7 @@
 namespace GAME {
 
 void SaveLocalDataOnQuitOrPauseSystem::Subscribe(platform::Subscriptions& s) {
+    s.On<&SaveLocalDataOnQuitOrPauseSystem::RememberLoaded>(Events::TryLoadLocalData, this);
     s.On<&SaveLocalDataOnQuitOrPauseSystem::MarkProgress>(Events::Levels.LevelCompleted, this);
     s.On<&SaveLocalDataOnQuitOrPauseSystem::MarkProgress>(Events::Levels.LevelFailed, this);
     s.On<&SaveLocalDataOnQuitOrPauseSystem::MarkProgress>(Events::Levels.ContinueLevel, this);
@@ -17,6 +18,12 @@ void SaveLocalDataOnQuitOrPauseSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&SaveLocalDataOnQuitOrPauseSystem::MarkProgressVolume>(Events::Audio.ChangeTracksVolume, this);
     s.On<&SaveLocalDataOnQuitOrPauseSystem::MarkProgressVolume>(Events::Audio.ChangeSoundsVolume, this);
     s.On<&SaveLocalDataOnQuitOrPauseSystem::MarkProgress>(Events::SwitchVibrations, this);
+}
+
+void SaveLocalDataOnQuitOrPauseSystem::RememberLoaded() { _audio = Datas::Local().audio; }
+
+void SaveLocalDataOnQuitOrPauseSystem::MarkProgressVolume(float) {
+    if (!(Datas::Local().audio == _audio)) _pending = true;
 }
 
 void SaveLocalDataOnQuitOrPauseSystem::Update() {
@@ -32,6 +39,7 @@ void SaveLocalDataOnQuitOrPauseSystem::OnApplicationQuit() { Save(); }
 void SaveLocalDataOnQuitOrPauseSystem::Save() {
     if (!Datas::Temp().localDataLoaded) return;
     _pending = false;
+    _audio = Datas::Local().audio;
     Events::TrySaveLocalData.Raise();
 }
 

@@ -17,6 +17,7 @@
 // during start-up cannot overwrite the save.
 
 #include "core/Enums.h"
+#include "core/LocalData.h"
 #include "platform/object/Component.h"
 
 namespace GAME {
@@ -35,12 +36,16 @@ protected:
 private:
     void MarkProgress() { _pending = true; }
     void MarkProgressAmount(int) { _pending = true; }
-    void MarkProgressVolume(float) { _pending = true; }
+    // Start-up re-applies the saved volumes through the same events: only a value that differs from
+    // the one last loaded or saved is a change.
+    void MarkProgressVolume(float);
+    void RememberLoaded();
     void MarkProgressChest(EnumChest) { _pending = true; }
     void MarkProgressVideo(bool) { _pending = true; }
     void Save();
 
     bool _pending = false;
+    AudioLocalData _audio;  // the volumes as last loaded or saved
 };
 
 }  // namespace GAME
