@@ -47,7 +47,7 @@ void SocialClientInitSystem::Start() {
             platform::Log::Info("social client: initialised {}, logged in {}", initialised, loggedIn);
         },
         [](bool shown) { platform::Log::Info("social client: game shown {}", shown); });
-    platform::Log::Info("social client: local, initialisation requested for {}", client->AppId());
+    platform::Log::Debug("social client: local, initialisation requested for {}", client->AppId());
 }
 
 }  // namespace GAME

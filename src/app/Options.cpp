@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <climits>
+#include <cstdint>
 #include <iostream>
 
 // At -O2 GCC reports a null dereference inside CLI11's inlined string code (a false alarm in a header we
@@ -13,10 +15,11 @@ namespace GAME {
 
 namespace {
 
-// A whole number of at least `min`, with a message a person reads at a glance.
-CLI::Validator WholeNumber(long long min, const std::string& what) {
+// A whole number from `min` to `max`, with a message a person reads at a glance; a number too large
+// for its option gets the same message as any other bad value.
+CLI::Validator WholeNumber(long long min, long long max, const std::string& what) {
     return CLI::Validator(
-        [min, what](std::string& value) -> std::string {
+        [min, max, what](std::string& value) -> std::string {
             std::size_t used = 0;
             long long n = 0;
             try {
@@ -24,12 +27,19 @@ CLI::Validator WholeNumber(long long min, const std::string& what) {
             } catch (...) {
                 used = 0;
             }
-            if (used == 0 || used != value.size() || n < min)
-                return "expected " + what + " (a whole number of at least " + std::to_string(min) + "), got '" +
-                       value + "'";
+            if (used == 0 || used != value.size() || n < min || n > max)
+                return "expected " + what + " (a whole number from " + std::to_string(min) + " to " +
+                       std::to_string(max) + "), got '" + value + "'";
             return "";
         },
         "N");
+}
+
+// An empty path would quietly mean the default (a test run wrote into the player's own save).
+CLI::Validator NonEmptyPath(const std::string& what) {
+    return CLI::Validator(
+        [what](std::string& value) -> std::string { return value.empty() ? "expected " + what + ", got ''" : ""; },
+        "DIR");
 }
 
 }  // namespace
@@ -49,18 +59,23 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     CLI::App app{"Pairdrop: drag matching items into the hole and clear the box before time runs out."};
     app.add_flag("--headless", opt.headless, "Run without a window");
     app.add_option("--frames", opt.frames, "Quit after N frames (the quit saves the game)")
-        ->check(WholeNumber(0, "a number of frames"));
-    app.add_option("--data-dir", opt.dataDir, "Where the save (save.db) lives [default: $XDG_DATA_HOME/pairdrop]");
-    app.add_option("--seed", opt.seed, "Seed of the shared random generator, for repeatable runs");
+        ->check(WholeNumber(0, INT64_MAX, "a number of frames"));
+    app.add_option("--data-dir", opt.dataDir, "Where the save (save.db) lives [default: $XDG_DATA_HOME/pairdrop]")
+        ->check(NonEmptyPath("a directory for the save"));
+    app.add_option("--seed", opt.seed, "Seed of the shared random generator, for repeatable runs")
+        ->check(WholeNumber(0, UINT32_MAX, "a seed"));
     app.add_option("--platform", opt.platform, "Platform to behave as")
         ->check(CLI::IsMember({"editor", "android", "ios", "other"}));
     app.add_flag("--print-save", opt.printSave, "Print the stored saved game as JSON and exit");
-    app.add_option("--content", opt.contentDir, "Content directory [default: content/ next to the program]");
-    app.add_option("--autoplay", opt.autoplay, "Let the bot play N levels from where the save stands")
-        ->check(WholeNumber(1, "a number of levels"));
+    app.add_option("--content", opt.contentDir, "Content directory [default: content/ next to the program]")
+        ->check(NonEmptyPath("a content directory"));
+    CLI::Option* autoplay =
+        app.add_option("--autoplay", opt.autoplay, "Let the bot play N levels from where the save stands")
+            ->check(WholeNumber(1, INT_MAX, "a number of levels"));
     app.add_flag("--json", opt.json,
                  "With --autoplay: print the report as one JSON object (alone on stdout; --console replies go to "
-                 "stderr)");
+                 "stderr)")
+        ->needs(autoplay);
     app.add_option("--window", opt.window, "Window size in pixels, WxH [default: 9:19.5 fitting the monitor]")
         ->check(CLI::Validator(
             [](std::string& value) -> std::string {
@@ -73,10 +88,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
                    "\"help\" lists them)")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR");
+    app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR")
+        ->check(NonEmptyPath("a directory for the screenshots"));
     app.add_option("--report", opt.reportDir,
                    "Print the balancing table (per level: starts, wins, fails, exits, median seconds, hints, "
-                   "videos) from the analytics reports of data directory DIR and exit");
+                   "videos) from the analytics reports of data directory DIR and exit")
+        ->check(NonEmptyPath("a data directory to report on"));
     app.add_flag("--fast-shots", opt.fastShots,
                  "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
     app.add_flag("--verbose", opt.verbose, "Also log debug lines: each sound and track played, each haptic pulse");

@@ -4,7 +4,8 @@
 // Contracts
 //   - ParseOptions fills `options` and returns nothing when the program is to run; otherwise the exit
 //     code to end with at once: 0 after --help, 2 after a bad option or value (one line on stderr
-//     naming it, "(see --help)" at its end).
+//     naming it, "(see --help)" at its end). Refused too: an empty --data-dir, --content or --shots,
+//     --json without --autoplay, and numbers outside their option's range.
 //   - A --window value that passed is a valid "WxH" (ParseWindowSize reads it).
 
 #include <cstdint>

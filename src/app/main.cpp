@@ -2,7 +2,8 @@
 // two scenes and runs the frame loop until the game quits.
 //
 // Exit codes: 0 fine, 1 the game could not start (content, save store), 2 a bad command-line option,
-// 3 no window could be opened (no display, no OpenGL 3.3 context): --headless runs without one.
+// 3 no window could be opened (no display, no OpenGL 3.3 context): --headless runs without one,
+// 4 the game ran but its last save could not be written.
 
 #include <cstdio>
 #include <filesystem>
@@ -94,11 +95,15 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = opt.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(opt.dataDir);
     std::string error;
-    std::unique_ptr<platform::SqliteKeyValueStore> store = platform::SqliteKeyValueStore::Open(dataDir, error);
+    std::string notice;
+    std::unique_ptr<platform::SqliteKeyValueStore> store =
+        opt.printSave ? platform::SqliteKeyValueStore::Open(dataDir, error)  // looking changes nothing
+                      : platform::SqliteKeyValueStore::OpenSettingAsideDamaged(dataDir, error, notice);
     if (!store) {
         std::cerr << "pairdrop: cannot open the save in " << dataDir.string() << ": " << error << "\n";
         return 1;
     }
+    if (!notice.empty()) std::cerr << "pairdrop: " << notice << "\n";
     if (opt.printSave) return PrintSave(*store, dataDir);
 
     GAME::Content content;
@@ -188,7 +193,11 @@ int main(int argc, char** argv) {
         GAME::StartupCommands::Create(engine, console, opt.console, opt.json ? std::cerr : std::cout);
         hooks->Attach(engine, console);
         result = GAME::Play(opt, engine, *runtime, *backend, *hooks, std::cout);
-        engine.Quit();
+        engine.Quit();  // saves
+        if (GAME::SaveLoadLocalDataSystem::LastSaveFailed()) {
+            std::cerr << "pairdrop: progress could not be saved in " << dataDir.string() << "\n";
+            result = 4;
+        }
         hooks->Detach(engine);
         runtime.reset();
     }

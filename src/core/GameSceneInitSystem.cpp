@@ -1,6 +1,7 @@
 #include "core/GameSceneInitSystem.h"
 
 #include "core/Datas.h"
+#include "core/LocalDataRanges.h"
 #include "core/Events.h"
 #include "core/GameTimeStops.h"
 #include "core/Refs.h"
@@ -68,7 +69,7 @@ void GameSceneInitSystem::Awake() {
 }
 
 void GameSceneInitSystem::Start() {
-    Datas::Local().sessionsCount += 1;
+    Datas::Local().sessionsCount = CountUp(Datas::Local().sessionsCount);
     Events::Levels.GameStarted.Raise();
 }
 

@@ -1,11 +1,13 @@
 #include "core/SaveLoadLocalDataSystem.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameServices.h"
 #include "core/LocalDataJson.h"
+#include "core/LocalDataRanges.h"
 #include "core/Settings.h"
 #include "core/SettingsTypes.h"
 #include "platform/services/Clock.h"
@@ -15,6 +17,7 @@
 namespace GAME {
 
 void SaveLoadLocalDataSystem::Awake() {
+    s_lastSaveFailed = false;
     _subscriptions.On<&SaveLoadLocalDataSystem::TryLoadLocalData>(Events::TryLoadLocalData, this);
     _subscriptions.On<&SaveLoadLocalDataSystem::TrySaveLocalData>(Events::TrySaveLocalData, this);
 }
@@ -24,6 +27,7 @@ void SaveLoadLocalDataSystem::OnDestroy() { _subscriptions.Clear(); }
 
 std::string SaveLoadLocalDataSystem::Backup(const char* reason) {
     platform::KeyValueStore* store = GameServices::store;
+    if (store == nullptr) return {};
     const int64_t ticks = GameServices::clock ? GameServices::clock->NowTicks() : 0;
     std::string key = fmt::format("{}.{}.{}", storeKey, reason, ticks);
     for (int n = 2; store->Has(key); ++n) key = fmt::format("{}.{}.{}-{}", storeKey, reason, ticks, n);
@@ -34,7 +38,15 @@ void SaveLoadLocalDataSystem::TryLoadLocalData() {
     Datas::Temp().localDataLoaded = true;
     const DevSettings& dev = *Settings::Dev;
     platform::KeyValueStore* store = GameServices::store;
-    if (!dev.loadOnLaunch || store == nullptr) return;
+    if (store == nullptr) return;
+    if (!dev.loadOnLaunch) {
+        // The first save would replace a real one with the set-up data: keep it first.
+        if (!store->Has(storeKey)) return;
+        const std::string kept = Backup("notloaded");
+        platform::Log::Info("loading is switched off; the stored save is kept as '{}'",
+                            kept.empty() ? "(copy failed, left in place)" : kept);
+        return;
+    }
     std::optional<std::string> raw = store->Get(storeKey);
     if (!raw) return;
 
@@ -58,6 +70,10 @@ void SaveLoadLocalDataSystem::TryLoadLocalData() {
                             loaded.dataVersion, dev.lastValidDataVersion, kept);
         return;
     }
+    const int64_t now = GameServices::clock ? GameServices::clock->NowTicks() : loaded.lives.lastUseTicks;
+    const std::vector<std::string> fixed = BringIntoRange(loaded, now);
+    if (!fixed.empty())
+        platform::Log::Warning("saved game had values out of range, brought into range: {}", fmt::join(fixed, ", "));
     Datas::SetLocal(std::move(loaded));
 }
 
@@ -66,8 +82,10 @@ void SaveLoadLocalDataSystem::TrySaveLocalData() {
     if (!dev.saveOnQuit || GameServices::store == nullptr) return;
     LocalData& local = Datas::Local();
     local.dataVersion = dev.dataVersion;
-    if (!GameServices::store->Set(storeKey, ToJson(local).dump()))
-        platform::Log::Error("the game could not be saved (the store refused the write)");
+    const std::string text = SerializeLocalData(local);
+    // One retry: a lock held by another process or a passing I/O error often clears at once.
+    s_lastSaveFailed = !GameServices::store->Set(storeKey, text) && !GameServices::store->Set(storeKey, text);
+    if (s_lastSaveFailed) platform::Log::Error("progress could not be saved (the save store refused the write twice)");
 }
 
 }  // namespace GAME

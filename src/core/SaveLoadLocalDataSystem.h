@@ -6,6 +6,13 @@
 // A stored save is never destroyed by loading: one that cannot be read (not JSON, wrong types,
 // absurdly large) or is of a data version older than DevSettings.lastValidDataVersion is copied under
 // a backup key first, and the game goes on with the set-up LocalData. The log says why in one line.
+// With DevSettings.loadOnLaunch false the stored save is kept under a backup key too, before the
+// first save can replace it. A save that loads is brought into its records' ranges
+// (LocalDataRanges.h), with one log line naming what was changed.
+//
+// A write the store refuses is tried once more; if that fails too, the log says "progress could not
+// be saved" and LastSaveFailed() is true until a later save succeeds (the program exits non-zero when
+// its last save failed).
 
 #include <string>
 
@@ -25,9 +32,14 @@ public:
     void TryLoadLocalData();
     void TrySaveLocalData();
 
+    // Copies the stored string under "LocalData.<reason>.<ticks>" and returns that key ("" on failure,
+    // also when nothing is stored).
+    static std::string Backup(const char* reason);
+    // The most recent save of this run was refused (after its retry).
+    static bool LastSaveFailed() { return s_lastSaveFailed; }
+
 private:
-    // Copies the stored string under "LocalData.<reason>.<ticks>" and returns that key ("" on failure).
-    std::string Backup(const char* reason);
+    static inline bool s_lastSaveFailed = false;
     platform::Subscriptions _subscriptions;
 };
 

@@ -1,5 +1,7 @@
 #include "economy/CoinsSystem.h"
 
+#include <fmt/format.h>
+
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameServices.h"
@@ -37,9 +39,14 @@ void CoinsSystem::ChangeVisibleAmount(int delta) {
 }
 
 std::string CoinsSystem::AddCoins() {
+    // The reply tells what the balance really gained: less than asked at the limit of an int.
+    const int before = Datas::Local().coins;
     Events::Coins.ChangeAmount.Raise(kCommandCoins);
-    Events::Coins.ChangeVisibleAmount.Raise(kCommandCoins);
-    return kCommandReply;
+    const int applied = Datas::Local().coins - before;
+    if (applied > 0) Events::Coins.ChangeVisibleAmount.Raise(applied);
+    if (applied == kCommandCoins) return kCommandReply;
+    if (applied == 0) return kCommandReplyNone;
+    return fmt::format(kCommandReplyPart, applied);
 }
 
 }  // namespace GAME

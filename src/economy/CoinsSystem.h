@@ -8,7 +8,9 @@
 //   Coins.ChangeAmount(d)        ChangeAmount: coins = max(0, coins + d); Coins.AmountChanged(applied)
 //   Coins.ChangeVisibleAmount(d) ChangeVisibleAmount: the same on coinsVisible; Coins.VisibleAmountChanged
 // Console command "coins" ("Adds 50 coins"): AddCoins raises Coins.ChangeAmount(50), then
-// Coins.ChangeVisibleAmount(50), and returns "50 coins were added!".
+// Coins.ChangeVisibleAmount by what was applied, and returns "50 coins were added!"; when the balance
+// is at the int limit it says what was really added ("7 coins were added (the balance is full)!") or
+// that nothing was.
 //
 // Contracts
 //   - The command is registered once per creation (Awake) with GameServices::console, when there is
@@ -29,6 +31,8 @@ public:
     static constexpr const char* kCommandName = "coins";
     static constexpr const char* kCommandDescription = "Adds 50 coins";
     static constexpr const char* kCommandReply = "50 coins were added!";
+    static constexpr const char* kCommandReplyPart = "{} coins were added (the balance is full)!";
+    static constexpr const char* kCommandReplyNone = "no coins were added: the balance is full";
     static constexpr int kCommandCoins = 50;
 
     void Init();

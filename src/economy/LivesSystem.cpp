@@ -5,6 +5,7 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/LocalDataRanges.h"
 #include "core/GameServices.h"
 #include "core/Settings.h"
 #include "economy/Amounts.h"
@@ -64,9 +65,10 @@ void LivesSystem::Tick() {
     // Without a clock (a scene built without services) no time can be measured: nothing passes.
     const int64_t now = GameServices::clock ? GameServices::clock->NowTicks() : Datas::Local().lives.lastUseTicks;
     const int period = Settings::Lives->secondsForNextLife;
-    int64_t secondsPassed = SecondsBetween(Datas::Local().lives.lastUseTicks, now);
-    // The clock went back (set by hand, or a new time zone): no time has passed since lastUseTicks.
-    if (secondsPassed < 0) secondsPassed = 0;
+    // The clock went back (set by hand, or a new time zone): the refill counts from now, not from a
+    // moment that has not come yet, so the next life takes one period and not the jump as well.
+    ClampToNow(Datas::Local().lives.lastUseTicks, now);
+    const int64_t secondsPassed = SecondsBetween(Datas::Local().lives.lastUseTicks, now);
     // From the timestamp as it was before this tick's refill; after a long absence it would read
     // below 0, which no label should show.
     const int64_t left = static_cast<int64_t>(period) - secondsPassed;

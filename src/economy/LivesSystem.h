@@ -14,8 +14,9 @@
 //
 // Contracts
 //   - The clock is GameServices::clock (local ticks); without one no time passes. Time that runs backwards (clock set back, a
-//     time-zone change) counts as no time: no life is taken, lastUseTicks is kept as saved, and the
-//     refill goes on once the clock has passed it again.
+//     time-zone change) counts as no time: no life is taken, and a lastUseTicks later than now is
+//     brought to now at every tick (ClampToNow, the rule loading applies too), so the next life comes
+//     one period later and not after the jump as well.
 //   - TempData.lives.secondsLeft always lies in 0..secondsForNextLife.
 //   - After game start the visible amount equals the real one, also on a first start whose save
 //     already held lives.

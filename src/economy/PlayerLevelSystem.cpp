@@ -1,6 +1,7 @@
 #include "economy/PlayerLevelSystem.h"
 
 #include "core/Datas.h"
+#include "core/LocalDataRanges.h"
 #include "core/Events.h"
 
 namespace GAME {
@@ -22,7 +23,7 @@ void PlayerLevelSystem::AddExperience() {
 void PlayerLevelSystem::LevelUp() {
     Datas::Local().playerLevel.experience = 0.0f;
     Datas::Temp().playerLevel.visualExperience = 0.0f;
-    Datas::Local().playerLevel.level += 1;
+    Datas::Local().playerLevel.level = CountUp(Datas::Local().playerLevel.level);
     Events::PlayerLevelIncreased.Raise();
 }
 

@@ -1,6 +1,7 @@
 #include "economy/StarsBaseLogicSystem.h"
 
 #include "core/Datas.h"
+#include "core/LocalDataRanges.h"
 #include "core/Events.h"
 #include "core/Settings.h"
 #include "economy/StarsSettings.h"
@@ -28,7 +29,7 @@ void StarsBaseLogicSystem::AddStarsFromMultiplierIncreased() {
 }
 
 void StarsBaseLogicSystem::AddStars(int count) {
-    Datas::Local().starsCount += count;
+    Datas::Local().starsCount = CountUp(Datas::Local().starsCount, count);
     Events::Stars.Added.Raise(count);
 }
 

@@ -1,6 +1,7 @@
 #include "levels/LevelsBaseSystem.h"
 
 #include "core/Datas.h"
+#include "core/LocalDataRanges.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
 #include "items/ItemStates.h"
@@ -38,7 +39,7 @@ platform::Routine LevelsBaseSystem::SkipFrameAndCompleteLevel() {
     _completing = false;
     if (!IsLevelCleared() || !GameStatesSystem::Has(EnumGameState::Running)) co_return;
     Events::Levels.CompleteLevel.Raise();
-    Datas::Local().completeLevelsCount += 1;
+    Datas::Local().completeLevelsCount = CountUp(Datas::Local().completeLevelsCount);
     Events::Levels.LevelCompleted.Raise();
 }
 

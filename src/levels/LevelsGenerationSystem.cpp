@@ -8,6 +8,7 @@
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
+#include "core/SaveLoadLocalDataSystem.h"
 #include "core/Settings.h"
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
@@ -52,8 +53,9 @@ void LevelsGenerationSystem::Generate() {
     auto& saved = Datas::Local().itemPairsToGenerate;
     bool restored = false;
     if (!saved.empty()) {
-        restored = RestoreSavedLevel() > 0;
-        if (!restored) {
+        const int spawned = RestoreSavedLevel();
+        restored = spawned > 0;
+        if (spawned == 0) {
             platform::Log::Warning("the saved level has no item left to spawn; a new level is built");
             saved.clear();
         }
@@ -77,6 +79,14 @@ int LevelsGenerationSystem::RestoreSavedLevel() {
             platform::Log::Warning("saved level: group {} dropped, its model {} is not in the catalogue of {} models",
                                    r.groupId, r.modelId, models.size());
     saved.erase(std::remove_if(saved.begin(), saved.end(), outside), saved.end());
+    if (saved.empty()) return 0;
+    if (const std::string problem = SavedLevelProblem(saved, *Settings::Levels); !problem.empty()) {
+        const std::string kept = SaveLoadLocalDataSystem::Backup("badlevel");
+        platform::Log::Warning("the saved level is not restored ({}); a new level is built; the save is kept as '{}'",
+                               problem, kept.empty() ? "(no copy)" : kept);
+        saved.clear();
+        return -1;
+    }
 
     int itemId = 0;
     for (std::size_t i = 0; i < saved.size(); ++i) {
@@ -87,6 +97,26 @@ int LevelsGenerationSystem::RestoreSavedLevel() {
                                                       record.groupId);
     }
     return itemId;
+}
+
+std::string LevelsGenerationSystem::SavedLevelProblem(const std::vector<ItemPairLocalData>& saved,
+                                                      const LevelsSettings& settings) {
+    int64_t biggest = 0;
+    for (const LevelSettings& entry : settings.levels) {
+        int64_t total = 0;
+        for (const CopiesCount& c : entry.copiesCountList)
+            total += static_cast<int64_t>(std::max(0, c.copies)) * std::max(0, c.count);
+        biggest = std::max(biggest, total);
+    }
+    int64_t items = 0;
+    for (const ItemPairLocalData& r : saved) {
+        if (r.copies <= 0 || r.copies % 2 != 0)
+            return fmt::format("group {} has {} copies, not a positive even number", r.groupId, r.copies);
+        items += r.copies;
+        if (items > biggest)
+            return fmt::format("more than {} items, the most any level entry makes", biggest);
+    }
+    return {};
 }
 
 void LevelsGenerationSystem::GenerateNewLevel(const LevelSettings& entry) {

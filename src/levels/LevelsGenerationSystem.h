@@ -22,6 +22,10 @@
 //   - A saved record whose modelId is outside LevelsSettings.models (a save from an older catalogue)
 //     is dropped with a log line; when nothing of the saved level can be spawned, a new level is built
 //     (an empty box would never be won).
+//   - A saved level is not restored when a group's `copies` is odd or not positive (such a level
+//     cannot be won) or when it holds more items than the biggest level entry makes (a damaged save
+//     would otherwise take all memory or time): one log line, the stored save kept under a backup key
+//     (SaveLoadLocalDataSystem::Backup), and a new level from the same entry.
 //   - Items.Matched: a saved group's `copies` become the number of its items still unmatched in the
 //     box (normally 2 fewer), a group with none left is removed. This follows the pair that was really
 //     matched; looking the group up through lastCatchedItemId drifts from the box when a hint or a
@@ -33,6 +37,7 @@
 //     inside StartLevel reaches the timer and views, which read Running; the walls are in place before
 //     items spawn).
 
+#include <string>
 #include <vector>
 
 #include "core/LocalData.h"
@@ -55,13 +60,15 @@ public:
     void SpawnItem(ItemModelRefs* model, int itemId, int groupId, platform::Vec3 position, platform::Vec3 rotation);
 
     const std::vector<ItemPairLocalData>& LastItems() const { return _lastItems; }
+    // Why a saved level cannot be restored ("" when it can): see the contracts above.
+    static std::string SavedLevelProblem(const std::vector<ItemPairLocalData>& saved, const LevelsSettings& settings);
 
 protected:
     void Subscribe(platform::Subscriptions& s) override;
 
 private:
     void DestroyAllItems();
-    // Spawns the saved level; returns the number of items spawned.
+    // Spawns the saved level; returns the number of items spawned, -1 when it was refused (logged).
     int RestoreSavedLevel();
     void GenerateNewLevel(const LevelSettings& entry);
     // Sets each saved group's copies to its unmatched items in the box (never raising them).

@@ -6,6 +6,7 @@
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/Settings.h"
+#include "platform/services/Log.h"
 #include "rewards/ChestsSettings.h"
 
 namespace GAME {
@@ -47,6 +48,7 @@ int ChestsSystem::VisualProgress(EnumChest chest) {
 }
 
 void ChestsSystem::Subscribe(platform::Subscriptions& s) {
+    s.On<&ChestsSystem::BringProgressIntoRange>(Events::Levels.GameStarted, this);
     s.On<&ChestsSystem::ChangeProgress>(Events::Chests.ChangeProgress, this);
     s.On<&ChestsSystem::ChangeVisualProgress>(Events::Chests.ChangeVisualProgress, this);
     s.On<&ChestsSystem::AddStarsChestProgressOnLevelComplete>(Events::Levels.CompleteLevel, this);
@@ -71,6 +73,18 @@ void ChestsSystem::ChangeVisualProgress(EnumChest chest, int delta) {
     const int applied = next - entry.visualProgress;
     entry.visualProgress = next;
     Events::Chests.VisualProgressChanged.Raise(chest, applied);
+}
+
+void ChestsSystem::BringProgressIntoRange() {
+    for (ChestLocalData& entry : Datas::Local().chests) {
+        const ChestSettings* settings = FindChestSettings(*Settings::Chests, entry.chest);
+        if (!settings || settings->maxProgress <= 0) continue;
+        const int cap = static_cast<int>(std::min<long long>(INT_MAX, 1LL * kMaxFullChests * settings->maxProgress));
+        if (entry.progress <= cap) continue;
+        platform::Log::Warning("saved chest progress {} is more than {} full chests; brought to {}", entry.progress,
+                               kMaxFullChests, cap);
+        entry.progress = cap;
+    }
 }
 
 void ChestsSystem::AddStarsChestProgressOnLevelComplete() {

@@ -6,6 +6,9 @@
 //   Chests.ChangeProgress(c, d)        real progress = max(0, old + d); Chests.ProgressChanged(c, applied)
 //   Chests.ChangeVisualProgress(c, d)  visual progress likewise, kept within 0..real progress;
 //                                      Chests.VisualProgressChanged(c, applied)
+//   Levels.GameStarted                 BringProgressIntoRange: a saved progress above kMaxFullChests
+//                                      full chests (a damaged save) is brought down to that, with a log
+//                                      line; registered before ChestsProgressViewsSystem, which copies it
 //   Levels.CompleteLevel               the level's stars (LocalData.starsCount, when not 0) to the stars chest
 //   PlayerLevelIncreased               1 to the levels chest
 //   Chests.GiveReward(c)               pays coins, lives (real amounts only) and hints (real and visible),
@@ -33,6 +36,10 @@ public:
     void AddStarsChestProgressOnLevelComplete();
     void AddLevelsChestProgress();
     void GiveReward(EnumChest chest);
+    void BringProgressIntoRange();
+
+    // More unclaimed chests than play could pile up; a save beyond it would pay out for days.
+    static constexpr int kMaxFullChests = 10;
 
     // Readers: a chest without an entry has progress 0.
     static int Progress(EnumChest chest);

@@ -179,11 +179,12 @@ TEST(LevelFlow, RunningOutOfTimeCostsALifeWhichTheClockGivesBackWhileTheGameIsCl
     EXPECT_EQ(Datas::Local().lives.livesCount, kMaxLives - 1);
     EXPECT_EQ(Datas::Local().lives.lastUseTicks, failedAt) << "the refill period starts at the failure";
 
-    // Closed for a while with the device clock set back: nothing is taken.
+    // Closed for a while with the device clock set back: nothing is taken, and the refill counts from
+    // now rather than from a moment still to come.
     h.clock.Set(failedAt - 2 * platform::kTicksPerHour);
     h.Relaunch();
     EXPECT_EQ(Datas::Local().lives.livesCount, kMaxLives - 1);
-    EXPECT_EQ(Datas::Local().lives.lastUseTicks, failedAt);
+    EXPECT_EQ(Datas::Local().lives.lastUseTicks, failedAt - 2 * platform::kTicksPerHour);
     EXPECT_EQ(Datas::Temp().lives.secondsLeft, kRefillSeconds);
     EXPECT_EQ(Refs::LivesView->timeLeftText->text, "30:00");
 

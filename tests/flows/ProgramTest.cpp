@@ -82,6 +82,24 @@ TEST_F(ProgramTest, BadOptionValuesGetOneLineAndExitCodeTwo) {
     EXPECT_FALSE(fs::exists(dir / "data" / "save.db")) << "a refused command line touches no save";
 }
 
+// Faults: an empty path meant the default (a test run wrote into the player's own save), --json
+// without --autoplay did nothing, numbers too large for their option got a parser's message.
+TEST_F(ProgramTest, EmptyPathsJsonWithoutAutoplayAndOutOfRangeNumbersAreRefusedInOneLine) {
+    // Should a refusal fail, the default save is the test's own.
+    const std::string env = "XDG_DATA_HOME=" + (dir / "xdg").string() + " ";
+    const std::string data = " " + DataDir();
+    for (const std::string& args : {std::string("--data-dir ''"), "--content ''" + data, "--shots ''" + data,
+                                   "--json" + data, "--autoplay 99999999999" + data, "--seed 99999999999" + data,
+                                   "--seed -1" + data, "--frames 99999999999999999999" + data}) {
+        const RunResult r = Pairdrop("--headless --frames 1 " + args, PAIRDROP_BINARY, env);
+        EXPECT_EQ(r.exitCode, 2) << args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+        EXPECT_LT(r.err.size(), 200u) << args << ": one short line: " << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "xdg")) << "no run fell back to the default save";
+    EXPECT_FALSE(fs::exists(dir / "data" / "save.db")) << "a refused command line touches no save";
+}
+
 TEST_F(ProgramTest, AGarbageSaveIsSurvivedAndKept) {
     {
         std::string error;
@@ -103,6 +121,39 @@ TEST_F(ProgramTest, AGarbageSaveIsSurvivedAndKept) {
     for (const std::string& key : store->Keys())
         if (key != "LocalData" && store->Get(key) == "{\"coins\": \"lots\", garbage") ++kept;
     EXPECT_EQ(kept, 1);
+}
+
+TEST_F(ProgramTest, ADamagedSaveFileIsMovedAsideAndTheGamePlaysOnAFreshOne) {
+    fs::create_directories(dir / "data");
+    std::string bytes(8192, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 11);
+    {
+        std::ofstream(dir / "data" / "save.db", std::ios::binary) << bytes;
+    }
+    const RunResult run = Pairdrop("--headless --frames 3 " + DataDir());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("moved to"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "data"))
+        if (entry.path().filename().string().rfind("save.db.damaged.", 0) == 0) {
+            ++aside;
+            EXPECT_TRUE(ReadFile(entry.path()) == bytes) << "kept as it was";
+        }
+    EXPECT_EQ(aside, 1);
+    const RunResult print = Pairdrop("--print-save " + DataDir());
+    ASSERT_EQ(print.exitCode, 0) << print.err;
+    EXPECT_EQ(nlohmann::json::parse(print.out).at("sessionsCount"), 1);
+}
+
+TEST_F(ProgramTest, ASaveThatCannotBeWrittenIsToldAndTheProgramExitsFour) {
+    const std::string full = std::string("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 LD_PRELOAD=") +
+                             PAIRDROP_SLOWIO + " PAIRDROP_SLOW_IO_US=0 PAIRDROP_IO_FULL_WAL=1 ";
+    const RunResult run = Pairdrop("--headless --frames 3 " + DataDir(), PAIRDROP_BINARY, full);
+    EXPECT_EQ(run.exitCode, 4) << run.err;
+    EXPECT_NE(run.err.find("progress could not be saved"), std::string::npos) << run.err;
+    const RunResult again = Pairdrop("--headless --frames 3 " + DataDir());
+    EXPECT_EQ(again.exitCode, 0) << "with room on the disk again the save goes through: " << again.err;
 }
 
 TEST_F(ProgramTest, TheBotPlaysTheTutorialThenLevelsAndTheSaveCountsItsWins) {

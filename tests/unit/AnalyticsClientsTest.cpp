@@ -100,6 +100,9 @@ TEST(AnalyticsClients, TheSecondaryCheckAnswersFromAnotherThread) {
 
 TEST(AnalyticsClients, TheAttributionAndSocialClientsLogOneLineAndNeverTheKey) {
     LogCapture log;
+    // Their line is developer detail (a debug line): an ordinary start stays quiet.
+    const platform::LogLevel before = platform::Log::MinLevel();
+    platform::Log::SetMinLevel(platform::LogLevel::Debug);
     platform::LocalAttributionClient attribution;
     attribution.SetDevKey("s3cret-key");
     attribution.Init("s3cret-key", "AnalyticsClients");
@@ -109,6 +112,7 @@ TEST(AnalyticsClients, TheAttributionAndSocialClientsLogOneLineAndNeverTheKey) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].find("s3cret"), std::string::npos) << log.lines[0];
     EXPECT_FALSE(called) << "a local client shows no screens of its own";
+    platform::Log::SetMinLevel(before);
 }
 
 TEST(BalancingReport, RowsPerLevelWithMediansHintsAndVideosOfTheRunningLevelAndBrokenLinesSkipped) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -153,6 +155,26 @@ TEST_F(CoinsTest, ChangesStopAtZeroAndAnnounceWhatWasApplied) {
         EXPECT_EQ(*c.realAmount, 12);
         EXPECT_EQ(*c.visibleAmount, 4) << "the amounts stay apart";
         EXPECT_EQ(log.real, (Deltas{-30, 12}));
+    }
+}
+
+// Fault: the reply claimed 50 coins whatever the balance could take.
+TEST_F(CoinsTest, TheCoinsCommandRepliesWithWhatWasReallyAdded) {
+    struct Case {
+        int saved;
+        const char* reply;
+        int after;
+    };
+    const Case cases[] = {
+        {0, "50 coins were added!", 50},
+        {INT_MAX - 7, "7 coins were added (the balance is full)!", INT_MAX},
+        {INT_MAX, "no coins were added: the balance is full", INT_MAX},
+    };
+    for (const Case& c : cases) {
+        Start(2, c.saved);
+        EXPECT_EQ(console.Run("coins"), c.reply) << c.saved;
+        EXPECT_EQ(real(), c.after) << c.saved;
+        EXPECT_EQ(visible(), c.after) << c.saved;
     }
 }
 

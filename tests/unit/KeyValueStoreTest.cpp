@@ -480,6 +480,31 @@ TEST(SqliteKeyValueStoreTest, UnusablePlacesGiveAClearErrorAndAreLeftAlone) {
         if (hadFile) {
             EXPECT_TRUE(ReadFile(file) == before) << "the file was changed";
         }
+
+        // The game's open: a damaged file moves aside whole and a fresh save starts; a place that
+        // cannot be used still fails, and nothing is moved.
+        const bool damaged = hadFile && fs::path(dataDir) == dir.Path();
+        std::string notice;
+        error.clear();
+        store = SqliteKeyValueStore::OpenSettingAsideDamaged(dataDir, error, notice);
+        EXPECT_EQ(store != nullptr, damaged) << error;
+        if (!damaged) {
+            EXPECT_TRUE(notice.empty());
+            if (hadFile) {
+                EXPECT_TRUE(ReadFile(file) == before);
+            }
+            continue;
+        }
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->Keys().empty());
+        EXPECT_TRUE(store->Set("k", "v"));
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            if (entry.path().filename().string().rfind("save.db.damaged.", 0) == 0) aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadFile(aside[0]) == before) << "kept byte for byte";
+        EXPECT_NE(notice.find(aside[0].string()), std::string::npos) << notice;
+        EXPECT_EQ(notice.find('\n'), std::string::npos) << "one line";
     }
 }
 

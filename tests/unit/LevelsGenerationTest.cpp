@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ItemsTestWorld.h"
+#include "levels/LevelsGenerationSystem.h"
 #include "platform/services/Log.h"
 #include "harness/Found.h"
 
@@ -194,6 +195,44 @@ TEST_F(LevelsGenerationTest, SavedGroupsOfUnknownModelsAreDroppedWithALogLine) {
     EXPECT_NE(Saved()[0].modelId, size + 3);
     EXPECT_EQ(log.size(), 2u) << "the dropped group and the fresh level";
     platform::Log::ResetSink();
+}
+
+// Fault: a saved level was trusted for its size and its copies (memory, minutes of spawning, or a
+// level that cannot be won).
+TEST_F(LevelsGenerationTest, ASavedLevelThatNoEntryCouldMakeIsReplacedByANewOneFromTheSameEntry) {
+    GAME::Settings::Levels = &w.content.levels;
+    int biggest = 0;
+    for (const auto& entry : w.content.levels.levels) {
+        int total = 0;
+        for (const auto& c : entry.copiesCountList) total += c.copies * c.count;
+        biggest = std::max(biggest, total);
+    }
+    Pairs tooMany;
+    for (int g = 0; g < biggest / 2 + 1; ++g) tooMany.emplace_back(5, g, 2);
+    const std::pair<const char*, Pairs> cases[] = {
+        {"odd copies", Pairs{{5, 0, 2}, {9, 1, 3}}},
+        {"no copies", Pairs{{5, 0, 0}}},
+        {"negative copies", Pairs{{5, 0, -2}}},
+        {"one huge group", Pairs{{5, 0, 1000000}}},
+        {"more groups than any level", tooMany},
+    };
+    for (const auto& [name, saved] : cases) {
+        std::vector<std::string> log;
+        platform::Log::SetSink([&log](platform::LogLevel, std::string_view m) { log.emplace_back(m); });
+        Datas::Local().completeLevelsCount = 1;
+        Saved() = saved;
+        Start();
+        platform::Log::ResetSink();
+        const auto& entry = w.content.levels.levels[1];
+        int total = 0;
+        for (const auto& c : entry.copiesCountList) total += c.copies * c.count;
+        EXPECT_EQ(Items().size(), static_cast<std::size_t>(total)) << name << ": a new level of entry 1";
+        EXPECT_NE(Saved(), saved) << name;
+        ASSERT_EQ(log.size(), 1u) << name;
+        EXPECT_NE(log[0].find("not restored"), std::string::npos) << log[0];
+        EXPECT_EQ(GAME::LevelsGenerationSystem::SavedLevelProblem(saved, w.content.levels).empty(), false) << name;
+    }
+    EXPECT_TRUE(GAME::LevelsGenerationSystem::SavedLevelProblem(Pairs{{5, 0, 2}, {9, 1, 4}}, w.content.levels).empty());
 }
 
 TEST_F(LevelsGenerationTest, FailContinueRestartAndQuitMoveTheSavedGroupsAsALevelGoes) {

@@ -216,7 +216,7 @@ TEST_F(LivesTest, AfterTwoAndAHalfPeriodsTheNextLifeFollowsHalfAPeriodLater) {
     EXPECT_EQ(lives(), 5);
 }
 
-TEST_F(LivesTest, AClockSetBackTakesNoLivesAndKeepsTheTimestamp) {
+TEST_F(LivesTest, AClockSetBackTakesNoLivesAndTheNextLifeComesOnePeriodFromNow) {
     struct Case {
         const char* what;
         int64_t back;
@@ -232,19 +232,22 @@ TEST_F(LivesTest, AClockSetBackTakesNoLivesAndKeepsTheTimestamp) {
         Start(2, 3, kNow);  // a life was just paid
         Views::Show(EnumView::TopMenu);
         AmountLog log;
-        clock.Set(kNow - c.back);
+        const int64_t back = kNow - c.back;
+        clock.Set(back);
         GameSeconds(2);
         EXPECT_EQ(lives(), 3);
         EXPECT_TRUE(log.real.empty());
         EXPECT_TRUE(log.visible.empty());
-        EXPECT_EQ(lastUse(), kNow) << "the saved ticks are kept as they are";
+        EXPECT_EQ(lastUse(), back) << "a timestamp in the future is brought to now";
         EXPECT_EQ(secondsLeft(), kPeriod) << "no time has passed since the period began";
         EXPECT_EQ(TimeLabel(), "30:00");
-        // Once the clock is past the timestamp again the period runs on from it.
-        clock.Set(kNow + kPeriodTicks - kTicksPerSecond);
+        // One period after the new now, not after the jump and a period.
+        clock.Set(back + kPeriodTicks - 2 * kTicksPerSecond);
+        Seconds(1);
+        EXPECT_EQ(lives(), 3);
         Seconds(1);
         EXPECT_EQ(lives(), 4);
-        EXPECT_EQ(lastUse(), kNow + kPeriodTicks);
+        EXPECT_EQ(lastUse(), back + kPeriodTicks);
         Views::Hide(EnumView::TopMenu);
     }
 }

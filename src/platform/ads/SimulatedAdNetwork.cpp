@@ -137,7 +137,10 @@ std::string SimulatedAdNetwork::Status() const {
 }
 
 std::string SimulatedAdNetwork::Command(std::string_view args) {
-    const auto [what, rest] = FirstWord(args);
+    // Named views rather than a structured binding: clang 14 (the fuzz build) cannot capture those.
+    const std::pair<std::string_view, std::string_view> words = FirstWord(args);
+    const std::string_view what = words.first;
+    const std::string_view rest = words.second;
     const std::string usage =
         "usage: ads fill on|off | fail-display [on|off] | close-early [on|off] | never-hide [on|off] | slow "
         "SECONDS | status";

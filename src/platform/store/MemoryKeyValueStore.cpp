@@ -4,9 +4,14 @@
 
 namespace platform {
 
-bool MemoryKeyValueStore::CanWrite(const char* operation, std::string_view key) const {
+bool MemoryKeyValueStore::CanWrite(const char* operation, std::string_view key) {
     if (!IsValidKey(key)) {
         Log::Warning("store: {} refused: the key contains a NUL byte", operation);
+        return false;
+    }
+    if (_failNext > 0) {
+        --_failNext;
+        Log::Error("store: {} '{}' failed: this write is set to fail", operation, key);
         return false;
     }
     if (_failWrites) {

@@ -4,6 +4,7 @@
 //
 // SetFailWrites(true) makes Set, Delete and Copy fail (false and a log line) without changing
 // anything, so tests can drive the game's "could not save" paths. Reads keep working.
+// FailNextWrites(n) does the same for the next n writes only (a passing failure).
 
 #include <map>
 #include <optional>
@@ -25,14 +26,16 @@ public:
     std::vector<std::string> Keys() override;
 
     void SetFailWrites(bool fail) { _failWrites = fail; }
+    void FailNextWrites(int count) { _failNext = count; }
     bool IsFailingWrites() const { return _failWrites; }
     std::size_t Count() const { return _values.size(); }
 
 private:
-    bool CanWrite(const char* operation, std::string_view key) const;
+    bool CanWrite(const char* operation, std::string_view key);
 
     std::map<std::string, std::string, std::less<>> _values;  // std::less<> finds by string_view
     bool _failWrites = false;
+    int _failNext = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 #include <system_error>
 
@@ -64,8 +65,12 @@ int Run(sqlite3* db, const char* sql, std::string* firstRow = nullptr) {
 }  // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesystem::path& dataDir,
-                                                               std::string& error) {
+                                                               std::string& error, bool* damaged) {
     namespace fs = std::filesystem;
+    if (damaged != nullptr) *damaged = false;
+    const auto markDamaged = [damaged] {
+        if (damaged != nullptr) *damaged = true;
+    };
     if (dataDir.empty()) {
         error = "no data directory given for the save file";
         return nullptr;
@@ -95,6 +100,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](std::string_view what) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) markDamaged();
         error = fmt::format("the save file '{}' {}: {}", path.string(), what,
                             db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
@@ -104,31 +111,16 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    // Durability: a rollback journal with synchronous=FULL. A commit is on disk when Set returns (even
-    // across power loss), and a write cut short by a kill leaves a hot journal that the next open rolls
-    // back, so the previous value survives whole. WAL would write less per commit, but saves are rare
-    // (pause, quit, level end), so the extra sync costs nothing a player notices; in exchange the save
-    // is one file at rest (no -wal/-shm beside it to be lost by a copy or a backup tool) and no shared
-    // memory is needed, which some phone storage lacks. The mode is set explicitly because a file
-    // switched to WAL elsewhere would otherwise stay WAL.
-    std::string mode;
-    rc = Run(db, "PRAGMA journal_mode=DELETE", &mode);  // the first read of the file: NOTADB shows here
-    if (rc != SQLITE_OK) return fail("is not a usable database");
-    if (mode != "delete") {
-        error = fmt::format("the save file '{}' cannot use a rollback journal (journal mode is '{}')",
-                            path.string(), mode);
-        sqlite3_close_v2(db);
-        return nullptr;
-    }
-    if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail("cannot be configured");
     if (sqlite3_db_readonly(db, "main") == 1) {
         error = fmt::format("the save file '{}' is read-only", path.string());
         sqlite3_close_v2(db);
         return nullptr;
     }
     std::string check;
-    if ((rc = Run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail("cannot be checked");
+    // The first read of the file: NOTADB shows here.
+    if ((rc = Run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail("is not a usable database");
     if (check != "ok") {
+        markDamaged();
         error = fmt::format("the save file '{}' is damaged: {}", path.string(), check);
         sqlite3_close_v2(db);
         return nullptr;
@@ -141,14 +133,69 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::filesy
     if (schema.empty()) {
         if ((rc = Run(db, kCreateTable)) != SQLITE_OK) return fail("cannot be set up");
     } else if (schema != kCreateTable) {
+        markDamaged();
         error =
             fmt::format("the save file '{}' holds a table 'kv' of another shape: {}", path.string(), schema);
         sqlite3_close_v2(db);
         return nullptr;
     }
 
+    // Only a file found to be ours is switched (the switch rewrites its header).
+    // Durability: a write-ahead log with synchronous=NORMAL. The game saves during play (after each
+    // level result, purchase and chest claim), so a commit must be cheap: in WAL mode it appends the
+    // changed pages to save.db-wal and syncs only at checkpoints. A process killed at any moment
+    // (also inside a commit) leaves the last committed value whole: an unfinished frame in the log is
+    // ignored on the next open. A power cut may lose the last commits, never the file. The mode is
+    // set explicitly, since a file is opened in the mode it was left in.
+    std::string mode;
+    rc = Run(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail("is not a usable database");
+    if (mode != "wal") {
+        error = fmt::format("the save file '{}' cannot use a write-ahead log (journal mode is '{}')",
+                            path.string(), mode);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    if ((rc = Run(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail("cannot be configured");
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(db, path));
     if (!store->Prepare(error)) return nullptr;
+    return store;
+}
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenSettingAsideDamaged(
+    const std::filesystem::path& dataDir, std::string& error, std::string& notice) {
+    namespace fs = std::filesystem;
+    notice.clear();
+    bool damaged = false;
+    std::unique_ptr<SqliteKeyValueStore> store = Open(dataDir, error, &damaged);
+    if (store || !damaged) return store;
+
+    // The damaged file and its journals move aside under one name; nothing is deleted.
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const fs::path path = dataDir / kFileName;
+    fs::path aside = dataDir / fmt::format("{}.damaged.{}", kFileName, stamp);
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = dataDir / fmt::format("{}.damaged.{}-{}", kFileName, stamp, n);
+    const std::string reason = error;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        error = fmt::format("{}; it could not be moved aside: {}", reason, ec.message());
+        return nullptr;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path side = path;
+        side += suffix;
+        if (!fs::exists(side, ec)) continue;
+        fs::path sideAside = aside;
+        sideAside += suffix;
+        fs::rename(side, sideAside, ec);
+    }
+    store = Open(dataDir, error);
+    if (store) notice = fmt::format("{}; it was moved to '{}' and a fresh save was started", reason, aside.string());
     return store;
 }
 

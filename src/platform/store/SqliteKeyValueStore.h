@@ -7,8 +7,10 @@
 //     directory that cannot be made or written, a save.db that is not an SQLite database, is damaged,
 //     is read-only, or holds a `kv` table of another shape gives null and one clear message naming
 //     the path. Open never deletes, moves or rewrites an existing file it cannot use.
-//   - Every write is one transaction, committed and synced before the call returns; a process killed
-//     during a write leaves the previous value whole (see the pragmas in the .cpp).
+//   - Every write is one transaction, committed before the call returns: a process killed after it
+//     returned keeps the value, one killed during it keeps the previous value whole. The file is kept
+//     in WAL mode (save.db-wal and save.db-shm beside it while open), synced at checkpoints: a
+//     power cut may lose the latest commits but never damages the file (see the pragmas in the .cpp).
 //   - Values go in and out through bound parameters only; no SQL is ever built from keys or values.
 //   - Another process holding a lock is waited for up to kBusyTimeoutMs before a call fails.
 //   - One connection, main thread only. Do not carry an open store across fork().
@@ -32,8 +34,15 @@ public:
     static constexpr const char* kFileName = "save.db";
     static constexpr int kBusyTimeoutMs = 2000;
 
-    static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& dataDir,
-                                                     std::string& error);
+    // `damaged` (when given) tells a file that is damaged or not ours (not a database, a failed
+    // check, a kv table of another shape) from a place that cannot be used (rights, a directory).
+    static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& dataDir, std::string& error,
+                                                     bool* damaged = nullptr);
+    // Open, but a damaged save.db (and its -wal/-shm/-journal) is renamed to
+    // "save.db.damaged.<UTC time>" and a fresh store is opened; `notice` then says so in one line.
+    // The damaged file is never deleted; a place that cannot be used still fails as in Open.
+    static std::unique_ptr<SqliteKeyValueStore> OpenSettingAsideDamaged(const std::filesystem::path& dataDir,
+                                                                        std::string& error, std::string& notice);
     ~SqliteKeyValueStore() override;
 
     std::optional<std::string> Get(std::string_view key) override;
