@@ -27,6 +27,8 @@ bool BenchLevel::Prepare(int items, std::string& error) {
     return true;
 }
 
-BenchLevel::~BenchLevel() { GAME::GameServices::Reset(); }
+BenchLevel::~BenchLevel() {
+    GAME::GameServices::Reset();
+}
 
 }  // namespace bench

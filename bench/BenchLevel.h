@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "scenes/Content.h"
 #include "platform/services/Clock.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "scenes/Content.h"
 
 namespace bench {
 

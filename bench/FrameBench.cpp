@@ -14,7 +14,6 @@
 
 #include "AllocCounter.h"
 #include "BenchLevel.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameServices.h"
@@ -29,6 +28,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
 namespace {

@@ -19,15 +19,14 @@
 #include <GL/glew.h>
 
 #include <chrono>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "BenchLevel.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameServices.h"
@@ -46,6 +45,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/Random.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldRendering.h"
 
@@ -126,8 +126,8 @@ void RenderFrameItems(benchmark::State& state) {
         int64_t frames = 0;
         for (auto _ : state) {
             t += kFrame;
-            const platform::Vec3 p =
-                cam->WorldToScreenPoint(platform::Vec3(1.8f * std::sin(t * 1.7f), 0.0f, 1.5f * std::cos(t * 1.3f)));
+            const platform::Vec3 p = cam->WorldToScreenPoint(
+                platform::Vec3(1.8f * std::sin(t * 1.7f), 0.0f, 1.5f * std::cos(t * 1.3f)));
             platform::Input::SetPointer({p.x, p.y}, true);
             engine->Tick(kFrame);
 

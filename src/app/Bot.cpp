@@ -14,6 +14,7 @@
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
+#include "core/Settings.h"
 #include "core/Views.h"
 #include "economy/GetMoreBtnRefs.h"
 #include "economy/GetMoreHintsViewRefs.h"
@@ -28,6 +29,7 @@
 #include "levels/LobbyRefs.h"
 #include "levels/PauseViewRefs.h"
 #include "levels/TimeIsUpViewRefs.h"
+#include "levels/TopMenuViewRefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Camera.h"
 #include "platform/input/Input.h"
@@ -42,11 +44,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ViewPanel.h"
 #include "rewards/ChestsRefs.h"
-#include "core/Settings.h"
 #include "rewards/ChestsSettings.h"
 #include "rewards/ChestsSystem.h"
 #include "rewards/RewardViewRefs.h"
-#include "levels/TopMenuViewRefs.h"
 #include "sideviews/RateUsViewRefs.h"
 #include "sideviews/SettingsViewRefs.h"
 
@@ -58,14 +58,15 @@ using platform::Vec2;
 using platform::Vec3;
 using S = EnumItemState;
 
-
 ItemRefs* SceneItem(int id) {
     for (ItemRefs* r : Refs::Items)
         if (r && r->id == id) return r;
     return nullptr;
 }
 
-Vec3 ItemPosition(const ItemRefs& item) { return item.GetObject().transform.GetPosition(); }
+Vec3 ItemPosition(const ItemRefs& item) {
+    return item.GetObject().transform.GetPosition();
+}
 
 Vec2 ToScreen(const Vec3& world) {
     const platform::Camera* cam = platform::Camera::Main();
@@ -78,7 +79,8 @@ bool ButtonUsable(const platform::Button* b) {
 }
 
 Vec2 ButtonCenter(const platform::Button& b) {
-    if (const auto* rect = b.GetObject().GetComponent<platform::RectTransform>()) return rect->GetScreenRect().Center();
+    if (const auto* rect = b.GetObject().GetComponent<platform::RectTransform>())
+        return rect->GetScreenRect().Center();
     const Vec3 p = b.GetObject().transform.GetPosition();
     return {p.x, p.y};
 }
@@ -89,10 +91,11 @@ bool Debug() {
 }
 
 constexpr double kStallSeconds = 90.0;  // nothing happened for this long: the bot is stuck
-constexpr double kWaitForVideoSeconds = 30.0;  // out of lives with nothing to pay: how long a video may take to load
-constexpr double kAdNeverCameSeconds = 5.0;    // a video asked for that is not on screen by then never comes
+constexpr double kWaitForVideoSeconds =
+    30.0;  // out of lives with nothing to pay: how long a video may take to load
+constexpr double kAdNeverCameSeconds = 5.0;  // a video asked for that is not on screen by then never comes
 constexpr double kAdLongestSeconds = 120.0;
-constexpr int kAdTriesInARow = 3;               // failed videos in a row before the bot stops asking for one
+constexpr int kAdTriesInARow = 3;  // failed videos in a row before the bot stops asking for one
 
 }  // namespace
 
@@ -176,7 +179,8 @@ bool Bot::LateInLevel() {
 bool Bot::Dawdling() {
     if (_dawdled || _current.tutorial || _current.level % 5 != 0) return false;
     if (LateInLevel()) _dawdled = true;
-    if (!_dawdled) _lastProgress = platform::Time::GameTime();  // standing still on purpose is not being stuck
+    if (!_dawdled)
+        _lastProgress = platform::Time::GameTime();  // standing still on purpose is not being stuck
     return !_dawdled;
 }
 
@@ -204,10 +208,12 @@ bool Bot::TryUseHint() {
     return true;
 }
 
-bool Bot::WatchOrBuy(const GetMoreBtnRefs* byAd, const GetMoreBtnRefs* byPurchase, bool mayWatch, bool mayBuy) {
+bool Bot::WatchOrBuy(const GetMoreBtnRefs* byAd, const GetMoreBtnRefs* byPurchase, bool mayWatch,
+                     bool mayBuy) {
     // The video button is there only while a video is ready; the coin button is dimmed while the
     // coins shown cannot pay.
-    if (mayWatch && _adFailsInARow < kAdTriesInARow && byAd && byAd->GetObject().IsActiveInHierarchy() && ButtonUsable(byAd->btn)) {
+    if (mayWatch && _adFailsInARow < kAdTriesInARow && byAd && byAd->GetObject().IsActiveInHierarchy() &&
+        ButtonUsable(byAd->btn)) {
         _adAsked = true;
         _adOnScreen = false;
         _watchVideoOnce = false;
@@ -238,15 +244,19 @@ bool Bot::HandleOffers() {
                 return true;
             }
         }
-        if (ButtonUsable(o.closeBtn)) Tap(o.closeBtn);
-        else WaitFrames(6);
+        if (ButtonUsable(o.closeBtn))
+            Tap(o.closeBtn);
+        else
+            WaitFrames(6);
         return true;
     }
     if (Views::IsActive(V::GetMoreHints) && Refs::GetMoreHintsView) {
         const GetMoreHintsViewRefs& o = *Refs::GetMoreHintsView;
         if (WatchOrBuy(o.getMoreBtnByAd, o.getMoreBtnByPurchase, true, true)) return true;
-        if (ButtonUsable(o.closeBtn)) Tap(o.closeBtn);
-        else WaitFrames(6);
+        if (ButtonUsable(o.closeBtn))
+            Tap(o.closeBtn);
+        else
+            WaitFrames(6);
         return true;
     }
     if (Views::IsActive(V::TimeIsUp) && Refs::TimeIsUpView) {
@@ -256,8 +266,10 @@ bool Bot::HandleOffers() {
         const bool mayWatch = !_failingOnPurpose && (level % 3 != 2 || _watchVideoOnce);
         const bool mayBuy = !_failingOnPurpose && level % 3 == 1;
         if (WatchOrBuy(o.getMoreBtnByAd, o.getMoreBtnByPurchase, mayWatch, mayBuy)) return true;
-        if (ButtonUsable(o.closeBtn)) Tap(o.closeBtn);
-        else WaitFrames(6);
+        if (ButtonUsable(o.closeBtn))
+            Tap(o.closeBtn);
+        else
+            WaitFrames(6);
         return true;
     }
     if (Views::IsActive(V::Pause) && Refs::PauseView) {
@@ -282,7 +294,8 @@ bool Bot::TryPause() {
 
 bool Bot::TryOpenLivesOffer() {
     // Back from a lost level, with a life short and its clock running: the offer has most to show.
-    if (!_livesOfferOnce || _levelsFailed == 0 || !Refs::LivesView || !ButtonUsable(Refs::LivesView->btn)) return false;
+    if (!_livesOfferOnce || _levelsFailed == 0 || !Refs::LivesView || !ButtonUsable(Refs::LivesView->btn))
+        return false;
     _livesOfferOnce = false;
     Tap(Refs::LivesView->btn);
     return true;
@@ -306,10 +319,13 @@ void Bot::FinishLevel(bool won) {
 }
 
 int Bot::Won() const {
-    return static_cast<int>(std::count_if(_records.begin(), _records.end(), [](const auto& r) { return r.won; }));
+    return static_cast<int>(
+        std::count_if(_records.begin(), _records.end(), [](const auto& r) { return r.won; }));
 }
 
-int Bot::Failed() const { return static_cast<int>(_records.size()) - Won(); }
+int Bot::Failed() const {
+    return static_cast<int>(_records.size()) - Won();
+}
 
 void Bot::WaitFrames(int frames) {
     for (int i = 0; i < frames; ++i) _plan.push_back({_lastPointer, false});
@@ -349,7 +365,7 @@ bool Bot::FindPressPoint(int itemId, Vec2& out) const {
     const ItemRefs* item = SceneItem(itemId);
     if (!item) return false;
     const Vec3 c = ItemPosition(*item);
-    static const Vec3 offsets[] = {{0, 0, 0},     {0.15f, 0, 0}, {-0.15f, 0, 0}, {0, 0, 0.15f},
+    static const Vec3 offsets[] = {{0, 0, 0},      {0.15f, 0, 0}, {-0.15f, 0, 0},    {0, 0, 0.15f},
                                    {0, 0, -0.15f}, {0, 0.2f, 0},  {0.25f, 0, 0.25f}, {-0.25f, 0, -0.25f}};
     for (const Vec3& o : offsets) {
         const Vec2 p = ToScreen(c + o);
@@ -431,8 +447,10 @@ void Bot::Decide() {
     if (Datas::Local().lives.livesCount > 0) _noLifeSince = -1.0;
     // A video covers the screen: watch it to its end, then close it.
     if (const AdVideoCardRefs* card = Refs::AdVideoCard; card && card->view && card->view->IsShown()) {
-        if (ButtonUsable(card->closeBtn)) Tap(card->closeBtn);
-        else WaitFrames(6);
+        if (ButtonUsable(card->closeBtn))
+            Tap(card->closeBtn);
+        else
+            WaitFrames(6);
         return;
     }
     if (WaitingForAd()) {
@@ -446,7 +464,8 @@ void Bot::Decide() {
     }
     if (AnswerRatePrompt()) return;
     if (HandleOffers()) return;
-    if (Views::IsActive(V::LevelFailed) && Refs::LevelFailedView && ButtonUsable(Refs::LevelFailedView->lobbyBtn)) {
+    if (Views::IsActive(V::LevelFailed) && Refs::LevelFailedView &&
+        ButtonUsable(Refs::LevelFailedView->lobbyBtn)) {
         Tap(Refs::LevelFailedView->lobbyBtn);  // home, like a player; play again from the lobby
         return;
     }
@@ -509,14 +528,19 @@ bool Bot::OpenChests() {
         const RewardViewRefs& r = *Refs::RewardView;
         // Each button only once its panel is fully up; meanwhile the chest shakes and bursts.
         const auto ready = [](const platform::ViewPanel* panel, const platform::Button* b) {
-            return panel && panel->IsShown() && !panel->IsAnimating() && ButtonUsable(b) && b->IsInteractable();
+            return panel && panel->IsShown() && !panel->IsAnimating() && ButtonUsable(b) &&
+                   b->IsInteractable();
         };
-        if (ready(r.claimBtnView, r.claimButton)) Tap(r.claimButton);
-        else if (ready(r.openBtnView, r.openBtn)) Tap(r.openBtn);
-        else WaitFrames(6);
+        if (ready(r.claimBtnView, r.claimButton))
+            Tap(r.claimButton);
+        else if (ready(r.openBtnView, r.openBtn))
+            Tap(r.openBtn);
+        else
+            WaitFrames(6);
         return true;
     }
-    if (!Views::IsActive(EnumView::Lobby) || !Refs::Chests || !Refs::Lobby || !Refs::Lobby->view) return false;
+    if (!Views::IsActive(EnumView::Lobby) || !Refs::Chests || !Refs::Lobby || !Refs::Lobby->view)
+        return false;
     if (Refs::Lobby->view->IsAnimating()) {  // look at the lobby once it is up, as a person would
         WaitFrames(6);
         return true;
@@ -531,7 +555,8 @@ bool Bot::OpenChests() {
     // A chest that is full but whose icons are still flying in: watch them land, then open it.
     if (Settings::Chests) {
         for (const ChestSettings& c : Settings::Chests->chestSettingsList) {
-            if (ChestsSystem::Progress(c.chest) >= c.maxProgress && ChestsSystem::VisualProgress(c.chest) < c.maxProgress) {
+            if (ChestsSystem::Progress(c.chest) >= c.maxProgress &&
+                ChestsSystem::VisualProgress(c.chest) < c.maxProgress) {
                 WaitFrames(6);
                 return true;
             }
@@ -585,8 +610,10 @@ bool Bot::VisitSettings() {
     if (!r || !Refs::TopMenuView) return false;
     if (!Views::IsActive(EnumView::Settings)) {
         if (!SettingsDue() || !Views::IsActive(EnumView::Lobby)) return false;
-        if (Refs::Lobby && Refs::Lobby->view && Refs::Lobby->view->IsAnimating()) return false;  // chests wait too
-        if (!LobbySettled() || !ConfettiDown()) {  // a person lets the icons land and the confetti settle first
+        if (Refs::Lobby && Refs::Lobby->view && Refs::Lobby->view->IsAnimating())
+            return false;  // chests wait too
+        if (!LobbySettled() ||
+            !ConfettiDown()) {  // a person lets the icons land and the confetti settle first
             WaitFrames(6);
             return true;
         }
@@ -633,12 +660,13 @@ std::string Bot::TextReport() const {
     std::string out;
     for (const auto& r : _records)
         out += fmt::format("level {:>3}{}: {:6} in {:6.1f} s, {} matches, {} kicks\n", r.level,
-                           r.tutorial ? " (tutorial)" : "", r.won ? "won" : "failed", r.seconds, r.matches, r.kicks);
+                           r.tutorial ? " (tutorial)" : "", r.won ? "won" : "failed", r.seconds, r.matches,
+                           r.kicks);
     out += fmt::format("won {}, failed {}, lives left {}", Won(), Failed(), Datas::Local().lives.livesCount);
-    out += fmt::format(", chests opened {}, rate answers {}, settings changes {}", _chestsOpened, _rateAnswers,
-                       _settingsChanges);
-    out += fmt::format(", videos watched {} (failed {}), bought {}, pauses {}, levels failed {}", _adsWatched, _adsFailed,
-                       _offersBought, _pauses, _levelsFailed);
+    out += fmt::format(", chests opened {}, rate answers {}, settings changes {}", _chestsOpened,
+                       _rateAnswers, _settingsChanges);
+    out += fmt::format(", videos watched {} (failed {}), bought {}, pauses {}, levels failed {}", _adsWatched,
+                       _adsFailed, _offersBought, _pauses, _levelsFailed);
     if (!_stopReason.empty()) out += fmt::format(" (stopped: {})", _stopReason);
     return out + "\n";
 }

@@ -168,16 +168,16 @@ private:
     int _settingsStep = 0;               // within a visit: 0 open, 1 off, 2 on, 3 close
     // Offers, videos and pause.
     bool _showcase = false;
-    bool _pauseOnce = false;       // showcase: pause on the first ordinary level
-    bool _failOnce = false;        // showcase: let the first ordinary level run out of time
+    bool _pauseOnce = false;  // showcase: pause on the first ordinary level
+    bool _failOnce = false;   // showcase: let the first ordinary level run out of time
     bool _failingOnPurpose = false;
     bool _livesOfferOnce = false;  // showcase: look at the lives offer in the lobby
     bool _hintsOfferOnce = false;  // showcase: spend the hints, then open the hints offer
     bool _pausedThisLevel = false;
     bool _hintsOfferThisLevel = false;
-    bool _adAsked = false;     // a video was asked for and its end is awaited
-    bool _adOnScreen = false;  // ... and it came on screen
-    double _adAskedAt = 0.0;   // real time
+    bool _adAsked = false;       // a video was asked for and its end is awaited
+    bool _adOnScreen = false;    // ... and it came on screen
+    double _adAskedAt = 0.0;     // real time
     double _noLifeSince = -1.0;  // real time since the bot has been out of lives with nothing to pay
     int _adsWatched = 0;
     int _adsFailed = 0;

@@ -43,10 +43,13 @@ platform::FrameStart GameWindow::BotFrame(int64_t frame) const {
 
 void GameWindow::AfterTick(float seconds) {
     if (_backend.DrawsThisFrame() && platform::Input::GetKeyDown(platform::Key::F12)) {
-        const std::filesystem::path dir = _options.shotsDir.empty() ? std::filesystem::path(".") : _options.shotsDir;
+        const std::filesystem::path dir =
+            _options.shotsDir.empty() ? std::filesystem::path(".") : _options.shotsDir;
         const std::filesystem::path path = dir / ("screenshot-" + std::to_string(++_f12Count) + ".png");
-        if (_renderer.SaveScreenshot(path.string())) platform::Log::Info("screenshot: " + path.string());
-        else platform::Log::Error("cannot write the screenshot " + path.string());
+        if (_renderer.SaveScreenshot(path.string()))
+            platform::Log::Info("screenshot: " + path.string());
+        else
+            platform::Log::Error("cannot write the screenshot " + path.string());
     }
     if (_shots) _shots->AfterFrame(seconds);
 }

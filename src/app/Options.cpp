@@ -38,7 +38,9 @@ CLI::Validator WholeNumber(long long min, long long max, const std::string& what
 // An empty path would quietly mean the default (a test run wrote into the player's own save).
 CLI::Validator NonEmptyPath(const std::string& what) {
     return CLI::Validator(
-        [what](std::string& value) -> std::string { return value.empty() ? "expected " + what + ", got ''" : ""; },
+        [what](std::string& value) -> std::string {
+            return value.empty() ? "expected " + what + ", got ''" : "";
+        },
         "DIR");
 }
 
@@ -60,7 +62,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     app.add_flag("--headless", opt.headless, "Run without a window");
     app.add_option("--frames", opt.frames, "Quit after N frames (the quit saves the game)")
         ->check(WholeNumber(0, INT64_MAX, "a number of frames"));
-    app.add_option("--data-dir", opt.dataDir, "Where the save (save.db) lives [default: $XDG_DATA_HOME/pairdrop]")
+    app.add_option("--data-dir", opt.dataDir,
+                   "Where the save (save.db) lives [default: $XDG_DATA_HOME/pairdrop]")
         ->check(NonEmptyPath("a directory for the save"));
     app.add_option("--seed", opt.seed, "Seed of the shared random generator, for repeatable runs")
         ->check(WholeNumber(0, UINT32_MAX, "a seed"));
@@ -72,31 +75,38 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     CLI::Option* autoplay =
         app.add_option("--autoplay", opt.autoplay, "Let the bot play N levels from where the save stands")
             ->check(WholeNumber(1, INT_MAX, "a number of levels"));
-    app.add_flag("--json", opt.json,
-                 "With --autoplay: print the report as one JSON object (alone on stdout; --console replies go to "
-                 "stderr)")
+    app.add_flag(
+           "--json", opt.json,
+           "With --autoplay: print the report as one JSON object (alone on stdout; --console replies go to "
+           "stderr)")
         ->needs(autoplay);
     app.add_option("--window", opt.window, "Window size in pixels, WxH [default: 9:19.5 fitting the monitor]")
         ->check(CLI::Validator(
             [](std::string& value) -> std::string {
                 int w = 0, h = 0;
-                return ParseWindowSize(value, w, h) ? "" : "expected WxH (e.g. 540x1170, sides 64..16384), got '" + value + "'";
+                return ParseWindowSize(value, w, h)
+                           ? ""
+                           : "expected WxH (e.g. 540x1170, sides 64..16384), got '" + value + "'";
             },
             "WxH"));
-    app.add_option("--console", opt.console,
-                   "Run a developer console command once the game has started, printing its reply (repeatable; "
-                   "\"help\" lists them)")
+    app.add_option(
+           "--console", opt.console,
+           "Run a developer console command once the game has started, printing its reply (repeatable; "
+           "\"help\" lists them)")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--shots", opt.shotsDir, "Write screenshots of the named moments (lobby.png, ...) into DIR")
+    app.add_option("--shots", opt.shotsDir,
+                   "Write screenshots of the named moments (lobby.png, ...) into DIR")
         ->check(NonEmptyPath("a directory for the screenshots"));
     app.add_option("--report", opt.reportDir,
                    "Print the balancing table (per level: starts, wins, fails, exits, median seconds, hints, "
                    "videos) from the analytics reports of data directory DIR and exit")
         ->check(NonEmptyPath("a data directory to report on"));
-    app.add_flag("--fast-shots", opt.fastShots,
-                 "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
-    app.add_flag("--verbose", opt.verbose, "Also log debug lines: each sound and track played, each haptic pulse");
+    app.add_flag(
+        "--fast-shots", opt.fastShots,
+        "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
+    app.add_flag("--verbose", opt.verbose,
+                 "Also log debug lines: each sound and track played, each haptic pulse");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -17,7 +17,9 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 
 int PlayBot(const Options& opt, platform::Engine& engine, GameRuntime& runtime, platform::Backend& backend,
             FrameHooks& hooks, std::ostream& report) {
@@ -34,7 +36,8 @@ int PlayBot(const Options& opt, platform::Engine& engine, GameRuntime& runtime, 
     backend.Run(
         engine, loop,
         [&](int64_t frame) {
-            if (bot.IsDone() && !(hooks.ShotsPending() && graceFrames-- > 0)) return platform::FrameStart::Stop;
+            if (bot.IsDone() && !(hooks.ShotsPending() && graceFrames-- > 0))
+                return platform::FrameStart::Stop;
             const platform::FrameStart start = hooks.BotFrame(frame);
             if (!hooks.HoldsBot()) bot.Step();
             return start;

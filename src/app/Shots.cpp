@@ -7,20 +7,20 @@
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
-#include "items/HoleRefs.h"
-#include "levels/TutorialViewRefs.h"
 #include "core/Settings.h"
 #include "core/Views.h"
+#include "items/HoleRefs.h"
+#include "levels/TutorialViewRefs.h"
+#include "platform/object/GameObject.h"
 #include "rewards/ChestsRefs.h"
 #include "rewards/ChestsSettings.h"
 #include "rewards/ChestsSystem.h"
-#include "platform/object/GameObject.h"
 
-#include "platform/ui/Graphic.h"
 #include "platform/engine/Engine.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Graphic.h"
 #include "sideviews/FPSDisplay.h"
 
 namespace GAME {
@@ -41,7 +41,9 @@ Shots::Shots(std::filesystem::path directory, platform::Engine& engine, platform
     _subscriptions.On<&Shots::OnAdDisplayed>(Events::Ads.Displayed, this);
 }
 
-Shots::~Shots() { _subscriptions.Clear(); }
+Shots::~Shots() {
+    _subscriptions.Clear();
+}
 
 void Shots::Schedule(const char* name, float delay, Wait wait, float timeout, bool holdBot) {
     if (std::find(_written.begin(), _written.end(), name) != _written.end()) return;
@@ -56,7 +58,7 @@ bool Shots::Ready(const Pending& p) const {
     if (p.wait == Wait::ChestFull) return ChestFullOnScreen();
     if (p.wait == Wait::HandVisible) {
         const platform::Image* image = Refs::TutorialView ? Refs::TutorialView->handImage : nullptr;
-            return image && image->GetObject().IsActiveInHierarchy() && image->EffectiveAlpha() > 0.9f;
+        return image && image->GetObject().IsActiveInHierarchy() && image->EffectiveAlpha() > 0.9f;
     }
     // Doors: open when the left door has slid away from where it was at the match.
     if (!Refs::Hole || !Refs::Hole->leftDoor) return true;
@@ -69,17 +71,36 @@ void Shots::OnShow(EnumView view) {
             Schedule("lobby", 0.6f, Wait::Time, 0.0f, true);
             TryScheduleChestFull(true);  // this handler may run before the list of views has the lobby
             break;
-        case EnumView::Tutorial: Schedule("tutorial", 0.3f, Wait::HandVisible, 4.0f, true); break;
-        case EnumView::LevelComplete: Schedule("level-complete", 0.35f); break;
+        case EnumView::Tutorial:
+            Schedule("tutorial", 0.3f, Wait::HandVisible, 4.0f, true);
+            break;
+        case EnumView::LevelComplete:
+            Schedule("level-complete", 0.35f);
+            break;
         // Pop-ups the bot answers at once: it waits until they are taken.
-        case EnumView::LevelFailed: Schedule("level-failed", 0.4f, Wait::Time, 0.0f, true); break;
-        case EnumView::TimeIsUp: Schedule("time-is-up", 0.4f, Wait::Time, 0.0f, true); break;
-        case EnumView::Pause: Schedule("pause", 0.4f, Wait::Time, 0.0f, true); break;
-        case EnumView::GetMoreLives: Schedule("get-more-lives", 0.4f, Wait::Time, 0.0f, true); break;
-        case EnumView::GetMoreHints: Schedule("get-more-hints", 0.4f, Wait::Time, 0.0f, true); break;
-        case EnumView::Settings: Schedule("settings", 0.5f, Wait::Time, 0.0f, true); break;
-        case EnumView::RateUs: Schedule("rate-us", 0.5f, Wait::Time, 0.0f, true); break;
-        default: break;
+        case EnumView::LevelFailed:
+            Schedule("level-failed", 0.4f, Wait::Time, 0.0f, true);
+            break;
+        case EnumView::TimeIsUp:
+            Schedule("time-is-up", 0.4f, Wait::Time, 0.0f, true);
+            break;
+        case EnumView::Pause:
+            Schedule("pause", 0.4f, Wait::Time, 0.0f, true);
+            break;
+        case EnumView::GetMoreLives:
+            Schedule("get-more-lives", 0.4f, Wait::Time, 0.0f, true);
+            break;
+        case EnumView::GetMoreHints:
+            Schedule("get-more-hints", 0.4f, Wait::Time, 0.0f, true);
+            break;
+        case EnumView::Settings:
+            Schedule("settings", 0.5f, Wait::Time, 0.0f, true);
+            break;
+        case EnumView::RateUs:
+            Schedule("rate-us", 0.5f, Wait::Time, 0.0f, true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -132,7 +153,9 @@ bool Shots::ChestFullOnScreen() {
 
 void Shots::TryScheduleChestFull(bool lobbyShowing) {
     // From the data, not the widget: this may run before the widget is redrawn.
-    if (!Settings::Chests || !(lobbyShowing || Views::IsActive(EnumView::Lobby)) || Views::IsActive(EnumView::Reward)) return;
+    if (!Settings::Chests || !(lobbyShowing || Views::IsActive(EnumView::Lobby)) ||
+        Views::IsActive(EnumView::Reward))
+        return;
     for (const ChestSettings& c : Settings::Chests->chestSettingsList)
         if (ChestsSystem::VisualProgress(c.chest) >= c.maxProgress) {
             // The lobby's show animation ends and the pill's glow is up; the bot waits (it would open it).
@@ -141,7 +164,9 @@ void Shots::TryScheduleChestFull(bool lobbyShowing) {
         }
 }
 
-void Shots::OnChestProgress(EnumChest /*chest*/, int /*delta*/) { TryScheduleChestFull(false); }
+void Shots::OnChestProgress(EnumChest /*chest*/, int /*delta*/) {
+    TryScheduleChestFull(false);
+}
 
 void Shots::OnChestExploded() {
     // The burst is under way and the lines and claim have faded in.
@@ -150,7 +175,8 @@ void Shots::OnChestExploded() {
 
 void Shots::OnCollectStuff(EnumStuff stuff, int count) {
     // The claim's coins and lives: a few icons have left the zone, none has landed yet.
-    if (count > 0 && (stuff == EnumStuff::CoinsAtLobby || stuff == EnumStuff::Lives)) Schedule("collect", 0.45f, Wait::Time, 0.0f, true);
+    if (count > 0 && (stuff == EnumStuff::CoinsAtLobby || stuff == EnumStuff::Lives))
+        Schedule("collect", 0.45f, Wait::Time, 0.0f, true);
 }
 
 void Shots::OnAdDisplayed(bool displayed) {
@@ -165,16 +191,20 @@ bool Shots::HoldsBot() const {
 bool Shots::DueWithin(float seconds) const {
     return std::any_of(_pending.begin(), _pending.end(),
                        [&](const Pending& p) { return p.remaining <= seconds && p.wait == Wait::Time; }) ||
-           std::any_of(_pending.begin(), _pending.end(), [](const Pending& p) { return p.wait != Wait::Time; });
+           std::any_of(_pending.begin(), _pending.end(),
+                       [](const Pending& p) { return p.wait != Wait::Time; });
 }
 
 void Shots::AfterFrame(float seconds) {
     for (size_t i = 0; i < _pending.size();) {
         Pending& p = _pending[i];
-        if (p.remaining > 0.0f) p.remaining -= seconds;
-        else p.timeout -= seconds;
+        if (p.remaining > 0.0f)
+            p.remaining -= seconds;
+        else
+            p.timeout -= seconds;
         if (p.wait == Wait::ChestFull && p.remaining <= 0.0f && p.timeout <= 0.0f && !ChestFullOnScreen()) {
-            _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(i));  // it went: no picture of something else
+            _pending.erase(_pending.begin() +
+                           static_cast<std::ptrdiff_t>(i));  // it went: no picture of something else
             continue;
         }
         if (Ready(p)) {

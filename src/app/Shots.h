@@ -73,7 +73,8 @@ private:
         float timeout;
         bool holdBot;  // the bot waits until this shot is written (it would leave the moment at once)
     };
-    void Schedule(const char* name, float delay, Wait wait = Wait::Time, float timeout = 0.0f, bool holdBot = false);
+    void Schedule(const char* name, float delay, Wait wait = Wait::Time, float timeout = 0.0f,
+                  bool holdBot = false);
     bool Ready(const Pending& p) const;
     void OnShow(EnumView view);
     void OnLevelGenerated();

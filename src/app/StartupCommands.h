@@ -25,8 +25,8 @@ public:
     std::ostream* out = nullptr;
 
     // An object that survives scene loads, holding the runner; nothing when `commands` is empty.
-    static void Create(platform::Engine& engine, platform::DevConsole& console, const std::vector<std::string>& commands,
-                       std::ostream& out);
+    static void Create(platform::Engine& engine, platform::DevConsole& console,
+                       const std::vector<std::string>& commands, std::ostream& out);
 
     void Update() override;
 

@@ -60,8 +60,12 @@ int PrintSave(platform::KeyValueStore& store, const std::filesystem::path& dataD
 }
 
 // The analytics reports of a data directory.
-std::filesystem::path PrimaryReports(const std::filesystem::path& dataDir) { return dataDir / "analytics" / "primary.jsonl"; }
-std::filesystem::path SecondaryReports(const std::filesystem::path& dataDir) { return dataDir / "analytics" / "secondary.jsonl"; }
+std::filesystem::path PrimaryReports(const std::filesystem::path& dataDir) {
+    return dataDir / "analytics" / "primary.jsonl";
+}
+std::filesystem::path SecondaryReports(const std::filesystem::path& dataDir) {
+    return dataDir / "analytics" / "secondary.jsonl";
+}
 
 int PrintReport(const std::filesystem::path& dataDir) {
     const std::filesystem::path file = PrimaryReports(dataDir);
@@ -93,7 +97,8 @@ int main(int argc, char** argv) {
 
     if (!opt.reportDir.empty()) return PrintReport(opt.reportDir);
 
-    const std::filesystem::path dataDir = opt.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(opt.dataDir);
+    const std::filesystem::path dataDir =
+        opt.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(opt.dataDir);
     std::string error;
     std::string notice;
     std::unique_ptr<platform::SqliteKeyValueStore> store =
@@ -158,8 +163,9 @@ int main(int argc, char** argv) {
     GAME::GameServices::clock = &clock;
     GAME::GameServices::console = &console;
     // Desktop, web and headless have no advertising SDK: our simulated network stands behind the client.
-    platform::SimulatedAdNetwork ads(platform::SimulatedAdConfig{content.ads.simulatedLoadSeconds, content.ads.simulatedFillRate,
-                                                                 content.ads.videoSeconds, opt.seed.value_or(1u)});
+    platform::SimulatedAdNetwork ads(
+        platform::SimulatedAdConfig{content.ads.simulatedLoadSeconds, content.ads.simulatedFillRate,
+                                    content.ads.videoSeconds, opt.seed.value_or(1u)});
     GAME::GameServices::ads = &ads;
     GAME::GameServices::simulatedAds = &ads;
     // Our analytics clients keep every report on this machine, in the data directory.

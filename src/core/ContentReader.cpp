@@ -38,7 +38,8 @@ bool CheckDurations(const std::string& file, std::span<const std::pair<const cha
                     std::string& error) {
     for (const auto& [name, value] : durations)
         if (!(value >= 0.0f))
-            return ContentFail(error, fmt::format("{}: {}: a duration cannot be negative (got {})", file, name, value));
+            return ContentFail(
+                error, fmt::format("{}: {}: a duration cannot be negative (got {})", file, name, value));
     return true;
 }
 

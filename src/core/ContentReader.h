@@ -6,10 +6,10 @@
 // A record is made readable by a free function in its namespace:
 //   template <class V> void VisitFields(DevSettings& s, V& v) { v("dataVersion", s.dataVersion); ... }
 
-#include <filesystem>
 #include <cstdint>
-#include <string>
+#include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -100,11 +100,12 @@ private:
     }
     // Enums by member name where the enum offers ParseEnum(name, value), else by integer.
     template <class T>
-        requires std::is_enum_v<T>
+    requires std::is_enum_v<T>
     void Read(const nlohmann::json& j, T& v) {
-        if constexpr (requires(std::string_view n, T& t) { ParseEnum(n, t); }) {
+        if constexpr (requires(std::string_view n, T & t) { ParseEnum(n, t); }) {
             if (j.is_string()) {
-                if (!ParseEnum(j.get<std::string>(), v)) Fail("", "unknown name '" + j.get<std::string>() + "'");
+                if (!ParseEnum(j.get<std::string>(), v))
+                    Fail("", "unknown name '" + j.get<std::string>() + "'");
                 return;
             }
         }
@@ -114,8 +115,9 @@ private:
     }
     // A nested record with its own VisitFields.
     template <class T>
-        requires(std::is_class_v<T> && requires(T& t, ContentReader& r) { VisitFields(t, r); })
-    void Read(const nlohmann::json& j, T& v) {
+    requires(std::is_class_v<T>&& requires(T& t, ContentReader& r) {
+        VisitFields(t, r);
+    }) void Read(const nlohmann::json& j, T& v) {
         if (!j.is_object()) return Fail("", "expected an object");
         _stack.push_back(&j);
         VisitFields(v, *this);
@@ -158,23 +160,28 @@ bool ReadContentRecord(const nlohmann::json& json, const std::string& where, T& 
 }
 
 template <class T>
-bool ReadContentFile(const std::filesystem::path& file, const std::string& where, T& out, std::string& error) {
+bool ReadContentFile(const std::filesystem::path& file, const std::string& where, T& out,
+                     std::string& error) {
     nlohmann::json json;
     return ReadContentJson(file, where, json, error) && ReadContentRecord(json, where, out, error);
 }
 
 // A settings asset is content/settings/<name>.json; messages name it so.
-inline std::string SettingsAssetName(std::string_view name) { return "content/settings/" + std::string(name) + ".json"; }
+inline std::string SettingsAssetName(std::string_view name) {
+    return "content/settings/" + std::string(name) + ".json";
+}
 
 template <class T>
-bool ReadSettingsAsset(const std::filesystem::path& contentDirectory, std::string_view name, T& out, std::string& error) {
-    return ReadContentFile(contentDirectory / "settings" / (std::string(name) + ".json"), SettingsAssetName(name), out, error);
+bool ReadSettingsAsset(const std::filesystem::path& contentDirectory, std::string_view name, T& out,
+                       std::string& error) {
+    return ReadContentFile(contentDirectory / "settings" / (std::string(name) + ".json"),
+                           SettingsAssetName(name), out, error);
 }
 
 // Reads a settings asset and runs its checks; `out` changes only when both pass.
 template <class T>
-bool LoadCheckedSettings(const std::filesystem::path& contentDirectory, std::string_view name, T& out, std::string& error,
-                         bool (*check)(const T&, std::string&)) {
+bool LoadCheckedSettings(const std::filesystem::path& contentDirectory, std::string_view name, T& out,
+                         std::string& error, bool (*check)(const T&, std::string&)) {
     T value{};
     if (!ReadSettingsAsset(contentDirectory, name, value, error) || !check(value, error)) return false;
     out = std::move(value);

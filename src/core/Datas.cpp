@@ -24,7 +24,9 @@ TempData& Datas::Temp() {
     return _instance->tempData;
 }
 
-bool Datas::Exists() { return _instance != nullptr; }
+bool Datas::Exists() {
+    return _instance != nullptr;
+}
 
 void Datas::Awake() {
     _instance = this;

@@ -139,108 +139,174 @@ inline constexpr int kEnumTrackCount = 4;
 
 constexpr const char* ToString(EnumScene value) {
     switch (value) {
-        case EnumScene::None: return "None";
-        case EnumScene::Preload: return "Preload";
-        case EnumScene::Game: return "Game";
+        case EnumScene::None:
+            return "None";
+        case EnumScene::Preload:
+            return "Preload";
+        case EnumScene::Game:
+            return "Game";
     }
     return "";
 }
 
 constexpr const char* ToString(EnumView value) {
     switch (value) {
-        case EnumView::None: return "None";
-        case EnumView::LevelComplete: return "LevelComplete";
-        case EnumView::RateUs: return "RateUs";
-        case EnumView::StarsMultiplierProgress: return "StarsMultiplierProgress";
-        case EnumView::Lobby: return "Lobby";
-        case EnumView::Pause: return "Pause";
-        case EnumView::PauseBtn: return "PauseBtn";
-        case EnumView::Stars: return "Stars";
-        case EnumView::Timer: return "Timer";
-        case EnumView::LevelFailed: return "LevelFailed";
-        case EnumView::TopMenu: return "TopMenu";
-        case EnumView::Lives: return "Lives";
-        case EnumView::BottomMenu: return "BottomMenu";
-        case EnumView::StarsChest: return "StarsChest";
-        case EnumView::CoinsAtLobby: return "CoinsAtLobby";
-        case EnumView::LevelsChest: return "LevelsChest";
-        case EnumView::Reward: return "Reward";
-        case EnumView::PlayerLevel: return "PlayerLevel";
-        case EnumView::GetMoreLives: return "GetMoreLives";
-        case EnumView::TimeIsUp: return "TimeIsUp";
-        case EnumView::Settings: return "Settings";
-        case EnumView::Hints: return "Hints";
-        case EnumView::GetMoreHints: return "GetMoreHints";
-        case EnumView::CoinsAtLevel: return "CoinsAtLevel";
-        case EnumView::Tutorial: return "Tutorial";
+        case EnumView::None:
+            return "None";
+        case EnumView::LevelComplete:
+            return "LevelComplete";
+        case EnumView::RateUs:
+            return "RateUs";
+        case EnumView::StarsMultiplierProgress:
+            return "StarsMultiplierProgress";
+        case EnumView::Lobby:
+            return "Lobby";
+        case EnumView::Pause:
+            return "Pause";
+        case EnumView::PauseBtn:
+            return "PauseBtn";
+        case EnumView::Stars:
+            return "Stars";
+        case EnumView::Timer:
+            return "Timer";
+        case EnumView::LevelFailed:
+            return "LevelFailed";
+        case EnumView::TopMenu:
+            return "TopMenu";
+        case EnumView::Lives:
+            return "Lives";
+        case EnumView::BottomMenu:
+            return "BottomMenu";
+        case EnumView::StarsChest:
+            return "StarsChest";
+        case EnumView::CoinsAtLobby:
+            return "CoinsAtLobby";
+        case EnumView::LevelsChest:
+            return "LevelsChest";
+        case EnumView::Reward:
+            return "Reward";
+        case EnumView::PlayerLevel:
+            return "PlayerLevel";
+        case EnumView::GetMoreLives:
+            return "GetMoreLives";
+        case EnumView::TimeIsUp:
+            return "TimeIsUp";
+        case EnumView::Settings:
+            return "Settings";
+        case EnumView::Hints:
+            return "Hints";
+        case EnumView::GetMoreHints:
+            return "GetMoreHints";
+        case EnumView::CoinsAtLevel:
+            return "CoinsAtLevel";
+        case EnumView::Tutorial:
+            return "Tutorial";
     }
     return "";
 }
 
 constexpr const char* ToString(EnumGameState value) {
     switch (value) {
-        case EnumGameState::None: return "None";
-        case EnumGameState::Lobby: return "Lobby";
-        case EnumGameState::Running: return "Running";
-        case EnumGameState::Paused: return "Paused";
-        case EnumGameState::LevelComplete: return "LevelComplete";
-        case EnumGameState::LevelFailed: return "LevelFailed";
-        case EnumGameState::Tutorial: return "Tutorial";
+        case EnumGameState::None:
+            return "None";
+        case EnumGameState::Lobby:
+            return "Lobby";
+        case EnumGameState::Running:
+            return "Running";
+        case EnumGameState::Paused:
+            return "Paused";
+        case EnumGameState::LevelComplete:
+            return "LevelComplete";
+        case EnumGameState::LevelFailed:
+            return "LevelFailed";
+        case EnumGameState::Tutorial:
+            return "Tutorial";
     }
     return "";
 }
 
 constexpr const char* ToString(EnumAdType value) {
     switch (value) {
-        case EnumAdType::None: return "None";
-        case EnumAdType::Rewarded: return "Rewarded";
+        case EnumAdType::None:
+            return "None";
+        case EnumAdType::Rewarded:
+            return "Rewarded";
     }
     return "";
 }
 
 constexpr const char* ToString(EnumAdPlacementType value) {
     switch (value) {
-        case EnumAdPlacementType::None: return "None";
-        case EnumAdPlacementType::Hints: return "Hints";
-        case EnumAdPlacementType::Lives: return "Lives";
-        case EnumAdPlacementType::Time: return "Time";
+        case EnumAdPlacementType::None:
+            return "None";
+        case EnumAdPlacementType::Hints:
+            return "Hints";
+        case EnumAdPlacementType::Lives:
+            return "Lives";
+        case EnumAdPlacementType::Time:
+            return "Time";
     }
     return "";
 }
 
 constexpr const char* ToString(EnumTrack value) {
     switch (value) {
-        case EnumTrack::None: return "None";
-        case EnumTrack::GameBackgroundTest: return "GameBackgroundTest";
-        case EnumTrack::Lobby: return "Lobby";
-        case EnumTrack::Level: return "Level";
+        case EnumTrack::None:
+            return "None";
+        case EnumTrack::GameBackgroundTest:
+            return "GameBackgroundTest";
+        case EnumTrack::Lobby:
+            return "Lobby";
+        case EnumTrack::Level:
+            return "Level";
     }
     return "";
 }
 
 constexpr const char* ToString(EnumSound value) {
     switch (value) {
-        case EnumSound::None: return "None";
-        case EnumSound::AttackTest: return "AttackTest";
-        case EnumSound::Grab: return "Grab";
-        case EnumSound::Drop: return "Drop";
-        case EnumSound::HoleLand: return "HoleLand";
-        case EnumSound::Doors: return "Doors";
-        case EnumSound::Match: return "Match";
-        case EnumSound::MatchCombo2: return "MatchCombo2";
-        case EnumSound::MatchCombo3: return "MatchCombo3";
-        case EnumSound::MatchCombo4: return "MatchCombo4";
-        case EnumSound::MatchCombo5: return "MatchCombo5";
-        case EnumSound::StarLand: return "StarLand";
-        case EnumSound::CoinsLand: return "CoinsLand";
-        case EnumSound::Click: return "Click";
-        case EnumSound::PopupOpen: return "PopupOpen";
-        case EnumSound::PopupClose: return "PopupClose";
-        case EnumSound::TimerTick: return "TimerTick";
-        case EnumSound::LevelComplete: return "LevelComplete";
-        case EnumSound::LevelFailed: return "LevelFailed";
-        case EnumSound::ChestOpen: return "ChestOpen";
-        case EnumSound::RewardClaim: return "RewardClaim";
+        case EnumSound::None:
+            return "None";
+        case EnumSound::AttackTest:
+            return "AttackTest";
+        case EnumSound::Grab:
+            return "Grab";
+        case EnumSound::Drop:
+            return "Drop";
+        case EnumSound::HoleLand:
+            return "HoleLand";
+        case EnumSound::Doors:
+            return "Doors";
+        case EnumSound::Match:
+            return "Match";
+        case EnumSound::MatchCombo2:
+            return "MatchCombo2";
+        case EnumSound::MatchCombo3:
+            return "MatchCombo3";
+        case EnumSound::MatchCombo4:
+            return "MatchCombo4";
+        case EnumSound::MatchCombo5:
+            return "MatchCombo5";
+        case EnumSound::StarLand:
+            return "StarLand";
+        case EnumSound::CoinsLand:
+            return "CoinsLand";
+        case EnumSound::Click:
+            return "Click";
+        case EnumSound::PopupOpen:
+            return "PopupOpen";
+        case EnumSound::PopupClose:
+            return "PopupClose";
+        case EnumSound::TimerTick:
+            return "TimerTick";
+        case EnumSound::LevelComplete:
+            return "LevelComplete";
+        case EnumSound::LevelFailed:
+            return "LevelFailed";
+        case EnumSound::ChestOpen:
+            return "ChestOpen";
+        case EnumSound::RewardClaim:
+            return "RewardClaim";
     }
     return "";
 }

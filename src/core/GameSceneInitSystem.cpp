@@ -1,9 +1,9 @@
 #include "core/GameSceneInitSystem.h"
 
 #include "core/Datas.h"
-#include "core/LocalDataRanges.h"
 #include "core/Events.h"
 #include "core/GameTimeStops.h"
+#include "core/LocalDataRanges.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 

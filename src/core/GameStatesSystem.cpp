@@ -18,7 +18,8 @@ void GameStatesSystem::ChangeGameStates(std::span<const EnumGameState> statesToA
     auto& states = Datas::Temp().gameStates;
     for (EnumGameState s : statesToAdd)
         if (std::find(states.begin(), states.end(), s) == states.end()) states.push_back(s);
-    for (EnumGameState s : statesToRemove) states.erase(std::remove(states.begin(), states.end(), s), states.end());
+    for (EnumGameState s : statesToRemove)
+        states.erase(std::remove(states.begin(), states.end(), s), states.end());
     Events::GameStates.Changed.Raise();
 }
 

@@ -11,13 +11,17 @@ void LoadRestartSceneSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&LoadRestartSceneSystem::RestartScene>(Events::RestartScene, this);
 }
 
-void LoadRestartSceneSystem::LoadScene(EnumScene scene) { GetObject().GetEngine().LoadScene(ToString(scene)); }
+void LoadRestartSceneSystem::LoadScene(EnumScene scene) {
+    GetObject().GetEngine().LoadScene(ToString(scene));
+}
 
 void LoadRestartSceneSystem::RestartScene() {
     platform::Engine& engine = GetObject().GetEngine();
     engine.LoadScene(engine.ActiveSceneName());
 }
 
-void DontDestroy::Awake() { GetObject().DontDestroyOnLoad(); }
+void DontDestroy::Awake() {
+    GetObject().DontDestroyOnLoad();
+}
 
 }  // namespace GAME

@@ -38,7 +38,7 @@ struct ChestLocalData {
 };
 
 struct PlayerLevelLocalData {
-    int level = 0;           // shown as level + 1
+    int level = 0;            // shown as level + 1
     float experience = 0.0f;  // towards the next level, percent 0-100
 
     bool operator==(const PlayerLevelLocalData&) const = default;
@@ -50,7 +50,8 @@ struct ItemPairLocalData {
     int copies = 0;   // items of that model still to be placed
 
     ItemPairLocalData() = default;
-    ItemPairLocalData(int model, int group, int copyCount) : modelId(model), groupId(group), copies(copyCount) {}
+    ItemPairLocalData(int model, int group, int copyCount)
+        : modelId(model), groupId(group), copies(copyCount) {}
 
     bool operator==(const ItemPairLocalData&) const = default;
 };
@@ -68,11 +69,11 @@ struct LocalData {
     int sessionsCount = 0;        // 1 means the very first start
     int completeLevelsCount = 0;  // the current level number is this + 1
     LivesLocalData lives;
-    int coins = 0;                        // never below 0
-    std::vector<ChestLocalData> chests;   // an entry appears when a chest first progresses
+    int coins = 0;                       // never below 0
+    std::vector<ChestLocalData> chests;  // an entry appears when a chest first progresses
     PlayerLevelLocalData playerLevel;
     bool isVibrationsDisabled = false;
-    int hints = 0;                                     // never below 0
+    int hints = 0;                                       // never below 0
     std::vector<ItemPairLocalData> itemPairsToGenerate;  // the unfinished level's remaining groups
     int starsCount = 0;
     int timerSeconds = 0;  // seconds left on the level timer

@@ -86,17 +86,19 @@ constexpr bool IsMember(EnumChest value) {
     switch (value) {
         case EnumChest::None:
         case EnumChest::Stars:
-        case EnumChest::Levels: return true;
+        case EnumChest::Levels:
+            return true;
     }
     return false;
 }
-constexpr const char* EnumName(EnumChest) { return "EnumChest"; }
+constexpr const char* EnumName(EnumChest) {
+    return "EnumChest";
+}
 
 template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
-
 
 // ---------------------------------------------------------------------------------------------------
 // Writing
@@ -111,7 +113,8 @@ double FloatForJson(float value) {
     double shortest = 0.0;
     std::from_chars(buffer, written.ptr, shortest);
     float back = 0.0f;
-    const bool exact = platform::NearestFloat(shortest, back) && std::memcmp(&back, &value, sizeof value) == 0;
+    const bool exact =
+        platform::NearestFloat(shortest, back) && std::memcmp(&back, &value, sizeof value) == 0;
     return exact ? shortest : static_cast<double>(value);
 }
 
@@ -211,12 +214,13 @@ bool Read(const Json& json, float& out, const Path& path, std::string& error) {
 }
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 bool Read(const Json& json, T& out, const Path& path, std::string& error) {
     int value = 0;
     if (!Read(json, value, path, error)) return false;
     const T member = static_cast<T>(value);
-    if (!IsMember(member)) return Fail(path, fmt::format("{} is not a member of {}", value, EnumName(member)), error);
+    if (!IsMember(member))
+        return Fail(path, fmt::format("{} is not a member of {}", value, EnumName(member)), error);
     out = member;
     return true;
 }
@@ -225,12 +229,13 @@ template <class T>
 bool Read(const Json& json, std::vector<T>& out, const Path& path, std::string& error);
 
 template <class T>
-    requires std::is_class_v<T>
+requires std::is_class_v<T>
 bool Read(const Json& json, T& out, const Path& path, std::string& error);
 
 class Reader {
 public:
-    Reader(const Json& object, const Path& path, std::string& error) : _object(object), _path(path), _error(error) {}
+    Reader(const Json& object, const Path& path, std::string& error)
+        : _object(object), _path(path), _error(error) {}
 
     template <class T>
     void operator()(const char* key, T& field) {
@@ -264,7 +269,7 @@ bool Read(const Json& json, std::vector<T>& out, const Path& path, std::string& 
 }
 
 template <class T>
-    requires std::is_class_v<T>
+requires std::is_class_v<T>
 bool Read(const Json& json, T& out, const Path& path, std::string& error) {
     if (!json.is_object()) return FailType(path, "an object", json, error);
     Reader reader(json, path, error);
@@ -274,9 +279,13 @@ bool Read(const Json& json, T& out, const Path& path, std::string& error) {
 
 }  // namespace
 
-nlohmann::ordered_json ToJson(const LocalData& data) { return Write(data); }
+nlohmann::ordered_json ToJson(const LocalData& data) {
+    return Write(data);
+}
 
-std::string SerializeLocalData(const LocalData& data) { return ToJson(data).dump(); }
+std::string SerializeLocalData(const LocalData& data) {
+    return ToJson(data).dump();
+}
 
 bool FromJson(const nlohmann::ordered_json& json, LocalData& out, std::string& error) {
     // A temporary, moved in only on success, so a failed read never leaves `out` half filled.

@@ -23,7 +23,9 @@ void SaveLoadLocalDataSystem::Awake() {
 }
 
 // The hub outlives every object: leave nothing behind that points at this one.
-void SaveLoadLocalDataSystem::OnDestroy() { _subscriptions.Clear(); }
+void SaveLoadLocalDataSystem::OnDestroy() {
+    _subscriptions.Clear();
+}
 
 std::string SaveLoadLocalDataSystem::Backup(const char* reason) {
     platform::KeyValueStore* store = GameServices::store;
@@ -59,21 +61,24 @@ void SaveLoadLocalDataSystem::TryLoadLocalData() {
     }
     if (!error.empty()) {
         const std::string kept = Backup("unreadable");
-        platform::Log::Warning("saved game not loaded ({}); starting from the set-up data; the old save is kept as '{}'",
-                               error, kept.empty() ? "(copy failed, left in place)" : kept);
+        platform::Log::Warning(
+            "saved game not loaded ({}); starting from the set-up data; the old save is kept as '{}'", error,
+            kept.empty() ? "(copy failed, left in place)" : kept);
         return;
     }
     if (loaded.dataVersion < dev.lastValidDataVersion) {
         // Old layouts are not read, but a later version may know how: keep a copy before the next save.
         const std::string kept = Backup(fmt::format("v{}", loaded.dataVersion).c_str());
-        platform::Log::Info("saved game of data version {} is older than {}; starting from the set-up data; kept as '{}'",
-                            loaded.dataVersion, dev.lastValidDataVersion, kept);
+        platform::Log::Info(
+            "saved game of data version {} is older than {}; starting from the set-up data; kept as '{}'",
+            loaded.dataVersion, dev.lastValidDataVersion, kept);
         return;
     }
     const int64_t now = GameServices::clock ? GameServices::clock->NowTicks() : loaded.lives.lastUseTicks;
     const std::vector<std::string> fixed = BringIntoRange(loaded, now);
     if (!fixed.empty())
-        platform::Log::Warning("saved game had values out of range, brought into range: {}", fmt::join(fixed, ", "));
+        platform::Log::Warning("saved game had values out of range, brought into range: {}",
+                               fmt::join(fixed, ", "));
     Datas::SetLocal(std::move(loaded));
 }
 
@@ -85,7 +90,8 @@ void SaveLoadLocalDataSystem::TrySaveLocalData() {
     const std::string text = SerializeLocalData(local);
     // One retry: a lock held by another process or a passing I/O error often clears at once.
     s_lastSaveFailed = !GameServices::store->Set(storeKey, text) && !GameServices::store->Set(storeKey, text);
-    if (s_lastSaveFailed) platform::Log::Error("progress could not be saved (the save store refused the write twice)");
+    if (s_lastSaveFailed)
+        platform::Log::Error("progress could not be saved (the save store refused the write twice)");
 }
 
 }  // namespace GAME

@@ -20,7 +20,9 @@ void SaveLocalDataOnQuitOrPauseSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&SaveLocalDataOnQuitOrPauseSystem::MarkProgress>(Events::SwitchVibrations, this);
 }
 
-void SaveLocalDataOnQuitOrPauseSystem::RememberLoaded() { _audio = Datas::Local().audio; }
+void SaveLocalDataOnQuitOrPauseSystem::RememberLoaded() {
+    _audio = Datas::Local().audio;
+}
 
 void SaveLocalDataOnQuitOrPauseSystem::MarkProgressVolume(float) {
     if (!(Datas::Local().audio == _audio)) _pending = true;
@@ -34,7 +36,9 @@ void SaveLocalDataOnQuitOrPauseSystem::OnApplicationPause(bool paused) {
     if (paused && platform::PlatformInfo::IsMobile()) Save();
 }
 
-void SaveLocalDataOnQuitOrPauseSystem::OnApplicationQuit() { Save(); }
+void SaveLocalDataOnQuitOrPauseSystem::OnApplicationQuit() {
+    Save();
+}
 
 void SaveLocalDataOnQuitOrPauseSystem::Save() {
     if (!Datas::Temp().localDataLoaded) return;

@@ -17,7 +17,8 @@ struct ItemTempData {
     platform::Vec3 startRotation{0.0f};  // Euler degrees, taken when the item is put on the hole
 
     ItemTempData() = default;
-    ItemTempData(int itemId, int group, platform::Vec3 rotation) : id(itemId), groupId(group), startRotation(rotation) {}
+    ItemTempData(int itemId, int group, platform::Vec3 rotation)
+        : id(itemId), groupId(group), startRotation(rotation) {}
 };
 
 struct StarsTempData {
@@ -55,7 +56,7 @@ struct TempData {
     bool localDataLoaded = false;  // the load step of start-up has run; nothing is saved before
     std::vector<EnumView> activeViews;
     std::vector<EnumView> timeStoppedBy;  // the shown views that hold game time (GameTimeStops)
-    std::vector<ItemTempData> items;  // one per item of the current level, index = item id
+    std::vector<ItemTempData> items;      // one per item of the current level, index = item id
     int lastCatchedItemId = 0;
     StarsTempData stars;
     int coinsVisible = 0;

@@ -4,9 +4,9 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/LabelText.h"
 #include "core/Refs.h"
 #include "core/Views.h"
-#include "core/LabelText.h"
 #include "economy/CoinsAtLevelViewRefs.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ViewPanel.h"
@@ -23,8 +23,10 @@ void CoinsAtLevelViewSystem::Subscribe(platform::Subscriptions& s) {
 }
 
 bool CoinsAtLevelViewSystem::Concerns(EnumView view) const {
-    if (std::find(_viewsWithThisView.begin(), _viewsWithThisView.end(), view) == _viewsWithThisView.end()) return false;
-    return std::none_of(_viewsWithoutThisView.begin(), _viewsWithoutThisView.end(), [](EnumView v) { return Views::IsActive(v); });
+    if (std::find(_viewsWithThisView.begin(), _viewsWithThisView.end(), view) == _viewsWithThisView.end())
+        return false;
+    return std::none_of(_viewsWithoutThisView.begin(), _viewsWithoutThisView.end(),
+                        [](EnumView v) { return Views::IsActive(v); });
 }
 
 void CoinsAtLevelViewSystem::TryShow(EnumView view) {
@@ -35,7 +37,9 @@ void CoinsAtLevelViewSystem::TryHide(EnumView view) {
     if (Concerns(view)) Views::Hide(EnumView::CoinsAtLevel);
 }
 
-void CoinsAtLevelViewSystem::AmountChanged(int) { Refresh(EnumView::CoinsAtLevel); }
+void CoinsAtLevelViewSystem::AmountChanged(int) {
+    Refresh(EnumView::CoinsAtLevel);
+}
 
 void CoinsAtLevelViewSystem::Show(EnumView view) {
     if (view == EnumView::CoinsAtLevel) Refs::CoinsAtLevelView->view->Show();

@@ -37,7 +37,8 @@ protected:
 
 private:
     // The views that bring the counter with them, and those under which it is left alone.
-    const std::array<EnumView, 3> _viewsWithThisView{EnumView::GetMoreHints, EnumView::TimeIsUp, EnumView::GetMoreLives};
+    const std::array<EnumView, 3> _viewsWithThisView{EnumView::GetMoreHints, EnumView::TimeIsUp,
+                                                     EnumView::GetMoreLives};
     const std::array<EnumView, 1> _viewsWithoutThisView{EnumView::Lobby};
 
     bool Concerns(EnumView view) const;

@@ -17,7 +17,9 @@ void CoinsSystem::Awake() {
                                                    [this](std::string_view) { return AddCoins(); });
 }
 
-void CoinsSystem::OnDestroy() { _command.Reset(); }
+void CoinsSystem::OnDestroy() {
+    _command.Reset();
+}
 
 void CoinsSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&CoinsSystem::Init>(Events::Levels.GameStarted, this);

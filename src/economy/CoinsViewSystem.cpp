@@ -2,8 +2,8 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
-#include "core/Refs.h"
 #include "core/LabelText.h"
+#include "core/Refs.h"
 #include "economy/CoinsViewRefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"

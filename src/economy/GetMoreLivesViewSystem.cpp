@@ -4,9 +4,9 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/LabelText.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
-#include "core/LabelText.h"
 #include "economy/GetMoreBtnRefs.h"
 #include "economy/GetMoreLivesViewRefs.h"
 #include "economy/LivesSettings.h"

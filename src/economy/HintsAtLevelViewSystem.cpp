@@ -2,9 +2,9 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/LabelText.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
-#include "core/LabelText.h"
 #include "economy/HintsAtLevelViewRefs.h"
 #include "economy/HintsLogicSystem.h"
 #include "economy/HintsSettings.h"
@@ -49,8 +49,10 @@ void HintsAtLevelViewSystem::OnRefresh(EnumView view) {
 }
 
 void HintsAtLevelViewSystem::ButtonClicked() {
-    if (Datas::Local().hints <= 0) Views::Show(EnumView::GetMoreHints);
-    else Events::Hints.Use.Raise();
+    if (Datas::Local().hints <= 0)
+        Views::Show(EnumView::GetMoreHints);
+    else
+        Events::Hints.Use.Raise();
 }
 
 void HintsAtLevelViewSystem::Update() {

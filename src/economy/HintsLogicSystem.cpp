@@ -44,8 +44,9 @@ HintPlan PlanHint() {
     HintPlan plan;
     const auto& items = Datas::Temp().items;
     const auto candidate = [](const ItemTempData& d) { return !HasState(d, S::Matched); };
-    const auto atHole = std::find_if(items.begin(), items.end(),
-                                     [&](const ItemTempData& d) { return candidate(d) && HasState(d, S::AtHole); });
+    const auto atHole = std::find_if(items.begin(), items.end(), [&](const ItemTempData& d) {
+        return candidate(d) && HasState(d, S::AtHole);
+    });
     if (atHole != items.end()) {
         const ItemTempData* partner = PartnerOf(*atHole);
         // Already at the hole too: that pair's match is pending and needs no hint.
@@ -63,8 +64,10 @@ HintPlan PlanHint() {
     const int item1 = first->id;
     const int item2 = partner->id;
     // The smaller x jumps first and takes the left place; equal x: item2 first.
-    if (x1 < x2) plan.jumps = {item1, item2};
-    else plan.jumps = {item2, item1};
+    if (x1 < x2)
+        plan.jumps = {item1, item2};
+    else
+        plan.jumps = {item2, item1};
     plan.count = 2;
     plan.lastId = plan.jumps[1];
     return plan;
@@ -103,7 +106,8 @@ void HintsLogicSystem::Use() {
     Events::Hints.ChangeAmount.Raise(-1);
     Events::Hints.ChangeVisibleAmount.Raise(-1);
     Datas::Temp().lastCatchedItemId = plan.lastId;
-    for (int i = 0; i < plan.count; ++i) Events::Items.JumpToHole.Raise(plan.jumps[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < plan.count; ++i)
+        Events::Items.JumpToHole.Raise(plan.jumps[static_cast<std::size_t>(i)]);
     Events::Hints.Used.Raise();
 }
 

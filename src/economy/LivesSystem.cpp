@@ -5,8 +5,8 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
-#include "core/LocalDataRanges.h"
 #include "core/GameServices.h"
+#include "core/LocalDataRanges.h"
 #include "core/Settings.h"
 #include "economy/Amounts.h"
 #include "economy/LivesSettings.h"
@@ -63,7 +63,8 @@ platform::Routine LivesSystem::TimerCoroutine() {
 
 void LivesSystem::Tick() {
     // Without a clock (a scene built without services) no time can be measured: nothing passes.
-    const int64_t now = GameServices::clock ? GameServices::clock->NowTicks() : Datas::Local().lives.lastUseTicks;
+    const int64_t now =
+        GameServices::clock ? GameServices::clock->NowTicks() : Datas::Local().lives.lastUseTicks;
     const int period = Settings::Lives->secondsForNextLife;
     // The clock went back (set by hand, or a new time zone): the refill counts from now, not from a
     // moment that has not come yet, so the next life takes one period and not the jump as well.
@@ -86,14 +87,17 @@ void LivesSystem::TryAddLivesFromTimer(int64_t secondsPassed) {
     const int64_t periods = secondsPassed / period;
     // Negative periods would take lives away; time running backwards refills nothing instead.
     if (periods <= 0) return;
-    const int add = static_cast<int>(std::min<int64_t>(periods, static_cast<int64_t>(maxLives) - lives.livesCount));
+    const int add =
+        static_cast<int>(std::min<int64_t>(periods, static_cast<int64_t>(maxLives) - lives.livesCount));
     // Whole periods only: the unfinished part of the running one carries over.
     lives.lastUseTicks += static_cast<int64_t>(period) * add * platform::kTicksPerSecond;
     Events::Lives.ChangeAmount.Raise(add);
     Events::Lives.ChangeVisibleAmount.Raise(add);
 }
 
-void LivesSystem::PayLifeWhenLevelFailed() { Events::Lives.PayLife.Raise(); }
+void LivesSystem::PayLifeWhenLevelFailed() {
+    Events::Lives.PayLife.Raise();
+}
 
 void LivesSystem::PayLife() {
     LivesLocalData& lives = Datas::Local().lives;

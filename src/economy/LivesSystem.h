@@ -13,7 +13,8 @@
 // Lives.VisibleAmountChanged, Lives.TimeForNextLifeUpdated (every refill tick).
 //
 // Contracts
-//   - The clock is GameServices::clock (local ticks); without one no time passes. Time that runs backwards (clock set back, a
+//   - The clock is GameServices::clock (local ticks); without one no time passes. Time that runs backwards
+//   (clock set back, a
 //     time-zone change) counts as no time: no life is taken, and a lastUseTicks later than now is
 //     brought to now at every tick (ClampToNow, the rule loading applies too), so the next life comes
 //     one period later and not after the jump as well.

@@ -10,8 +10,8 @@
 namespace GAME {
 
 struct PlayerLevelSettings {
-    float addExperienceDelay = 0.0f;          // game seconds from the lobby's showing to the bar's animation
-    float experienceFillSpeed = 1.0f;         // fill-amount units per second
+    float addExperienceDelay = 0.0f;   // game seconds from the lobby's showing to the bar's animation
+    float experienceFillSpeed = 1.0f;  // fill-amount units per second
     platform::Vec2 fillAmountRange{0.0f, 1.0f};  // fill at experience 0 (x) and at 100 (y)
 };
 

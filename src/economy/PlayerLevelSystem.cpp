@@ -1,8 +1,8 @@
 #include "economy/PlayerLevelSystem.h"
 
 #include "core/Datas.h"
-#include "core/LocalDataRanges.h"
 #include "core/Events.h"
+#include "core/LocalDataRanges.h"
 
 namespace GAME {
 

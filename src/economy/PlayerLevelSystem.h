@@ -33,7 +33,7 @@ protected:
     void Subscribe(platform::Subscriptions& s) override;
 
 private:
-    float _lastExperience = 0.0f;        // taken by the last failure, given back on a continue
+    float _lastExperience = 0.0f;  // taken by the last failure, given back on a continue
     float _lastVisualExperience = 0.0f;
 };
 

@@ -9,8 +9,8 @@
 #include "economy/PlayerLevelSettings.h"
 #include "economy/PlayerLevelViewRefs.h"
 #include "platform/engine/Engine.h"
-#include "rewards/ChestsSystem.h"
 #include "platform/ui/Graphic.h"
+#include "rewards/ChestsSystem.h"
 
 namespace GAME {
 
@@ -63,7 +63,9 @@ void PlayerLevelViewSystem::InitView() {
     WriteLevelText(shown.visualLevel);
 }
 
-void PlayerLevelViewSystem::RestartLevel() { Refs::PlayerLevelView->fillImage->fillAmount = LerpFillAmount(0.0f); }
+void PlayerLevelViewSystem::RestartLevel() {
+    Refs::PlayerLevelView->fillImage->fillAmount = LerpFillAmount(0.0f);
+}
 
 void PlayerLevelViewSystem::TryDraw(EnumView view) {
     if (view != EnumView::Lobby) return;
@@ -98,7 +100,8 @@ platform::Routine PlayerLevelViewSystem::ShowAddExperienceEffect() {
         fill.fillAmount = LerpFillAmount(0.0f);
         shown.visualLevel += 1;
         WriteLevelText(shown.visualLevel);
-        if (ChestsSystem::VisualProgress(EnumChest::Levels) < ChestsSystem::Progress(EnumChest::Levels)) Events::CollectStuff.Raise(EnumStuff::Levels, 1);
+        if (ChestsSystem::VisualProgress(EnumChest::Levels) < ChestsSystem::Progress(EnumChest::Levels))
+            Events::CollectStuff.Raise(EnumStuff::Levels, 1);
     }
     if (real.experience > shown.visualExperience) {
         tweens.FillAmount(fill, targetFill, (targetFill - startFill) / s.experienceFillSpeed);

@@ -1,8 +1,8 @@
 #include "economy/StarsBaseLogicSystem.h"
 
 #include "core/Datas.h"
-#include "core/LocalDataRanges.h"
 #include "core/Events.h"
+#include "core/LocalDataRanges.h"
 #include "core/Settings.h"
 #include "economy/StarsSettings.h"
 
@@ -17,7 +17,9 @@ void StarsBaseLogicSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&StarsBaseLogicSystem::AddStars>(Events::Stars.Add, this);
 }
 
-void StarsBaseLogicSystem::RemoveStars() { Datas::Local().starsCount = 0; }
+void StarsBaseLogicSystem::RemoveStars() {
+    Datas::Local().starsCount = 0;
+}
 
 void StarsBaseLogicSystem::AddStarsWhenMultiplierDisabled() {
     const int level = Datas::Local().completeLevelsCount + 1;

@@ -53,7 +53,8 @@ void StarsMultiplierSystem::TryDecreaseMultiplierProgress(float deltaTime) {
     StarsTempData& stars = Datas::Temp().stars;
     if (stars.multiplierProgressDecreaseStopped) return;
     const float speed = DecreaseSpeed(stars.starsMultiplier);
-    stars.starsMultiplierProgress = std::clamp(stars.starsMultiplierProgress - speed * deltaTime, 0.0f, 100.0f);
+    stars.starsMultiplierProgress =
+        std::clamp(stars.starsMultiplierProgress - speed * deltaTime, 0.0f, 100.0f);
 }
 
 void StarsMultiplierSystem::CheckIfMultiplierDropped() {

@@ -22,7 +22,8 @@ void StarsMultiplierViewSystem::SubscribeMore(platform::Subscriptions& s) {
 
 void StarsMultiplierViewSystem::TryShowView() {
     const int level = Datas::Local().completeLevelsCount + 1;
-    if (level >= Settings::Stars->starsMultiplier.firstLevelWithStarsMultiplier) Views::Show(EnumView::StarsMultiplierProgress);
+    if (level >= Settings::Stars->starsMultiplier.firstLevelWithStarsMultiplier)
+        Views::Show(EnumView::StarsMultiplierProgress);
 }
 
 void StarsMultiplierViewSystem::ShowMultiplierAddEffect() {
@@ -45,11 +46,15 @@ void StarsMultiplierViewSystem::OnRefresh(EnumView view) {
     const StarsTempData& stars = Datas::Temp().stars;
     StarsMultiplierViewRefs& refs = *Refs::StarsMultiplierView;
     AssignFormatted(refs.multiplierText->text, "{}X", stars.starsMultiplier);
-    if (stars.multiplierProgressDecreaseStopped || !refs.imageToRotate) return;  // the swing-back tween turns it
-    const float angle = Settings::Stars->starsMultiplier.progressMaxAngle * (1.0f - stars.starsMultiplierProgress / 100.0f);
+    if (stars.multiplierProgressDecreaseStopped || !refs.imageToRotate)
+        return;  // the swing-back tween turns it
+    const float angle =
+        Settings::Stars->starsMultiplier.progressMaxAngle * (1.0f - stars.starsMultiplierProgress / 100.0f);
     refs.imageToRotate->SetLocalEulerAngles(platform::Vec3(0.0f, 0.0f, angle));
 }
 
-void StarsMultiplierViewSystem::Update() { OnRefresh(EnumView::StarsMultiplierProgress); }
+void StarsMultiplierViewSystem::Update() {
+    OnRefresh(EnumView::StarsMultiplierProgress);
+}
 
 }  // namespace GAME

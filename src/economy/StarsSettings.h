@@ -19,8 +19,9 @@ namespace GAME {
 struct StarsMultiplierSettings {
     float progressMaxAngle = 0.0f;     // degrees the multiplier dial turns at empty progress
     float decreaseStoppedTime = 0.0f;  // seconds of game time the drain pauses after each match
-    platform::Vec2 decreaseSpeedRange{0.0f};  // progress units per second: x at multiplier 1, y at maxMultiplier
-    int maxMultiplier = 2;                    // where the speed curve ends; not a cap
+    platform::Vec2 decreaseSpeedRange{
+        0.0f};              // progress units per second: x at multiplier 1, y at maxMultiplier
+    int maxMultiplier = 2;  // where the speed curve ends; not a cap
     platform::AnimationCurve decreaseSpeedEase;  // t (0 at 1, 1 at maxMultiplier) -> blend of x and y
     int firstLevelWithStarsMultiplier = 1;       // 1-based level number
 };

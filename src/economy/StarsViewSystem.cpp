@@ -5,8 +5,8 @@
 
 #include "core/Datas.h"
 #include "core/Events.h"
-#include "core/LabelText.h"
 #include "core/GameStatesSystem.h"
+#include "core/LabelText.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "economy/StarsSettings.h"
@@ -41,7 +41,9 @@ void StarsViewSystem::Init() {
     TryDraw();
 }
 
-void StarsViewSystem::TryDraw() { Views::Draw(EnumView::Stars, !Views::IsActive(EnumView::Lobby)); }
+void StarsViewSystem::TryDraw() {
+    Views::Draw(EnumView::Stars, !Views::IsActive(EnumView::Lobby));
+}
 
 void StarsViewSystem::OnShow(EnumView view) {
     if (view == EnumView::Stars) Refs::StarsView->view->Show();
@@ -54,7 +56,8 @@ void StarsViewSystem::OnHide(EnumView view) {
 void StarsViewSystem::OnRefresh(EnumView view) {
     if (view != EnumView::Stars) return;
     StarsViewRefs& refs = *Refs::StarsView;
-    const int shown = Datas::Local().completeLevelsCount + (GameStatesSystem::Has(EnumGameState::Running) ? 1 : 0);
+    const int shown =
+        Datas::Local().completeLevelsCount + (GameStatesSystem::Has(EnumGameState::Running) ? 1 : 0);
     AssignFormatted(refs.levelText->text, "Level {}", shown);
     AssignAmount(refs.starsText->text, Datas::Temp().stars.starsVisibleCount);
 }
@@ -76,17 +79,21 @@ platform::Routine StarsViewSystem::FlyStars(int count) {
     const platform::Vec3 launch = refs.starsPath.front()->GetPosition();
     std::vector<platform::Vec3> through;
     through.reserve(refs.starsPath.size());
-    for (std::size_t i = 1; i < refs.starsPath.size(); ++i) through.push_back(refs.starsPath[i]->GetPosition());
+    for (std::size_t i = 1; i < refs.starsPath.size(); ++i)
+        through.push_back(refs.starsPath[i]->GetPosition());
     if (through.empty()) through.push_back(launch);
     for (int i = 0; i < count; ++i) {
-        platform::Image& star = platform::UiBuilder::CreateIcon(*refs.starsParent, "FlyingStar", s.starTemplate);
+        platform::Image& star =
+            platform::UiBuilder::CreateIcon(*refs.starsParent, "FlyingStar", s.starTemplate);
         platform::GameObject& object = star.GetObject();
         const uint64_t id = object.InstanceId();
         _stars.push_back(id);
         platform::Transform& t = object.transform;
         t.SetPosition(launch);
         t.localScale = platform::Vec3(s.startScale);
-        engine.Tweens().Path(t, through, s.moveTime, 10).SetCurve(s.moveEase).OnComplete([this, id] { Land(id); });
+        engine.Tweens().Path(t, through, s.moveTime, 10).SetCurve(s.moveEase).OnComplete([this, id] {
+            Land(id);
+        });
         engine.Tweens().Scale(t, platform::Vec3(1.0f), s.moveTime);
         co_await platform::Wait{s.delayBetweenStars};
     }

@@ -17,9 +17,13 @@ constexpr float kAspect18x39 = 0.46153846f;
 constexpr float kAspectRange = 0.28846154f;  // 3/4 - 18/39
 }  // namespace
 
-float ScreenShapeFactor(float aspect) { return std::clamp((aspect - kAspect18x39) / kAspectRange, 0.0f, 1.0f); }
+float ScreenShapeFactor(float aspect) {
+    return std::clamp((aspect - kAspect18x39) / kAspectRange, 0.0f, 1.0f);
+}
 
-float CurrentScreenShapeFactor() { return Refs::Camera ? ScreenShapeFactor(Refs::Camera->Aspect()) : 0.0f; }
+float CurrentScreenShapeFactor() {
+    return Refs::Camera ? ScreenShapeFactor(Refs::Camera->Aspect()) : 0.0f;
+}
 
 void BoxEnlargeSystem::Subscribe(platform::Subscriptions& s) {
     s.On<&BoxEnlargeSystem::EnlargeBox>(Events::Levels.StartLevel, this);

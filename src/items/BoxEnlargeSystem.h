@@ -18,7 +18,9 @@ namespace GAME {
 // t = (aspect - 18/39) / (3/4 - 18/39), clamped to [0, 1].
 float ScreenShapeFactor(float aspect);
 // v.x at t = 0 (18:39), v.y at t = 1 (3:4).
-inline float InterpolateByScreenShape(const platform::Vec2& v, float t) { return v.x + (v.y - v.x) * t; }
+inline float InterpolateByScreenShape(const platform::Vec2& v, float t) {
+    return v.x + (v.y - v.x) * t;
+}
 // The factor of the current main camera (Refs::Camera), 0 when there is none.
 float CurrentScreenShapeFactor();
 

@@ -9,15 +9,20 @@
 
 namespace GAME {
 
-void ItemRefs::RaiseCatch() { Events::Items.Catch.Raise(id); }
+void ItemRefs::RaiseCatch() {
+    Events::Items.Catch.Raise(id);
+}
 
-void ItemRefs::RaiseRelease() { Events::Items.Release.Raise(); }
+void ItemRefs::RaiseRelease() {
+    Events::Items.Release.Raise();
+}
 
 ItemRefs* ItemRefs::Find(int itemId) {
     const auto& items = Refs::Items;
     ItemRefs* found = nullptr;
     // The id is the index; the search is the fallback for a list that is out of step.
-    if (itemId >= 0 && static_cast<std::size_t>(itemId) < items.size() && items[itemId] && items[itemId]->id == itemId) {
+    if (itemId >= 0 && static_cast<std::size_t>(itemId) < items.size() && items[itemId] &&
+        items[itemId]->id == itemId) {
         found = items[itemId];
     } else {
         for (ItemRefs* item : items)

@@ -14,7 +14,9 @@ inline bool HasState(const ItemTempData& data, EnumItemState state) {
     return std::find(data.states.begin(), data.states.end(), state) != data.states.end();
 }
 
-inline void AddState(ItemTempData& data, EnumItemState state) { data.states.push_back(state); }
+inline void AddState(ItemTempData& data, EnumItemState state) {
+    data.states.push_back(state);
+}
 
 // Lying loose in the box: not placed on the hole, not held, not sinking. The hole polls only free
 // items; a kicked item is free (it is being thrown back into the box).

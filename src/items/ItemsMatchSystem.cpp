@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "core/Datas.h"
-#include "levels/LevelsSettings.h"
-#include "platform/services/Log.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
@@ -14,8 +12,10 @@
 #include "items/ItemStates.h"
 #include "items/ItemsSettings.h"
 #include "levels/LevelsRefs.h"
+#include "levels/LevelsSettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/services/Log.h"
 
 namespace GAME {
 
@@ -25,7 +25,9 @@ namespace {
 
 // The hole takes items only while a level runs: after a loss, in the lobby, a drop or a hint's late
 // match would still earn stars and experience, which the next chest then counts.
-bool LevelRunning() { return GameStatesSystem::Has(EnumGameState::Running); }
+bool LevelRunning() {
+    return GameStatesSystem::Has(EnumGameState::Running);
+}
 
 }  // namespace
 
@@ -61,8 +63,8 @@ bool ItemsMatchSystem::RescueIfLost(ItemRefs& item, const platform::Vec3& p) {
     const float height = Settings::Levels ? Settings::Levels->spawnZoneHeight : 3.0f;
     item.body->SetVelocity(platform::Vec3(0.0f));
     item.GetObject().transform.SetPosition({0.0f, height, 0.0f});
-    platform::Log::Info("item {} left the box at ({:.1f}, {:.1f}, {:.1f}) and was dropped back in", item.id, p.x,
-                        p.y, p.z);
+    platform::Log::Info("item {} left the box at ({:.1f}, {:.1f}, {:.1f}) and was dropped back in", item.id,
+                        p.x, p.y, p.z);
     return true;
 }
 
@@ -96,7 +98,9 @@ platform::Routine ItemsMatchSystem::WaitAndCheckIfItemOverHole() {
     }
 }
 
-void ItemsMatchSystem::TryPlaceItemAtHoleOnRelease() { TryPlaceItemAtHole(Datas::Temp().lastCatchedItemId); }
+void ItemsMatchSystem::TryPlaceItemAtHoleOnRelease() {
+    TryPlaceItemAtHole(Datas::Temp().lastCatchedItemId);
+}
 
 void ItemsMatchSystem::TryPlaceItemAtHole(int itemId) {
     ItemTempData* data = FindItemData(itemId);
@@ -177,8 +181,8 @@ void ItemsMatchSystem::MatchAndAnnounce(int firstId, int secondId) {
 void ItemsMatchSystem::MatchItems(int firstId, int secondId) {
     ItemTempData* first = FindItemData(firstId);
     ItemTempData* second = FindItemData(secondId);
-    const bool pair = first && second && first != second && !HasState(*first, S::Matched) &&
-                      !HasState(*second, S::Matched);
+    const bool pair =
+        first && second && first != second && !HasState(*first, S::Matched) && !HasState(*second, S::Matched);
     if (pair) {
         for (ItemTempData* d : {first, second}) {
             RemoveState(*d, S::AtHole);
@@ -198,8 +202,8 @@ void ItemsMatchSystem::MatchItems(int firstId, int secondId) {
 
 platform::Tween ItemsMatchSystem::PunchScale(ItemRefs& item) {
     const ItemsSettings& settings = *Settings::Items;
-    return item.GetObject().GetEngine().Tweens().PunchScale(*item.toScale, platform::Vec3(settings.itemPunchScale),
-                                                            settings.itemPunchDuration, 1, 1.0f);
+    return item.GetObject().GetEngine().Tweens().PunchScale(
+        *item.toScale, platform::Vec3(settings.itemPunchScale), settings.itemPunchDuration, 1, 1.0f);
 }
 
 platform::Routine ItemsMatchSystem::WaitAndShowMatchEffects(std::array<ItemHandle, 2> items) {
@@ -237,7 +241,8 @@ void ItemsMatchSystem::CaptureDoors() {
     if (!Refs::Hole || !Refs::Hole->leftDoor || !Refs::Hole->rightDoor) return;
     platform::TweenEngine& tweens = GetObject().GetEngine().Tweens();
     // Doors still sliding from the last level's effect keep the positions taken before.
-    if (_doorsCaptured && (tweens.IsTweening(Refs::Hole->leftDoor) || tweens.IsTweening(Refs::Hole->rightDoor)))
+    if (_doorsCaptured &&
+        (tweens.IsTweening(Refs::Hole->leftDoor) || tweens.IsTweening(Refs::Hole->rightDoor)))
         return;
     _leftDoorClosed = Refs::Hole->leftDoor->GetPosition();
     _rightDoorClosed = Refs::Hole->rightDoor->GetPosition();
@@ -251,9 +256,11 @@ void ItemsMatchSystem::MoveDoors() {
     platform::TweenEngine& tweens = GetObject().GetEngine().Tweens();
     const platform::Vec3 slide(e.doorMoveX, 0.0f, 0.0f);
     const float closeDelay = e.doorOpenDelay + e.doorOpenCloseTime + e.doorOpenedTime;
-    tweens.Move(*Refs::Hole->leftDoor, _leftDoorClosed - slide, e.doorOpenCloseTime).SetDelay(e.doorOpenDelay);
+    tweens.Move(*Refs::Hole->leftDoor, _leftDoorClosed - slide, e.doorOpenCloseTime)
+        .SetDelay(e.doorOpenDelay);
     tweens.Move(*Refs::Hole->leftDoor, _leftDoorClosed, e.doorOpenCloseTime).SetDelay(closeDelay);
-    tweens.Move(*Refs::Hole->rightDoor, _rightDoorClosed + slide, e.doorOpenCloseTime).SetDelay(e.doorOpenDelay);
+    tweens.Move(*Refs::Hole->rightDoor, _rightDoorClosed + slide, e.doorOpenCloseTime)
+        .SetDelay(e.doorOpenDelay);
     tweens.Move(*Refs::Hole->rightDoor, _rightDoorClosed, e.doorOpenCloseTime).SetDelay(closeDelay);
 }
 
@@ -272,7 +279,8 @@ void ItemsMatchSystem::JumpToHole(int itemId) {
     platform::Transform& target = left ? *Refs::Levels->holeRightPoint : *Refs::Levels->holeLeftPoint;
     platform::TweenEngine& tweens = item->GetObject().GetEngine().Tweens();
     platform::Transform& root = item->GetTransform();
-    tweens.MoveBy(root, platform::Vec3(0.0f, settings.moveUpHeightDuringJump, 0.0f), settings.moveUpTimeDuringJump);
+    tweens.MoveBy(root, platform::Vec3(0.0f, settings.moveUpHeightDuringJump, 0.0f),
+                  settings.moveUpTimeDuringJump);
     tweens.Move(root, target.GetPosition(), settings.moveToHoleTimeDuringJump)
         .SetDelay(settings.moveUpTimeDuringJump + settings.moveToHoleDelayDuringJump);
     tweens.Rotate(root, data->startRotation, settings.moveUpTimeDuringJump);

@@ -50,7 +50,9 @@ bool IsOutsideHole(const ItemRefs& item) {
     return std::hypot(p.x - centre.x, p.z - centre.z) > Settings::Items->holeRadius;
 }
 
-float Follow(float from, float to, float rate) { return from + (to - from) * std::clamp(rate, 0.0f, 1.0f); }
+float Follow(float from, float to, float rate) {
+    return from + (to - from) * std::clamp(rate, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -119,7 +121,9 @@ void ItemsMovementSystem::ReleaseItem() {
     engine.Tweens().Scale(*item->toScale, platform::Vec3(1.0f), Settings::Items->scaleTimeWhenCatched);
 }
 
-void ItemsMovementSystem::FixedUpdate() { MoveCatchedItem(platform::Time::FixedDeltaTime()); }
+void ItemsMovementSystem::FixedUpdate() {
+    MoveCatchedItem(platform::Time::FixedDeltaTime());
+}
 
 void ItemsMovementSystem::MoveCatchedItem(float dt) {
     const int id = Datas::Temp().lastCatchedItemId;
@@ -140,12 +144,14 @@ void ItemsMovementSystem::MoveCatchedItem(float dt) {
         hit = platform::Vec3(0.0f);
     }
 
-    const platform::Vec3 target = hit + platform::Vec3(0.0f, settings.movingPosY, 0.0f) + settings.catchedItemPosOffset;
+    const platform::Vec3 target =
+        hit + platform::Vec3(0.0f, settings.movingPosY, 0.0f) + settings.catchedItemPosOffset;
     const platform::Vec3 p = item->body->GetPosition();
     platform::Vec3 next{Follow(p.x, target.x, settings.catchedMoveXZSpeed * dt),
                         Follow(p.y, target.y, settings.catchedMoveYSpeed * dt),
                         Follow(p.z, target.z, settings.catchedMoveXZSpeed * dt)};
-    const float m = InterpolateByScreenShape(settings.itemPosXOffsetFor18x39And3x4, CurrentScreenShapeFactor());
+    const float m =
+        InterpolateByScreenShape(settings.itemPosXOffsetFor18x39And3x4, CurrentScreenShapeFactor());
     // Written as max/min so that limits authored the wrong way round cannot trip std::clamp.
     next.x = std::min(std::max(next.x, -m), m);
     next.z = std::min(std::max(next.z, settings.itemPosZOffsetRange.x), settings.itemPosZOffsetRange.y);

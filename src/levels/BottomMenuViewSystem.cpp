@@ -11,7 +11,9 @@ std::span<const EnumView> BottomMenuViewSystem::DependsOn() const {
     return deps;
 }
 
-void BottomMenuViewSystem::TryDraw() { Views::Draw(EnumView::BottomMenu, Views::IsActive(EnumView::Lobby)); }
+void BottomMenuViewSystem::TryDraw() {
+    Views::Draw(EnumView::BottomMenu, Views::IsActive(EnumView::Lobby));
+}
 
 void BottomMenuViewSystem::OnShow(EnumView view) {
     if (view == EnumView::BottomMenu) Refs::BottomMenuView->view->Show();

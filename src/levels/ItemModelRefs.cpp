@@ -74,11 +74,13 @@ void ItemModelRefs::BuildColliderShapes(const ItemRecipe& r, std::vector<platfor
         const platform::Vec3& s = r.parts[i].size;
         byVolume.push_back({s.x * s.y * s.z, i});
     }
-    std::stable_sort(byVolume.begin(), byVolume.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(byVolume.begin(), byVolume.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     const float largest = byVolume.empty() ? 0.0f : byVolume.front().first;
     std::vector<std::size_t> kept;
     for (const auto& [volume, index] : byVolume) {
-        if (kept.size() == kMaxColliderShapes || (!kept.empty() && volume < kMinColliderPartShare * largest)) break;
+        if (kept.size() == kMaxColliderShapes || (!kept.empty() && volume < kMinColliderPartShare * largest))
+            break;
         kept.push_back(index);
     }
     std::sort(kept.begin(), kept.end());  // recipe order, so the first shape is the recipe's first big part
@@ -92,7 +94,8 @@ ItemModelRefs& ItemModelRefs::Instantiate(platform::Engine& engine, const platfo
 
 ItemModelRefs& ItemModelRefs::Instantiate(platform::Engine& engine, const platform::Vec3& position,
                                           platform::Transform* parent) const {
-    platform::GameObject& object = engine.CreateObject(recipe ? recipe->name : std::string("ItemModel"), parent);
+    platform::GameObject& object =
+        engine.CreateObject(recipe ? recipe->name : std::string("ItemModel"), parent);
     // Inactive while it is assembled: the collider must have its shapes when it comes alive.
     object.SetActive(false);
     object.transform.SetPosition(position);

@@ -69,7 +69,8 @@ public:
     ItemModelRefs& Instantiate(platform::Engine& engine, const platform::Vec3& position) const;
     // The same, created under `parent` (keeping the world position, world rotation identity) before its
     // components come alive, so that the collider joins the parent's body at once.
-    ItemModelRefs& Instantiate(platform::Engine& engine, const platform::Vec3& position, platform::Transform* parent) const;
+    ItemModelRefs& Instantiate(platform::Engine& engine, const platform::Vec3& position,
+                               platform::Transform* parent) const;
 
     // The compound collider of a recipe, one shape per part, in the model's local space (appended to
     // `out`): Box as is; Sphere as a sphere of the largest half-diameter, or a box of its extents when

@@ -54,8 +54,8 @@ bool NormaliseColours(nlohmann::json& json, const std::string& where, std::strin
         const std::string text = color->get<std::string>();
         platform::Color c{};
         if (!ParseColorHex(text, c)) {
-            error = where + ": parts[" + std::to_string(i) + "].color: expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got \"" +
-                    text + "\"";
+            error = where + ": parts[" + std::to_string(i) +
+                    "].color: expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got \"" + text + "\"";
             return false;
         }
         *color = nlohmann::json::array({c.r, c.g, c.b, c.a});
@@ -73,7 +73,8 @@ bool CheckRecipe(const ItemRecipe& r, const std::string& where, std::string& err
         return false;
     }
     if (r.parts.empty() || r.parts.size() > kMaxParts) {
-        error = where + ": parts: expected 1 to " + std::to_string(kMaxParts) + " parts, got " + std::to_string(r.parts.size());
+        error = where + ": parts: expected 1 to " + std::to_string(kMaxParts) + " parts, got " +
+                std::to_string(r.parts.size());
         return false;
     }
     for (std::size_t i = 0; i < r.parts.size(); ++i) {
@@ -126,11 +127,13 @@ bool ParseColorHex(std::string_view text, platform::Color& out) {
         if (hi < 0 || lo < 0) return false;
         channel[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
-    out = platform::Color(SrgbToLinear(channel[0]), SrgbToLinear(channel[1]), SrgbToLinear(channel[2]), channel[3]);
+    out = platform::Color(SrgbToLinear(channel[0]), SrgbToLinear(channel[1]), SrgbToLinear(channel[2]),
+                          channel[3]);
     return true;
 }
 
-bool ReadItemRecipe(const nlohmann::json& json, const std::string& where, ItemRecipe& out, std::string& error) {
+bool ReadItemRecipe(const nlohmann::json& json, const std::string& where, ItemRecipe& out,
+                    std::string& error) {
     nlohmann::json normalised = json;
     if (!NormaliseColours(normalised, where, error)) return false;
     ItemRecipe recipe;

@@ -55,7 +55,8 @@ void VisitFields(ItemRecipe& s, V& v) {
 
 // Reads a recipe from parsed JSON; `where` prefixes every message (e.g. "content/models/Apple.json").
 // `out.name` is left as the caller set it. On failure `out` is untouched and `error` holds one line.
-bool ReadItemRecipe(const nlohmann::json& json, const std::string& where, ItemRecipe& out, std::string& error);
+bool ReadItemRecipe(const nlohmann::json& json, const std::string& where, ItemRecipe& out,
+                    std::string& error);
 
 // Reads `file`; the recipe is named after the file's stem.
 bool LoadItemRecipeFile(const std::filesystem::path& file, const std::string& where, ItemRecipe& out,

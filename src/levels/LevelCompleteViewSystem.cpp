@@ -1,6 +1,5 @@
 #include "levels/LevelCompleteViewSystem.h"
 
-
 #include <fmt/format.h>
 
 #include "core/Datas.h"
@@ -20,12 +19,15 @@ namespace GAME {
 void LevelCompleteViewSystem::SubscribeMore(platform::Subscriptions& s) {
     s.On<&LevelCompleteViewSystem::Show>(Events::Levels.LevelCompleted, this);
     if (LevelCompleteViewRefs* refs = Refs::LevelCompleteView) {
-        if (refs->nextLevelBtn) s.On<&LevelCompleteViewSystem::GoToNextLevel>(refs->nextLevelBtn->onClick, this);
+        if (refs->nextLevelBtn)
+            s.On<&LevelCompleteViewSystem::GoToNextLevel>(refs->nextLevelBtn->onClick, this);
         if (refs->lobbyBtn) s.On<&LevelCompleteViewSystem::GoToLobby>(refs->lobbyBtn->onClick, this);
     }
 }
 
-void LevelCompleteViewSystem::Show() { Views::Show(EnumView::LevelComplete); }
+void LevelCompleteViewSystem::Show() {
+    Views::Show(EnumView::LevelComplete);
+}
 
 void LevelCompleteViewSystem::OnShow(EnumView view) {
     if (view != EnumView::LevelComplete) return;

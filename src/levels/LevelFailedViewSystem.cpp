@@ -23,7 +23,9 @@ void LevelFailedViewSystem::OnDisable() {
     GameTimeStops::Release(EnumView::LevelFailed);
 }
 
-void LevelFailedViewSystem::ShowView() { Views::Show(EnumView::LevelFailed); }
+void LevelFailedViewSystem::ShowView() {
+    Views::Show(EnumView::LevelFailed);
+}
 
 void LevelFailedViewSystem::OnShow(EnumView view) {
     if (view != EnumView::LevelFailed) return;

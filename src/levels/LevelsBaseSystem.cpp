@@ -1,9 +1,9 @@
 #include "levels/LevelsBaseSystem.h"
 
 #include "core/Datas.h"
-#include "core/LocalDataRanges.h"
 #include "core/Events.h"
 #include "core/GameStatesSystem.h"
+#include "core/LocalDataRanges.h"
 #include "items/ItemStates.h"
 
 namespace GAME {
@@ -43,6 +43,8 @@ platform::Routine LevelsBaseSystem::SkipFrameAndCompleteLevel() {
     Events::Levels.LevelCompleted.Raise();
 }
 
-void LevelsBaseSystem::LevelFailed() { Events::Levels.LevelFailed.Raise(); }
+void LevelsBaseSystem::LevelFailed() {
+    Events::Levels.LevelFailed.Raise();
+}
 
 }  // namespace GAME

@@ -48,7 +48,8 @@ void LevelsGenerationSystem::Generate() {
     }
     const int count = static_cast<int>(settings.levels.size());
     const int completed = Datas::Local().completeLevelsCount;
-    const LevelSettings& entry = settings.levels[static_cast<std::size_t>(((completed % count) + count) % count)];
+    const LevelSettings& entry =
+        settings.levels[static_cast<std::size_t>(((completed % count) + count) % count)];
 
     auto& saved = Datas::Local().itemPairsToGenerate;
     bool restored = false;
@@ -76,14 +77,16 @@ int LevelsGenerationSystem::RestoreSavedLevel() {
     };
     for (const ItemPairLocalData& r : saved)
         if (outside(r))
-            platform::Log::Warning("saved level: group {} dropped, its model {} is not in the catalogue of {} models",
-                                   r.groupId, r.modelId, models.size());
+            platform::Log::Warning(
+                "saved level: group {} dropped, its model {} is not in the catalogue of {} models", r.groupId,
+                r.modelId, models.size());
     saved.erase(std::remove_if(saved.begin(), saved.end(), outside), saved.end());
     if (saved.empty()) return 0;
     if (const std::string problem = SavedLevelProblem(saved, *Settings::Levels); !problem.empty()) {
         const std::string kept = SaveLoadLocalDataSystem::Backup("badlevel");
-        platform::Log::Warning("the saved level is not restored ({}); a new level is built; the save is kept as '{}'",
-                               problem, kept.empty() ? "(no copy)" : kept);
+        platform::Log::Warning(
+            "the saved level is not restored ({}); a new level is built; the save is kept as '{}'", problem,
+            kept.empty() ? "(no copy)" : kept);
         saved.clear();
         return -1;
     }
@@ -93,8 +96,8 @@ int LevelsGenerationSystem::RestoreSavedLevel() {
         const ItemPairLocalData record = saved[i];
         if (record.copies <= 0) continue;
         for (int k = 0; k < record.copies; ++k)
-            Events::Levels.SpawnItemAtSpawnZone.Raise(models[static_cast<std::size_t>(record.modelId)], itemId++,
-                                                      record.groupId);
+            Events::Levels.SpawnItemAtSpawnZone.Raise(models[static_cast<std::size_t>(record.modelId)],
+                                                      itemId++, record.groupId);
     }
     return itemId;
 }
@@ -138,9 +141,11 @@ void LevelsGenerationSystem::GenerateNewLevel(const LevelSettings& entry) {
             const int index = platform::Random::Range(0, static_cast<int>(candidates.size()) - 1);
             ItemModelRefs* model = candidates[static_cast<std::size_t>(index)];
             candidates.erase(candidates.begin() + index);
-            const int modelId = static_cast<int>(std::find(models.begin(), models.end(), model) - models.begin());
+            const int modelId =
+                static_cast<int>(std::find(models.begin(), models.end(), model) - models.begin());
             saved.emplace_back(modelId, groupId, c.copies);
-            for (int j = 0; j < c.copies; ++j) Events::Levels.SpawnItemAtSpawnZone.Raise(model, itemId++, groupId);
+            for (int j = 0; j < c.copies; ++j)
+                Events::Levels.SpawnItemAtSpawnZone.Raise(model, itemId++, groupId);
             ++groupId;
         }
     }
@@ -150,7 +155,8 @@ void LevelsGenerationSystem::SpawnItemAtSpawnZone(ItemModelRefs* model, int item
     const LevelsSettings& settings = *Settings::Levels;
     // One statement per draw: the order of the draws is part of the behaviour.
     const float x = platform::Random::Range(-settings.spawnZoneWidth * 0.5f, settings.spawnZoneWidth * 0.5f);
-    const float z = platform::Random::Range(-settings.spawnZoneLength * 0.5f, settings.spawnZoneLength * 0.5f);
+    const float z =
+        platform::Random::Range(-settings.spawnZoneLength * 0.5f, settings.spawnZoneLength * 0.5f);
     const platform::Vec3 position(x, settings.spawnZoneHeight, z);
     const int rx = platform::Random::Range(0, 360);
     const int ry = platform::Random::Range(0, 360);
@@ -168,7 +174,8 @@ void LevelsGenerationSystem::SpawnItem(ItemModelRefs* model, int itemId, int gro
     platform::Engine& engine = GetObject().GetEngine();
     const LevelsSettings& settings = *Settings::Levels;
     ItemRefs& item = ItemRefs::Instantiate(engine, settings.itemWrapperTemplate, position);
-    if (Refs::Levels && Refs::Levels->itemsParent) item.GetTransform().SetParent(Refs::Levels->itemsParent, true);
+    if (Refs::Levels && Refs::Levels->itemsParent)
+        item.GetTransform().SetParent(Refs::Levels->itemsParent, true);
     item.GetObject().name = fmt::format("Item{}", itemId);
     // Made under the (still inactive) wrapper, at `position` with identity rotation.
     ItemModelRefs& instance = model->Instantiate(engine, position, item.modelParent);
@@ -214,8 +221,9 @@ void LevelsGenerationSystem::FollowTheBox() {
             if (d.groupId == record.groupId && !HasState(d, EnumItemState::Matched)) ++unmatched;
         record.copies = std::min(record.copies, unmatched);
     }
-    saved.erase(std::remove_if(saved.begin(), saved.end(), [](const ItemPairLocalData& r) { return r.copies <= 0; }),
-                saved.end());
+    saved.erase(
+        std::remove_if(saved.begin(), saved.end(), [](const ItemPairLocalData& r) { return r.copies <= 0; }),
+        saved.end());
 }
 
 void LevelsGenerationSystem::ClearItemsSaved() {
@@ -228,8 +236,9 @@ void LevelsGenerationSystem::ContinueLevel() {
     auto& saved = Datas::Local().itemPairsToGenerate;
     for (const ItemPairLocalData& record : _lastItems) {
         // A second continue must not bring a group back twice.
-        const bool present = std::any_of(saved.begin(), saved.end(),
-                                         [&record](const ItemPairLocalData& r) { return r.groupId == record.groupId; });
+        const bool present = std::any_of(saved.begin(), saved.end(), [&record](const ItemPairLocalData& r) {
+            return r.groupId == record.groupId;
+        });
         if (!present) saved.push_back(record);
     }
     _lastItems.clear();

@@ -57,11 +57,13 @@ public:
     void ContinueLevel();
     void Matched();
     void SpawnItemAtSpawnZone(ItemModelRefs* model, int itemId, int groupId);
-    void SpawnItem(ItemModelRefs* model, int itemId, int groupId, platform::Vec3 position, platform::Vec3 rotation);
+    void SpawnItem(ItemModelRefs* model, int itemId, int groupId, platform::Vec3 position,
+                   platform::Vec3 rotation);
 
     const std::vector<ItemPairLocalData>& LastItems() const { return _lastItems; }
     // Why a saved level cannot be restored ("" when it can): see the contracts above.
-    static std::string SavedLevelProblem(const std::vector<ItemPairLocalData>& saved, const LevelsSettings& settings);
+    static std::string SavedLevelProblem(const std::vector<ItemPairLocalData>& saved,
+                                         const LevelsSettings& settings);
 
 protected:
     void Subscribe(platform::Subscriptions& s) override;

@@ -10,8 +10,8 @@ class ViewPanel;
 namespace GAME {
 
 struct LobbyRefs {
-    platform::ViewPanel* view = nullptr;         // the full-screen lobby panel
-    platform::Button* startLevelBtn = nullptr;   // the pulsing play button
+    platform::ViewPanel* view = nullptr;        // the full-screen lobby panel
+    platform::Button* startLevelBtn = nullptr;  // the pulsing play button
 };
 
 }  // namespace GAME

@@ -24,7 +24,9 @@ void LobbySystem::TryShowLobby() {
     Views::Show(EnumView::Lobby);
 }
 
-void LobbySystem::HideLobby() { Views::Hide(EnumView::Lobby); }
+void LobbySystem::HideLobby() {
+    Views::Hide(EnumView::Lobby);
+}
 
 void LobbySystem::TryStartLevel() {
     // Without a life the get-more-lives offer answers the same click.
@@ -56,7 +58,8 @@ void LobbySystem::StartPulse() {
     // A punch killed mid-swing leaves the scale off its rest; the next punch would start from there.
     button.localScale = _restingScale;
     const float power = Settings::Lobby->playBtnPunchPower;
-    tweens.PunchScale(button, platform::Vec3(power), Settings::Lobby->playBtnPunchDuration, 1, 1.0f).SetLoops(-1);
+    tweens.PunchScale(button, platform::Vec3(power), Settings::Lobby->playBtnPunchDuration, 1, 1.0f)
+        .SetLoops(-1);
 }
 
 }  // namespace GAME

@@ -21,7 +21,6 @@
 
 namespace GAME {
 
-
 void TimeIsUpViewSystem::SubscribeMore(platform::Subscriptions& s) {
     s.On<&TimeIsUpViewSystem::LevelFailed>(Events::Levels.LevelFailed, this);
     s.On<&TimeIsUpViewSystem::RefreshOnAdLoaded>(Events::Ads.Loaded, this);
@@ -48,11 +47,14 @@ void TimeIsUpViewSystem::OnDisable() {
     _continued = false;
 }
 
-void TimeIsUpViewSystem::LevelFailed() { TryDraw(true); }
+void TimeIsUpViewSystem::LevelFailed() {
+    TryDraw(true);
+}
 
 void TimeIsUpViewSystem::TryDraw(bool levelJustFailed) {
     const bool wasActive = Views::IsActive(EnumView::TimeIsUp);
-    const bool canPay = RewardedOffer::IsRewardedAdReady() || Datas::Local().coins >= Settings::Timer->additionalTimeCost;
+    const bool canPay =
+        RewardedOffer::IsRewardedAdReady() || Datas::Local().coins >= Settings::Timer->additionalTimeCost;
     const bool visible = (levelJustFailed || wasActive) && canPay;
     // Hiding an open pop-up here already hands over to the failed view (in OnHide).
     Views::Draw(EnumView::TimeIsUp, visible);
@@ -94,9 +96,10 @@ void TimeIsUpViewSystem::OnRefresh(EnumView view) {
     if (view != EnumView::TimeIsUp) return;
     TimeIsUpViewRefs& refs = *Refs::TimeIsUpView;
     const TimerSettings& timer = *Settings::Timer;
-    RewardedOffer::DrawButtons(*refs.getMoreBtnByAd, fmt::format("+{}<size=50>sec", timer.additionalTimeAmountFromAd),
-                               *refs.getMoreBtnByPurchase, fmt::format("+{}<size=50>sec", timer.additionalTimeAmountFromPurchase),
-                               timer.additionalTimeCost);
+    RewardedOffer::DrawButtons(
+        *refs.getMoreBtnByAd, fmt::format("+{}<size=50>sec", timer.additionalTimeAmountFromAd),
+        *refs.getMoreBtnByPurchase, fmt::format("+{}<size=50>sec", timer.additionalTimeAmountFromPurchase),
+        timer.additionalTimeCost);
 }
 
 void TimeIsUpViewSystem::CoinsShownChanged(int) {

@@ -81,9 +81,9 @@ private:
     void GiveBackFailureLife();
 
     RewardedOffer _offer{EnumAdPlacementType::Time};  // its _isWatchingAd: a video of this pop-up is awaited
-    bool _continued = false;           // the current hiding is a continuation, not a refusal
-    bool _shown = false;               // the pop-up is on screen (and game time stopped by it)
-    bool _lifePaidForFailure = false;  // a life was taken since this level started
+    bool _continued = false;                          // the current hiding is a continuation, not a refusal
+    bool _shown = false;                              // the pop-up is on screen (and game time stopped by it)
+    bool _lifePaidForFailure = false;                 // a life was taken since this level started
 };
 
 }  // namespace GAME

@@ -84,7 +84,8 @@ void TimerSystem::LevelFailed() {
 
 void TimerSystem::ContinueLevel() {
     // Seconds left at the failure are never negative time: a level failed below 0 adds nothing.
-    const long long sum = static_cast<long long>(Datas::Local().timerSeconds) + std::max(0, _lastTimerSeconds);
+    const long long sum =
+        static_cast<long long>(Datas::Local().timerSeconds) + std::max(0, _lastTimerSeconds);
     Datas::Local().timerSeconds = static_cast<int>(std::min<long long>(sum, INT_MAX));
     _lastTimerSeconds = 0;  // they belong to one failure: a second continue must not add them again
     // A second continue (two offers answered at once) must not run two countdowns.
@@ -92,7 +93,9 @@ void TimerSystem::ContinueLevel() {
     StartRoutine(TimerCoroutine());
 }
 
-void TimerSystem::QuitLevel() { StopAllRoutines(); }
+void TimerSystem::QuitLevel() {
+    StopAllRoutines();
+}
 
 bool TimerSystem::IsPausingView(EnumView view) const {
     return std::find(viewsWithPause.begin(), viewsWithPause.end(), view) != viewsWithPause.end();

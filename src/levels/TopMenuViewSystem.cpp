@@ -11,7 +11,9 @@ std::span<const EnumView> TopMenuViewSystem::DependsOn() const {
     return deps;
 }
 
-void TopMenuViewSystem::TryDraw() { Views::Draw(EnumView::TopMenu, Views::IsActive(EnumView::Lobby)); }
+void TopMenuViewSystem::TryDraw() {
+    Views::Draw(EnumView::TopMenu, Views::IsActive(EnumView::Lobby));
+}
 
 void TopMenuViewSystem::OnShow(EnumView view) {
     if (view == EnumView::TopMenu) Refs::TopMenuView->view->Show();

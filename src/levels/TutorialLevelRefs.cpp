@@ -13,7 +13,8 @@ TutorialLevelRefs& CreateTutorialLevelRefs(platform::Engine& engine, const Tutor
     auto& refs = root.AddComponent<TutorialLevelRefs>();
     refs.points.reserve(level.points.size());
     for (std::size_t i = 0; i < level.points.size(); ++i) {
-        platform::GameObject& point = engine.CreateObject("TutorialPoint" + std::to_string(i), &root.transform);
+        platform::GameObject& point =
+            engine.CreateObject("TutorialPoint" + std::to_string(i), &root.transform);
         point.transform.SetPosition(level.points[i]);
         refs.points.push_back(&point.transform);
     }

@@ -31,6 +31,7 @@ public:
 
 // `catalogue` must outlive the scene (the models point at its templates).
 TutorialLevelRefs& CreateTutorialLevelRefs(platform::Engine& engine, const TutorialLevelContent& level,
-                                           const ItemCatalogue& catalogue, platform::Transform* parent = nullptr);
+                                           const ItemCatalogue& catalogue,
+                                           platform::Transform* parent = nullptr);
 
 }  // namespace GAME

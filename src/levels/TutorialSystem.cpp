@@ -32,7 +32,9 @@ bool Has(const ItemTempData& item, EnumItemState state) {
     return false;
 }
 
-bool InPlay(const ItemTempData& item) { return !Has(item, EnumItemState::Matched) && !Has(item, EnumItemState::AtHole); }
+bool InPlay(const ItemTempData& item) {
+    return !Has(item, EnumItemState::Matched) && !Has(item, EnumItemState::AtHole);
+}
 
 // The live scene item of that id, or null (items are destroyed when another level is generated).
 ItemRefs* FindSceneItem(int id) {
@@ -41,7 +43,9 @@ ItemRefs* FindSceneItem(int id) {
     return nullptr;
 }
 
-void SetAlpha(platform::Image& image, float alpha) { image.color.a = alpha; }
+void SetAlpha(platform::Image& image, float alpha) {
+    image.color.a = alpha;
+}
 
 }  // namespace
 
@@ -145,7 +149,8 @@ int TutorialSystem::ChooseItemToPoint() {
         if (!Has(atHole, EnumItemState::AtHole) || Has(atHole, EnumItemState::Matched)) continue;
         // Its partner must still be in play: a matched one has sunk, one at the hole needs no pointing.
         for (const ItemTempData& partner : items)
-            if (partner.groupId == atHole.groupId && partner.id != atHole.id && InPlay(partner)) return partner.id;
+            if (partner.groupId == atHole.groupId && partner.id != atHole.id && InPlay(partner))
+                return partner.id;
         return -1;
     }
     for (const ItemTempData& item : items)

@@ -4,8 +4,9 @@
 // fades in and out. The game state Tutorial is on from the start of the tutorial to its first match.
 //
 // Handles
-//   Levels.GameStarted                TryStartTutorial: Tutorial state, Levels.StartLevel, Views.Show(Tutorial)
-//   Levels.StartLevel                 GenerateTutorialLevel (only while Tutorial is on): Levels.SpawnItem
+//   Levels.GameStarted                TryStartTutorial: Tutorial state, Levels.StartLevel,
+//   Views.Show(Tutorial) Levels.StartLevel                 GenerateTutorialLevel (only while Tutorial is on):
+//   Levels.SpawnItem
 //                                     per authored point, then Levels.LevelGenerated
 //   Items.Catch                       HideTutorial: stops the hint, fades hand and pointer out
 //   Items.Release, Items.StartedMovingToHolePoint

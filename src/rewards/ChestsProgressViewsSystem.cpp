@@ -21,9 +21,12 @@ namespace GAME {
 
 EnumView ChestsProgressViewsSystem::ViewOf(EnumChest chest) {
     switch (chest) {
-        case EnumChest::Stars: return EnumView::StarsChest;
-        case EnumChest::Levels: return EnumView::LevelsChest;
-        case EnumChest::None: break;
+        case EnumChest::Stars:
+            return EnumView::StarsChest;
+        case EnumChest::Levels:
+            return EnumView::LevelsChest;
+        case EnumChest::None:
+            break;
     }
     return EnumView::None;
 }
@@ -46,8 +49,10 @@ void ChestsProgressViewsSystem::SubscribeMore(platform::Subscriptions& s) {
     if (!Refs::Chests) return;
     for (ChestProgressViewRefs* w : Refs::Chests->chestProgresses) {
         if (!w || !w->btn) continue;
-        if (w->chest == EnumChest::Stars) s.On<&ChestsProgressViewsSystem::StarsChestClicked>(w->btn->onClick, this);
-        if (w->chest == EnumChest::Levels) s.On<&ChestsProgressViewsSystem::LevelsChestClicked>(w->btn->onClick, this);
+        if (w->chest == EnumChest::Stars)
+            s.On<&ChestsProgressViewsSystem::StarsChestClicked>(w->btn->onClick, this);
+        if (w->chest == EnumChest::Levels)
+            s.On<&ChestsProgressViewsSystem::LevelsChestClicked>(w->btn->onClick, this);
     }
 }
 
@@ -61,7 +66,8 @@ void ChestsProgressViewsSystem::Init() {
     // Progress of an earlier run shows at once, without flying icons.
     for (const ChestLocalData& saved : Datas::Local().chests) {
         auto& list = Datas::Temp().chests;
-        auto it = std::find_if(list.begin(), list.end(), [&](const ChestTempData& t) { return t.chest == saved.chest; });
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const ChestTempData& t) { return t.chest == saved.chest; });
         if (it == list.end()) it = list.insert(list.end(), ChestTempData(saved.chest));
         it->visualProgress = saved.progress;
     }
@@ -123,7 +129,8 @@ void ChestsProgressViewsSystem::OnRefresh(EnumView view) {
     if (w->progressText) AssignFormatted(w->progressText->text, "{}/{}", shown, max);
     if (w->fillImage) {
         const platform::Vec2 range = Settings::Chests->progressImageAnchoredPosXRange;
-        const float t = max > 0 ? std::clamp(static_cast<float>(shown) / static_cast<float>(max), 0.0f, 1.0f) : 0.0f;
+        const float t =
+            max > 0 ? std::clamp(static_cast<float>(shown) / static_cast<float>(max), 0.0f, 1.0f) : 0.0f;
         platform::Vec2 at = w->fillImage->GetAnchoredPosition();
         at.x = range.x + (range.y - range.x) * t;
         w->fillImage->SetAnchoredPosition(at);

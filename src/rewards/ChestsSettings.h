@@ -25,7 +25,7 @@ struct ChestSettings {
 struct ChestsSettings {
     std::vector<ChestSettings> chestSettingsList;
     platform::Vec2 progressImageAnchoredPosXRange{0.0f};  // fill's anchored x at empty (x) and full (y)
-    float delayBeforeCollectVisualStars = 0.0f;           // seconds from the lobby showing to the stars flying
+    float delayBeforeCollectVisualStars = 0.0f;  // seconds from the lobby showing to the stars flying
 };
 
 // Content names of the chests ("Stars"); false (out untouched) for a name that is none.

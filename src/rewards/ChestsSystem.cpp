@@ -79,10 +79,11 @@ void ChestsSystem::BringProgressIntoRange() {
     for (ChestLocalData& entry : Datas::Local().chests) {
         const ChestSettings* settings = FindChestSettings(*Settings::Chests, entry.chest);
         if (!settings || settings->maxProgress <= 0) continue;
-        const int cap = static_cast<int>(std::min<long long>(INT_MAX, 1LL * kMaxFullChests * settings->maxProgress));
+        const int cap =
+            static_cast<int>(std::min<long long>(INT_MAX, 1LL * kMaxFullChests * settings->maxProgress));
         if (entry.progress <= cap) continue;
-        platform::Log::Warning("saved chest progress {} is more than {} full chests; brought to {}", entry.progress,
-                               kMaxFullChests, cap);
+        platform::Log::Warning("saved chest progress {} is more than {} full chests; brought to {}",
+                               entry.progress, kMaxFullChests, cap);
         entry.progress = cap;
     }
 }
@@ -93,7 +94,9 @@ void ChestsSystem::AddStarsChestProgressOnLevelComplete() {
     if (stars != 0) Events::Chests.ChangeProgress.Raise(EnumChest::Stars, stars);
 }
 
-void ChestsSystem::AddLevelsChestProgress() { Events::Chests.ChangeProgress.Raise(EnumChest::Levels, 1); }
+void ChestsSystem::AddLevelsChestProgress() {
+    Events::Chests.ChangeProgress.Raise(EnumChest::Levels, 1);
+}
 
 void ChestsSystem::GiveReward(EnumChest chest) {
     const ChestSettings* settings = FindChestSettings(*Settings::Chests, chest);

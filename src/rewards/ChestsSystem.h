@@ -9,9 +9,9 @@
 //   Levels.GameStarted                 BringProgressIntoRange: a saved progress above kMaxFullChests
 //                                      full chests (a damaged save) is brought down to that, with a log
 //                                      line; registered before ChestsProgressViewsSystem, which copies it
-//   Levels.CompleteLevel               the level's stars (LocalData.starsCount, when not 0) to the stars chest
-//   PlayerLevelIncreased               1 to the levels chest
-//   Chests.GiveReward(c)               pays coins, lives (real amounts only) and hints (real and visible),
+//   Levels.CompleteLevel               the level's stars (LocalData.starsCount, when not 0) to the stars
+//   chest PlayerLevelIncreased               1 to the levels chest Chests.GiveReward(c)               pays
+//   coins, lives (real amounts only) and hints (real and visible),
 //                                      then takes maxProgress off the real and the visual progress
 // Raises Chests.*, Coins.ChangeAmount, Lives.ChangeAmount, Hints.ChangeAmount, Hints.ChangeVisibleAmount.
 //

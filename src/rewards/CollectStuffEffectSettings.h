@@ -25,8 +25,8 @@ struct StuffSettings {
 };
 
 struct CollectStuffEffectSettings {
-    float moveTime = 0.0f;           // flight (and growth) time of one icon, seconds
-    float delayBetweenSpawn = 0.0f;  // between two icons of a request, seconds
+    float moveTime = 0.0f;              // flight (and growth) time of one icon, seconds
+    float delayBetweenSpawn = 0.0f;     // between two icons of a request, seconds
     platform::AnimationCurve moveEase;  // progress of the flight over normalised time
     float iconMaxScale = 1.0f;          // the destination bounces up to this scale
     float iconBounceScaleTime = 0.0f;   // one bounce, up and down, seconds

@@ -22,7 +22,9 @@ namespace GAME {
 namespace {
 
 // Nearest integer, halves to the even neighbour (the default rounding mode).
-int Nearest(float value) { return static_cast<int>(std::nearbyint(value)); }
+int Nearest(float value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 platform::Vec3 RandomPointOf(const platform::RectTransform& zone) {
     const auto c = zone.GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
@@ -79,7 +81,9 @@ platform::Vec2 CollectStuffEffectSystem::TextStartOf(EnumStuff stuff) const {
     return platform::Vec2(0.0f);
 }
 
-void CollectStuffEffectSystem::CollectStuff(EnumStuff stuff, int count) { StartRoutine(Request(stuff, count)); }
+void CollectStuffEffectSystem::CollectStuff(EnumStuff stuff, int count) {
+    StartRoutine(Request(stuff, count));
+}
 
 platform::Routine CollectStuffEffectSystem::Request(EnumStuff stuff, int count) {
     const CollectStuffEffectSettings& settings = *Settings::CollectStuffEffect;
@@ -112,7 +116,8 @@ platform::Routine CollectStuffEffectSystem::Request(EnumStuff stuff, int count) 
         if (!parent || !refs->destination) co_return;
         platform::Image& icon = platform::UiBuilder::CreateIcon(*parent, "CollectIcon", kind->iconTemplate);
         platform::Transform& t = icon.GetTransform();
-        const platform::Vec3 from = refs->spawnZone ? RandomPointOf(*refs->spawnZone) : refs->destination->GetPosition();
+        const platform::Vec3 from =
+            refs->spawnZone ? RandomPointOf(*refs->spawnZone) : refs->destination->GetPosition();
         t.SetPosition(platform::Vec3(from.x, from.y, 0.0f));
         const platform::Vec3 to = refs->destination->GetPosition();
         auto move = tweens.Move(t, platform::Vec3(to.x, to.y, 0.0f), settings.moveTime);
@@ -124,7 +129,8 @@ platform::Routine CollectStuffEffectSystem::Request(EnumStuff stuff, int count) 
     }
 }
 
-platform::Routine CollectStuffEffectSystem::Arrival(EnumStuff stuff, uint64_t iconId, int objId, int objectsCount, int count) {
+platform::Routine CollectStuffEffectSystem::Arrival(EnumStuff stuff, uint64_t iconId, int objId,
+                                                    int objectsCount, int count) {
     const CollectStuffEffectSettings& settings = *Settings::CollectStuffEffect;
     co_await platform::Wait{settings.moveTime};
     StuffRefs* refs = Refs::CollectStuffEffects ? FindStuffRefs(*Refs::CollectStuffEffects, stuff) : nullptr;
@@ -137,7 +143,8 @@ platform::Routine CollectStuffEffectSystem::Arrival(EnumStuff stuff, uint64_t ic
     }
     const StuffSettings* kind = FindStuffSettings(settings, stuff);
     const float perStuff = kind ? kind->objectsPerStuff : 1.0f;
-    Events::StuffCollected.Raise(stuff, Share(perStuff, count, objId, objectsCount), objId >= objectsCount - 1);
+    Events::StuffCollected.Raise(stuff, Share(perStuff, count, objId, objectsCount),
+                                 objId >= objectsCount - 1);
     co_await platform::NextFrame{};
     platform::Engine& engine = GetObject().GetEngine();
     if (platform::GameObject* icon = engine.FindByInstanceId(iconId)) engine.Destroy(*icon);

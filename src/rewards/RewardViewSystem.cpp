@@ -132,8 +132,10 @@ void RewardViewSystem::Claim() {
 }
 
 void RewardViewSystem::StuffCollected(EnumStuff stuff, int count, bool /*lastObj*/) {
-    if (stuff == EnumStuff::Lives) Events::Lives.ChangeVisibleAmount.Raise(count);
-    else if (stuff == EnumStuff::CoinsAtLobby) Events::Coins.ChangeVisibleAmount.Raise(count);
+    if (stuff == EnumStuff::Lives)
+        Events::Lives.ChangeVisibleAmount.Raise(count);
+    else if (stuff == EnumStuff::CoinsAtLobby)
+        Events::Coins.ChangeVisibleAmount.Raise(count);
 }
 
 }  // namespace GAME

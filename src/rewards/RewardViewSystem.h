@@ -10,7 +10,8 @@
 //                        closed chest and cross-fades it into the opened one; after D = shake - fade
 //                        seconds the burst (Refs::CoinsBurst), lines and claim button, ChestExploded
 //   claimButton click    Claim: Views.Hide(Reward), CollectStuff(CoinsAtLobby / Lives, the rewards)
-//   StuffCollected       Lives: Lives.ChangeVisibleAmount(count); CoinsAtLobby: Coins.ChangeVisibleAmount(count)
+//   StuffCollected       Lives: Lives.ChangeVisibleAmount(count); CoinsAtLobby:
+//   Coins.ChangeVisibleAmount(count)
 //
 // Contracts
 //   - One opening per showing: a second press of open (before its panel has gone) does nothing, so

@@ -21,8 +21,8 @@
 #include <filesystem>
 #include <string>
 
-#include "analytics/AnalyticsContent.h"
 #include "ads/AdsContent.h"
+#include "analytics/AnalyticsContent.h"
 #include "audio/AudioContent.h"
 #include "core/DevSettingsContent.h"
 #include "economy/EconomyContent.h"
@@ -30,7 +30,6 @@
 #include "levels/LevelsContent.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "rewards/RewardsContent.h"
-#include "sideviews/SideViewsContent.h"
 #include "scenes/GameUi.h"
 #include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
@@ -40,6 +39,7 @@
 #include "scenes/GameUiSideViews.h"
 #include "scenes/GameUiStars.h"
 #include "scenes/GameWorld.h"
+#include "sideviews/SideViewsContent.h"
 
 namespace GAME {
 

@@ -1,14 +1,18 @@
 #include "ads/AdVideoCardSystem.h"
 #include "ads/AdsInitSystem.h"
 #include "ads/RewardedAdsSystem.h"
-#include "scenes/Content.h"
 #include "core/GameSceneInitSystem.h"
 #include "core/GameStatesChangerSystem.h"
 #include "core/GameStatesSystem.h"
 #include "core/ViewsBaseSystem.h"
 #include "platform/engine/Engine.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
+#include "analytics/AdsAnalyticsSystem.h"
+#include "analytics/HintsAnalyticsSystem.h"
+#include "analytics/LevelProgressAnalyticsSystem.h"
+#include "analytics/RateUsAnalyticsSystem.h"
 #include "economy/CoinsAtLevelViewSystem.h"
 #include "economy/CoinsSystem.h"
 #include "economy/CoinsViewSystem.h"
@@ -39,23 +43,19 @@
 #include "levels/TimerViewSystem.h"
 #include "levels/TopMenuViewSystem.h"
 #include "levels/TutorialSystem.h"
+#include "rewards/ChestsProgressViewsSystem.h"
+#include "rewards/ChestsSystem.h"
+#include "rewards/CollectStuffEffectSystem.h"
+#include "rewards/RewardViewSystem.h"
 #include "scenes/GameUi.h"
 #include "scenes/GameUiAds.h"
 #include "scenes/GameUiEconomy.h"
 #include "scenes/GameUiOffers.h"
 #include "scenes/GameUiResults.h"
-#include "scenes/GameUiStars.h"
 #include "scenes/GameUiRewards.h"
-#include "rewards/ChestsProgressViewsSystem.h"
-#include "rewards/ChestsSystem.h"
-#include "rewards/CollectStuffEffectSystem.h"
-#include "rewards/RewardViewSystem.h"
-#include "scenes/GameWorld.h"
 #include "scenes/GameUiSideViews.h"
-#include "analytics/AdsAnalyticsSystem.h"
-#include "analytics/HintsAnalyticsSystem.h"
-#include "analytics/LevelProgressAnalyticsSystem.h"
-#include "analytics/RateUsAnalyticsSystem.h"
+#include "scenes/GameUiStars.h"
+#include "scenes/GameWorld.h"
 #include "sideviews/RateUsViewSystem.h"
 #include "sideviews/SettingsViewSystem.h"
 
@@ -80,7 +80,7 @@ void BuildGameScene(platform::Engine& engine, Content& content) {
     BuildStarsUi(engine, content, init);
     BuildEconomyUi(engine, content, init);
     BuildResultViews(engine, content, init);
-    BuildOffersUi(engine, content, init);  // after the results: it draws over their shade
+    BuildOffersUi(engine, content, init);   // after the results: it draws over their shade
     BuildRewardsUi(engine, content, init);  // after the other UI: it reads their counters
     BuildSideViews(engine, content, init);
     BuildAdVideoCard(engine, content, init);  // a video covers everything

@@ -6,7 +6,6 @@
 
 #include "platform/json/NlohmannJson.h"
 
-#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/LivesViewRefs.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiLayoutChecks.h"
 
@@ -108,12 +108,14 @@ std::string Check(const UiLayout& l) {
 
 void BuildLobby(platform::RectTransform& root, const UiLayout& l, GameSceneInitSystem& init) {
     const UiPalette& p = l.palette;
-    platform::ViewPanel& view = UiBuilder::CreateViewPanel(root, "LobbyView", UiRect::Fill(), p.lobbyBackdrop);
+    platform::ViewPanel& view =
+        UiBuilder::CreateViewPanel(root, "LobbyView", UiRect::Fill(), p.lobbyBackdrop);
     platform::RectTransform& rect = UiBuilder::RectOf(view);
     const UiLobbyLayout& lobby = l.lobby;
     platform::UiButtonParts play = UiBuilder::CreateButton(
-        rect, "PlayButton", UiRect::At(Vec2(0.5f), Vec2(0.0f, lobby.playBtnY), lobby.playBtnSize), p.accent, "Play",
-        lobby.playFontSize, p.accentText, platform::SpriteShape::RoundedRect, lobby.playBtnCornerRadius);
+        rect, "PlayButton", UiRect::At(Vec2(0.5f), Vec2(0.0f, lobby.playBtnY), lobby.playBtnSize), p.accent,
+        "Play", lobby.playFontSize, p.accentText, platform::SpriteShape::RoundedRect,
+        lobby.playBtnCornerRadius);
     play.image.outlineColor = p.panelShadow;
     play.image.outlineWidth = l.outlineWidth;
     auto& holder = view.GetObject().AddComponent<LobbyRefsHolder>();
@@ -125,8 +127,9 @@ void BuildLobby(platform::RectTransform& root, const UiLayout& l, GameSceneInitS
 void BuildLivesCounter(platform::RectTransform& parent, const UiLayout& l, GameSceneInitSystem& init) {
     const UiPalette& p = l.palette;
     const UiTopMenuLayout& m = l.topMenu;
-    platform::Image& background = UiBuilder::CreateImage(parent, "LivesCounter", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), m.livesSize),
-                                                         p.panel, platform::SpriteShape::RoundedRect, m.livesSize.y * 0.5f);
+    platform::Image& background =
+        UiBuilder::CreateImage(parent, "LivesCounter", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), m.livesSize),
+                               p.panel, platform::SpriteShape::RoundedRect, m.livesSize.y * 0.5f);
     background.outlineColor = p.panelShadow;
     background.outlineWidth = l.outlineWidth;
     platform::Button& button = background.GetObject().AddComponent<platform::Button>();
@@ -137,8 +140,9 @@ void BuildLivesCounter(platform::RectTransform& parent, const UiLayout& l, GameS
         platform::SpriteShape::Heart);
     platform::Text& lives = UiBuilder::CreateText(UiBuilder::RectOf(heart), "LivesLeft", UiRect::Fill(), "0",
                                                   m.livesFontSize, p.accentText);
-    platform::Text& time = UiBuilder::CreateText(rect, "TimeLeft", UiRect::Fill(inset * 2.0f + m.livesHeartSize, 0.0f, inset, 0.0f),
-                                                 "Full", m.livesTimeFontSize, p.text);
+    platform::Text& time = UiBuilder::CreateText(
+        rect, "TimeLeft", UiRect::Fill(inset * 2.0f + m.livesHeartSize, 0.0f, inset, 0.0f), "Full",
+        m.livesTimeFontSize, p.text);
     auto& refs = background.GetObject().AddComponent<LivesViewRefs>();
     refs.btn = &button;
     refs.livesLeftText = &lives;
@@ -157,9 +161,9 @@ void BuildTopMenu(platform::RectTransform& safe, const UiLayout& l, GameSceneIni
     // No background: touches pass between the settings button and the lives counter.
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(safe, "TopMenuView", band);
     platform::RectTransform& rect = UiBuilder::RectOf(view);
-    platform::UiButtonParts settings =
-        UiBuilder::CreateButton(rect, "SettingsButton", UiRect::At(Vec2(1.0f, 0.5f), Vec2(0.0f), m.settingsBtnSize),
-                                p.panel, "", m.livesFontSize, p.text, platform::SpriteShape::Circle);
+    platform::UiButtonParts settings = UiBuilder::CreateButton(
+        rect, "SettingsButton", UiRect::At(Vec2(1.0f, 0.5f), Vec2(0.0f), m.settingsBtnSize), p.panel, "",
+        m.livesFontSize, p.text, platform::SpriteShape::Circle);
     settings.image.outlineColor = p.panelShadow;
     settings.image.outlineWidth = l.outlineWidth;
     UiBuilder::CreatePicture(UiBuilder::RectOf(settings.image), "SettingsIcon",
@@ -172,14 +176,16 @@ void BuildTopMenu(platform::RectTransform& safe, const UiLayout& l, GameSceneIni
     init.topMenuViewRefs = &refs;
 }
 
-BottomMenuBtnRefs& BuildBottomButton(platform::RectTransform& bar, int index, const char* name, const char* label,
-                                     platform::SpriteShape sprite, bool highlighted, const UiLayout& l) {
+BottomMenuBtnRefs& BuildBottomButton(platform::RectTransform& bar, int index, const char* name,
+                                     const char* label, platform::SpriteShape sprite, bool highlighted,
+                                     const UiLayout& l) {
     const UiPalette& p = l.palette;
     const UiBottomMenuLayout& m = l.bottomMenu;
     const float x0 = static_cast<float>(index) / 3.0f;
     // A clear image as the hit area: the button takes touches over its third of the bar.
-    platform::Image& hit = UiBuilder::CreateImage(bar, name, UiRect::Stretch(Vec2(x0, 0.0f), Vec2(x0 + 1.0f / 3.0f, 1.0f)),
-                                                  Color(1.0f, 1.0f, 1.0f, 0.0f));
+    platform::Image& hit =
+        UiBuilder::CreateImage(bar, name, UiRect::Stretch(Vec2(x0, 0.0f), Vec2(x0 + 1.0f / 3.0f, 1.0f)),
+                               Color(1.0f, 1.0f, 1.0f, 0.0f));
     platform::Button& button = hit.GetObject().AddComponent<platform::Button>();
     platform::RectTransform& rect = UiBuilder::RectOf(hit);
     const float labelHeight = m.labelFontSize * 1.4f;
@@ -195,8 +201,8 @@ BottomMenuBtnRefs& BuildBottomButton(platform::RectTransform& bar, int index, co
     labelRect.pivot = Vec2(0.5f, 0.0f);
     labelRect.position = Vec2(0.0f, m.height * 0.08f);
     labelRect.size = Vec2(0.0f, labelHeight);
-    platform::Text& text =
-        UiBuilder::CreateText(rect, std::string(name) + "Label", labelRect, label, m.labelFontSize, highlighted ? p.text : p.mutedText);
+    platform::Text& text = UiBuilder::CreateText(rect, std::string(name) + "Label", labelRect, label,
+                                                 m.labelFontSize, highlighted ? p.text : p.mutedText);
     auto& refs = hit.GetObject().AddComponent<BottomMenuBtnRefs>();
     refs.normalIcon = &normal.GetObject();
     refs.boldIcon = &bold.GetObject();
@@ -212,30 +218,32 @@ void BuildBottomMenu(platform::RectTransform& safe, const UiLayout& l, GameScene
     band.anchorMax = Vec2(1.0f, 0.0f);
     band.pivot = Vec2(0.5f, 0.0f);
     band.size = Vec2(-2.0f * m.sideMargin, m.height);
-    platform::ViewPanel& view = UiBuilder::CreateViewPanel(safe, "BottomMenuView", band, l.palette.panel,
-                                                           platform::SpriteShape::RoundedRect, m.cornerRadius);
+    platform::ViewPanel& view = UiBuilder::CreateViewPanel(
+        safe, "BottomMenuView", band, l.palette.panel, platform::SpriteShape::RoundedRect, m.cornerRadius);
     platform::RectTransform& rect = UiBuilder::RectOf(view);
     auto& refs = view.GetObject().AddComponent<BottomMenuViewRefs>();
     refs.view = &view;
     refs.shopBtn = &BuildBottomButton(rect, 0, "ShopButton", "Shop", platform::SpriteShape::Coin, false, l);
-    refs.mainMenuBtn = &BuildBottomButton(rect, 1, "MainMenuButton", "Home", platform::SpriteShape::Star, true, l);
-    refs.leaderboardBtn =
-        &BuildBottomButton(rect, 2, "LeaderboardButton", "Leaderboard", platform::SpriteShape::Chest, false, l);
+    refs.mainMenuBtn =
+        &BuildBottomButton(rect, 1, "MainMenuButton", "Home", platform::SpriteShape::Star, true, l);
+    refs.leaderboardBtn = &BuildBottomButton(rect, 2, "LeaderboardButton", "Leaderboard",
+                                             platform::SpriteShape::Chest, false, l);
     init.bottomMenuViewRefs = &refs;
 }
 
 void BuildTimer(platform::RectTransform& safe, const UiLayout& l, GameSceneInitSystem& init) {
     const UiPalette& p = l.palette;
     const UiTimerLayout& m = l.timer;
-    platform::ViewPanel& view =
-        UiBuilder::CreateViewPanel(safe, "TimerView", UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -m.topOffset), m.size), p.panel,
-                                   platform::SpriteShape::RoundedRect, m.size.y * 0.5f);
+    platform::ViewPanel& view = UiBuilder::CreateViewPanel(
+        safe, "TimerView", UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -m.topOffset), m.size), p.panel,
+        platform::SpriteShape::RoundedRect, m.size.y * 0.5f);
     platform::RectTransform& rect = UiBuilder::RectOf(view);
     const float inset = (m.size.y - m.iconSize) * 0.5f;
     UiBuilder::CreatePicture(rect, "Clock", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(m.iconSize)),
                              p.clock, platform::SpriteShape::Clock);
     platform::Text& text =
-        UiBuilder::CreateText(rect, "TimerText", UiRect::Fill(inset * 2.0f + m.iconSize, 0.0f, inset, 0.0f), "00:00", m.fontSize, p.text);
+        UiBuilder::CreateText(rect, "TimerText", UiRect::Fill(inset * 2.0f + m.iconSize, 0.0f, inset, 0.0f),
+                              "00:00", m.fontSize, p.text);
     auto& refs = view.GetObject().AddComponent<TimerViewRefs>();
     refs.view = &view;
     refs.timerText = &text;
@@ -251,7 +259,8 @@ void BuildTutorial(platform::RectTransform& root, const UiLayout& l, GameSceneIn
     view.Group().blocksRaycasts = false;
     platform::RectTransform& rect = UiBuilder::RectOf(view);
 
-    platform::RectTransform& holeCenter = UiBuilder::CreateRect(rect, "HoleCenter", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(8.0f)));
+    platform::RectTransform& holeCenter =
+        UiBuilder::CreateRect(rect, "HoleCenter", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(8.0f)));
     auto& follow = holeCenter.GetObject().AddComponent<ScreenPointOfWorld>();
     follow.camera = init.mainCamera;
     follow.target = init.levelsRefs ? init.levelsRefs->holeCenter : nullptr;
@@ -296,13 +305,15 @@ bool LoadUiLayout(const std::filesystem::path& contentDirectory, UiLayout& out, 
 
 void BuildGameUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {
     const UiLayout& layout = content.ui;
-    platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "GameUi", layout.sortingOrder, layout.matchWidthOrHeight);
+    platform::Canvas& canvas =
+        UiBuilder::CreateCanvas(engine, "GameUi", layout.sortingOrder, layout.matchWidthOrHeight);
     platform::RectTransform& root = UiBuilder::RectOf(canvas);
     // Drawing order is creation order: the full-screen lobby first, the menus on it, the timer, the
     // overlay on top.
     BuildLobby(root, layout, init);
     // Phones from 9:16 to 9:21: the notch and the home indicator keep their bands free.
-    platform::RectTransform& safe = UiBuilder::CreateRect(root, "SafeArea", UiRect::Fill(0.0f, layout.safeBottom, 0.0f, layout.safeTop));
+    platform::RectTransform& safe =
+        UiBuilder::CreateRect(root, "SafeArea", UiRect::Fill(0.0f, layout.safeBottom, 0.0f, layout.safeTop));
     BuildTopMenu(safe, layout, init);
     BuildBottomMenu(safe, layout, init);
     BuildTimer(safe, layout, init);

@@ -28,14 +28,14 @@ struct UiPalette {
     platform::Color lobbyBackdrop{0.0f};
     platform::Color panel{1.0f};
     platform::Color panelShadow{0.0f};
-    platform::Color accent{1.0f};       // the play button
-    platform::Color accentText{1.0f};   // labels on the accent
-    platform::Color text{0.0f};         // dark labels on light panels
-    platform::Color mutedText{0.0f};    // labels of the plain bottom-menu buttons
+    platform::Color accent{1.0f};      // the play button
+    platform::Color accentText{1.0f};  // labels on the accent
+    platform::Color text{0.0f};        // dark labels on light panels
+    platform::Color mutedText{0.0f};   // labels of the plain bottom-menu buttons
     platform::Color heart{1.0f};
     platform::Color clock{1.0f};
-    platform::Color icon{0.0f};         // plain icons
-    platform::Color iconBold{1.0f};     // the highlighted bottom-menu icon
+    platform::Color icon{0.0f};      // plain icons
+    platform::Color iconBold{1.0f};  // the highlighted bottom-menu icon
     platform::Color hand{1.0f};
     platform::Color pointer{1.0f};
 };
@@ -82,8 +82,8 @@ struct UiTutorialLayout {
 struct UiLayout {
     float matchWidthOrHeight = 0.0f;
     int sortingOrder = 0;
-    float safeTop = 0.0f;     // notch / status bar band (reference pixels)
-    float safeBottom = 0.0f;  // home-indicator band
+    float safeTop = 0.0f;       // notch / status bar band (reference pixels)
+    float safeBottom = 0.0f;    // home-indicator band
     float outlineWidth = 0.0f;  // of the light buttons and counters
     UiPalette palette;
     UiLobbyLayout lobby;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/CoinsAtLevelViewRefs.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/GameUi.h"
 #include "scenes/UiLayoutChecks.h"
 
@@ -46,17 +46,24 @@ struct EconomyChecks : UiLayoutChecks {
 std::string Check(const EconomyLayout& l) {
     EconomyChecks c;
     if (l.overlaySortingOrder <= l.levelSortingOrder)
-        c.Fail("overlaySortingOrder", "must be above levelSortingOrder (the in-level counter shows over the offers)");
+        c.Fail("overlaySortingOrder",
+               "must be above levelSortingOrder (the in-level counter shows over the offers)");
     c.Unit("matchWidthOrHeight", l.matchWidthOrHeight);
     c.NotNegative("outlineWidth", l.outlineWidth);
     const EconomyPalette& p = l.palette;
     const std::pair<const char*, const Color*> colours[] = {
-        {"palette.panel", &p.panel},           {"palette.panelOutline", &p.panelOutline},
-        {"palette.text", &p.text},             {"palette.coin", &p.coin},
-        {"palette.coinsAdded", &p.coinsAdded}, {"palette.hintButton", &p.hintButton},
-        {"palette.hintIcon", &p.hintIcon},     {"palette.badge", &p.badge},
-        {"palette.badgeText", &p.badgeText},   {"palette.plus", &p.plus},
-        {"palette.plusIcon", &p.plusIcon},     {"palette.coolDown", &p.coolDown},
+        {"palette.panel", &p.panel},
+        {"palette.panelOutline", &p.panelOutline},
+        {"palette.text", &p.text},
+        {"palette.coin", &p.coin},
+        {"palette.coinsAdded", &p.coinsAdded},
+        {"palette.hintButton", &p.hintButton},
+        {"palette.hintIcon", &p.hintIcon},
+        {"palette.badge", &p.badge},
+        {"palette.badgeText", &p.badgeText},
+        {"palette.plus", &p.plus},
+        {"palette.plusIcon", &p.plusIcon},
+        {"palette.coolDown", &p.coolDown},
     };
     for (const auto& [name, colour] : colours) c.Colour(name, *colour);
     c.Counter("lobbyCoins.counter", l.lobbyCoins.counter);
@@ -77,13 +84,15 @@ std::string Check(const EconomyLayout& l) {
 }
 
 // The coin at the pill's left end and the number over the rest; returns the number's label.
-platform::Text& CounterContents(RectTransform& pill, const EconomyCounterLayout& l, const EconomyPalette& p, const char* name) {
+platform::Text& CounterContents(RectTransform& pill, const EconomyCounterLayout& l, const EconomyPalette& p,
+                                const char* name) {
     const float inset = (l.size.y - l.coinSize) * 0.5f;
     UiBuilder::CreatePicture(pill, std::string(name) + "Coin",
                              UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(l.coinSize)), p.coin,
                              SpriteShape::Coin);
-    return UiBuilder::CreateText(pill, std::string(name) + "Amount", UiRect::Fill(inset * 2.0f + l.coinSize, 0.0f, inset, 0.0f), "0",
-                                 l.fontSize, p.text);
+    return UiBuilder::CreateText(pill, std::string(name) + "Amount",
+                                 UiRect::Fill(inset * 2.0f + l.coinSize, 0.0f, inset, 0.0f), "0", l.fontSize,
+                                 p.text);
 }
 
 void BuildLobbyCoins(const EconomyLayout& l, const UiLayout& ui, GameSceneInitSystem& init) {
@@ -92,8 +101,9 @@ void BuildLobbyCoins(const EconomyLayout& l, const UiLayout& ui, GameSceneInitSy
     const EconomyLobbyCoinsLayout& m = l.lobbyCoins;
     RectTransform& menu = UiBuilder::RectOf(*init.topMenuViewRefs->view);
     const Vec2 at(-(ui.topMenu.settingsBtnSize.x + m.gapToSettings), 0.0f);
-    platform::Image& pill = UiBuilder::CreateImage(menu, "CoinsCounter", UiRect::At(Vec2(1.0f, 0.5f), at, m.counter.size), p.panel,
-                                                   SpriteShape::RoundedRect, m.counter.size.y * 0.5f);
+    platform::Image& pill =
+        UiBuilder::CreateImage(menu, "CoinsCounter", UiRect::At(Vec2(1.0f, 0.5f), at, m.counter.size),
+                               p.panel, SpriteShape::RoundedRect, m.counter.size.y * 0.5f);
     pill.outlineColor = p.panelOutline;
     pill.outlineWidth = l.outlineWidth;
     // Drawn inline with the top menu until the coin view lifts it (overrideSorting).
@@ -106,8 +116,9 @@ void BuildLobbyCoins(const EconomyLayout& l, const UiLayout& ui, GameSceneInitSy
     Color added = p.coinsAdded;
     added.a = 0.0f;  // the fly-to-counter effect fades it in and out
     platform::Text& addedText = UiBuilder::CreateText(
-        rect, "CoinsAdded", UiRect::At(Vec2(0.5f), Vec2(0.0f, -m.addedOffsetY), Vec2(m.counter.size.x, m.addedFontSize * 1.4f)), "+0",
-        m.addedFontSize, added);
+        rect, "CoinsAdded",
+        UiRect::At(Vec2(0.5f), Vec2(0.0f, -m.addedOffsetY), Vec2(m.counter.size.x, m.addedFontSize * 1.4f)),
+        "+0", m.addedFontSize, added);
     auto& refs = pill.GetObject().AddComponent<CoinsViewRefs>();
     refs.btn = &button;
     refs.coinsCountText = &count;
@@ -119,9 +130,9 @@ void BuildLobbyCoins(const EconomyLayout& l, const UiLayout& ui, GameSceneInitSy
 void BuildLevelCoins(RectTransform& safe, const EconomyLayout& l, GameSceneInitSystem& init) {
     const EconomyPalette& p = l.palette;
     const EconomyLevelCoinsLayout& m = l.levelCoins;
-    platform::ViewPanel& view = UiBuilder::CreateViewPanel(safe, "CoinsAtLevelView",
-                                                           UiRect::At(Vec2(1.0f), Vec2(-m.sideMargin, -m.topOffset), m.counter.size),
-                                                           p.panel, SpriteShape::RoundedRect, m.counter.size.y * 0.5f);
+    platform::ViewPanel& view = UiBuilder::CreateViewPanel(
+        safe, "CoinsAtLevelView", UiRect::At(Vec2(1.0f), Vec2(-m.sideMargin, -m.topOffset), m.counter.size),
+        p.panel, SpriteShape::RoundedRect, m.counter.size.y * 0.5f);
     if (auto* image = view.GetObject().GetComponent<platform::Image>()) {
         image->outlineColor = p.panelOutline;
         image->outlineWidth = l.outlineWidth;
@@ -139,7 +150,8 @@ void BuildHintButton(RectTransform& safe, const EconomyLayout& l, GameSceneInitS
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(
         safe, "HintsView", UiRect::At(Vec2(1.0f, 0.0f), Vec2(-m.rightMargin, m.bottomOffset), Vec2(m.size)));
     RectTransform& rect = UiBuilder::RectOf(view);
-    platform::Image& face = UiBuilder::CreateImage(rect, "HintButton", UiRect::Fill(), p.hintButton, SpriteShape::Circle);
+    platform::Image& face =
+        UiBuilder::CreateImage(rect, "HintButton", UiRect::Fill(), p.hintButton, SpriteShape::Circle);
     face.outlineColor = p.panelOutline;
     face.outlineWidth = l.outlineWidth;
     platform::Button& button = face.GetObject().AddComponent<platform::Button>();
@@ -181,7 +193,8 @@ void BuildHintButton(RectTransform& safe, const EconomyLayout& l, GameSceneInitS
 
 }  // namespace
 
-bool LoadEconomyLayout(const std::filesystem::path& contentDirectory, EconomyLayout& out, std::string& error) {
+bool LoadEconomyLayout(const std::filesystem::path& contentDirectory, EconomyLayout& out,
+                       std::string& error) {
     EconomyLayout layout;
     if (!ReadContentFile(contentDirectory / "ui" / "Economy.json", kEconomyFile, layout, error)) return false;
     if (std::string bad = Check(layout); !bad.empty()) {
@@ -198,11 +211,12 @@ void BuildEconomyUi(platform::Engine& engine, Content& content, GameSceneInitSys
     BuildLobbyCoins(layout, ui, init);
     const UiRect safeBands = UiRect::Fill(0.0f, ui.safeBottom, 0.0f, ui.safeTop);
 
-    platform::Canvas& level = UiBuilder::CreateCanvas(engine, "EconomyUi", layout.levelSortingOrder, layout.matchWidthOrHeight);
+    platform::Canvas& level =
+        UiBuilder::CreateCanvas(engine, "EconomyUi", layout.levelSortingOrder, layout.matchWidthOrHeight);
     BuildHintButton(UiBuilder::CreateRect(UiBuilder::RectOf(level), "SafeArea", safeBands), layout, init);
 
-    platform::Canvas& overlay =
-        UiBuilder::CreateCanvas(engine, "EconomyOverlayUi", layout.overlaySortingOrder, layout.matchWidthOrHeight);
+    platform::Canvas& overlay = UiBuilder::CreateCanvas(
+        engine, "EconomyOverlayUi", layout.overlaySortingOrder, layout.matchWidthOrHeight);
     BuildLevelCoins(UiBuilder::CreateRect(UiBuilder::RectOf(overlay), "SafeArea", safeBands), layout, init);
 }
 

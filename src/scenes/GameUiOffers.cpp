@@ -200,8 +200,8 @@ void BuildPauseButton(platform::Engine& engine, const OffersLayout& l, const Res
 
 }  // namespace
 
-bool LoadOffersLayout(const std::filesystem::path& contentDirectory, const ResultsLayout& style, OffersLayout& out,
-                      std::string& error) {
+bool LoadOffersLayout(const std::filesystem::path& contentDirectory, const ResultsLayout& style,
+                      OffersLayout& out, std::string& error) {
     OffersLayout layout;
     if (!ReadContentFile(contentDirectory / "ui" / "Offers.json", kOffersFile, layout, error)) return false;
     if (std::string bad = Check(layout, style); !bad.empty()) {

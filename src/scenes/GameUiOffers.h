@@ -137,8 +137,8 @@ struct OffersTexts {
 // margins not below 0, the colour within 0..1, that every button and picture lies inside its panel (a
 // panel that hides its own close or resume button cannot be left), and the canvases' orders against
 // `style` (the read Results.json).
-bool LoadOffersLayout(const std::filesystem::path& contentDirectory, const ResultsLayout& style, OffersLayout& out,
-                      std::string& error);
+bool LoadOffersLayout(const std::filesystem::path& contentDirectory, const ResultsLayout& style,
+                      OffersLayout& out, std::string& error);
 
 // Builds the canvases into the scene being built (see above).
 void BuildOffersUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init);

@@ -10,7 +10,6 @@
 
 #include "platform/json/NlohmannJson.h"
 
-#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/GetMoreBtnRefs.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 
 namespace GAME {
 
@@ -62,14 +62,22 @@ std::string Check(const ResultsLayout& l) {
     c.NotNegative("outlineWidth", l.outlineWidth);
     const ResultsPalette& p = l.palette;
     const std::pair<const char*, const Color*> colours[] = {
-        {"palette.shade", &p.shade}, {"palette.panel", &p.panel},
-        {"palette.panelOutline", &p.panelOutline}, {"palette.title", &p.title},
-        {"palette.primary", &p.primary}, {"palette.primaryText", &p.primaryText},
-        {"palette.secondary", &p.secondary}, {"palette.secondaryText", &p.secondaryText},
-        {"palette.adOffer", &p.adOffer}, {"palette.coinOffer", &p.coinOffer},
-        {"palette.offerText", &p.offerText}, {"palette.star", &p.star},
-        {"palette.coin", &p.coin}, {"palette.clock", &p.clock},
-        {"palette.close", &p.close}, {"palette.closeIcon", &p.closeIcon},
+        {"palette.shade", &p.shade},
+        {"palette.panel", &p.panel},
+        {"palette.panelOutline", &p.panelOutline},
+        {"palette.title", &p.title},
+        {"palette.primary", &p.primary},
+        {"palette.primaryText", &p.primaryText},
+        {"palette.secondary", &p.secondary},
+        {"palette.secondaryText", &p.secondaryText},
+        {"palette.adOffer", &p.adOffer},
+        {"palette.coinOffer", &p.coinOffer},
+        {"palette.offerText", &p.offerText},
+        {"palette.star", &p.star},
+        {"palette.coin", &p.coin},
+        {"palette.clock", &p.clock},
+        {"palette.close", &p.close},
+        {"palette.closeIcon", &p.closeIcon},
     };
     for (const auto& [name, colour] : colours) c.Colour(name, *colour);
 
@@ -89,7 +97,8 @@ std::string Check(const ResultsLayout& l) {
         c.Unit(f + ".anchor", b.anchor.x);
         c.Unit(f + ".anchor", b.anchor.y);
         if (!(glm::length(b.direction) > 0.0f)) c.Fail(f + ".direction", "must not be zero");
-        if (!(b.spreadDegrees >= 0.0f && b.spreadDegrees <= 180.0f)) c.Fail(f + ".spreadDegrees", "must lie within 0..180");
+        if (!(b.spreadDegrees >= 0.0f && b.spreadDegrees <= 180.0f))
+            c.Fail(f + ".spreadDegrees", "must lie within 0..180");
         if (b.count < 1) c.Fail(f + ".count", "must be at least 1");
         c.NotNegative(f + ".speed", b.speed);
         c.Unit(f + ".speedRandomness", b.speedRandomness);
@@ -111,7 +120,8 @@ std::string Check(const ResultsLayout& l) {
     c.Positive("timeIsUp.closeIconSize", tu.closeIconSize);
     c.Positive("timeIsUp.offerBtn.size", tu.offerBtn.size);
     c.NotNegative("timeIsUp.offerBtn.cornerRadius", tu.offerBtn.cornerRadius);
-    if (!(tu.offerBtn.split > 0.0f && tu.offerBtn.split < 1.0f)) c.Fail("timeIsUp.offerBtn.split", "must lie between 0 and 1");
+    if (!(tu.offerBtn.split > 0.0f && tu.offerBtn.split < 1.0f))
+        c.Fail("timeIsUp.offerBtn.split", "must lie between 0 and 1");
     c.Positive("timeIsUp.offerBtn.rewardFontSize", tu.offerBtn.rewardFontSize);
     c.Positive("timeIsUp.offerBtn.costFontSize", tu.offerBtn.costFontSize);
     c.Positive("timeIsUp.offerBtn.iconSize", tu.offerBtn.iconSize);
@@ -135,8 +145,10 @@ void BuildLevelComplete(RectTransform& root, const ResultsLayout& layout, GameSc
                                  UiRect::At(Vec2(0.5f), at, Vec2(l.starSize * scale)), p.star,
                                  SpriteShape::Star);
     }
-    platform::Button& next = LabelledButton(rect, "NextLevelButton", l.nextLevelBtn, p.primary, ResultsTexts::kNext, p.primaryText, layout);
-    platform::Button& lobby = LabelledButton(rect, "LobbyButton", l.lobbyBtn, p.secondary, ResultsTexts::kHome, p.secondaryText, layout);
+    platform::Button& next = LabelledButton(rect, "NextLevelButton", l.nextLevelBtn, p.primary,
+                                            ResultsTexts::kNext, p.primaryText, layout);
+    platform::Button& lobby = LabelledButton(rect, "LobbyButton", l.lobbyBtn, p.secondary,
+                                             ResultsTexts::kHome, p.secondaryText, layout);
     auto& refs = view.GetObject().AddComponent<LevelCompleteViewRefs>();
     refs.view = &view;
     refs.levelCompleteText = title;
@@ -147,7 +159,8 @@ void BuildLevelComplete(RectTransform& root, const ResultsLayout& layout, GameSc
     // The bursts sit on the canvas, not in the panel: they must not shrink with its animation.
     int index = 0;
     for (const ResultsConfettiLayout& b : l.confetti) {
-        RectTransform& at = UiBuilder::CreateRect(root, "Confetti" + std::to_string(++index), UiRect::At(b.anchor, b.position, Vec2(1.0f)));
+        RectTransform& at = UiBuilder::CreateRect(root, "Confetti" + std::to_string(++index),
+                                                  UiRect::At(b.anchor, b.position, Vec2(1.0f)));
         auto& effect = at.GetObject().AddComponent<platform::ParticleEffect>();
         effect.count = b.count;
         effect.lifetime = b.lifetime;
@@ -166,11 +179,14 @@ void BuildLevelComplete(RectTransform& root, const ResultsLayout& layout, GameSc
 void BuildLevelFailed(RectTransform& root, const ResultsLayout& layout, GameSceneInitSystem& init) {
     const ResultsPalette& p = layout.palette;
     const ResultsLevelFailedLayout& l = layout.levelFailed;
-    platform::ViewPanel& view = PopupPanel(root, "LevelFailedView", l.panel, layout, ResultsTexts::kLevelFailed);
+    platform::ViewPanel& view =
+        PopupPanel(root, "LevelFailedView", l.panel, layout, ResultsTexts::kLevelFailed);
     RectTransform& rect = UiBuilder::RectOf(view);
     UiBuilder::CreatePicture(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
-    platform::Button& restart = LabelledButton(rect, "RestartButton", l.restartBtn, p.primary, ResultsTexts::kRestart, p.primaryText, layout);
-    platform::Button& home = LabelledButton(rect, "HomeButton", l.homeBtn, p.secondary, ResultsTexts::kHome, p.secondaryText, layout);
+    platform::Button& restart = LabelledButton(rect, "RestartButton", l.restartBtn, p.primary,
+                                               ResultsTexts::kRestart, p.primaryText, layout);
+    platform::Button& home = LabelledButton(rect, "HomeButton", l.homeBtn, p.secondary, ResultsTexts::kHome,
+                                            p.secondaryText, layout);
     auto& refs = view.GetObject().AddComponent<LevelFailedViewRefs>();
     refs.view = &view;
     refs.restartBtn = &restart;
@@ -201,7 +217,8 @@ void BuildTimeIsUp(RectTransform& root, const ResultsLayout& layout, GameSceneIn
 
 }  // namespace
 
-bool LoadResultsLayout(const std::filesystem::path& contentDirectory, ResultsLayout& out, std::string& error) {
+bool LoadResultsLayout(const std::filesystem::path& contentDirectory, ResultsLayout& out,
+                       std::string& error) {
     const std::filesystem::path file = contentDirectory / "ui" / "Results.json";
     ResultsLayout layout;
     if (!ReadContentFile(file, kResultsFile, layout, error)) return false;
@@ -219,10 +236,12 @@ void BuildResultViews(platform::Engine& engine, Content& content, GameSceneInitS
     init.levelCompleteViewSettings = &levelCompleteViewSettings;
 
     const ResultsLayout& layout = content.resultsUi;
-    platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "ResultsUi", layout.sortingOrder, layout.matchWidthOrHeight);
+    platform::Canvas& canvas =
+        UiBuilder::CreateCanvas(engine, "ResultsUi", layout.sortingOrder, layout.matchWidthOrHeight);
     RectTransform& root = UiBuilder::RectOf(canvas);
     // Drawing order is creation order: the shade under every pop-up of this canvas.
-    platform::ViewPanel& shade = UiBuilder::CreateViewPanel(root, "LevelFinishedShadeView", UiRect::Fill(), layout.palette.shade);
+    platform::ViewPanel& shade =
+        UiBuilder::CreateViewPanel(root, "LevelFinishedShadeView", UiRect::Fill(), layout.palette.shade);
     shade.animateScale = false;  // a full-screen dim fades; it does not shrink away from the edges
     init.levelFinishedShadeView = &shade;
     BuildLevelComplete(root, layout, init);

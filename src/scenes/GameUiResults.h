@@ -38,16 +38,16 @@ struct Content;
 class GameSceneInitSystem;
 
 struct ResultsPalette {
-    platform::Color shade{0.0f};          // the full-screen dim behind the pop-ups
+    platform::Color shade{0.0f};  // the full-screen dim behind the pop-ups
     platform::Color panel{1.0f};
     platform::Color panelOutline{0.0f};
     platform::Color title{0.0f};
-    platform::Color primary{1.0f};        // next level, restart
+    platform::Color primary{1.0f};  // next level, restart
     platform::Color primaryText{1.0f};
-    platform::Color secondary{1.0f};      // home
+    platform::Color secondary{1.0f};  // home
     platform::Color secondaryText{0.0f};
-    platform::Color adOffer{1.0f};        // the video button
-    platform::Color coinOffer{1.0f};      // the coin button
+    platform::Color adOffer{1.0f};    // the video button
+    platform::Color coinOffer{1.0f};  // the coin button
     platform::Color offerText{1.0f};
     platform::Color star{1.0f};
     platform::Color coin{1.0f};

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/LivesViewRefs.h"
@@ -24,6 +23,7 @@
 #include "rewards/CollectStuffEffectSettings.h"
 #include "rewards/RewardViewRefs.h"
 #include "rewards/RewardViewSettings.h"
+#include "scenes/Content.h"
 // The coin counter and the hint button are built by the economy UI (ConnectCollectDestinations).
 #include "economy/CoinsViewRefs.h"
 #include "economy/HintsAtLevelViewRefs.h"
@@ -97,23 +97,40 @@ std::string Check(const RewardsLayout& l) {
     c.NotNegative("outlineWidth", l.outlineWidth);
     const RewardsPalette& p = l.palette;
     const std::pair<const char*, const Color*> colours[] = {
-        {"palette.card", &p.card},           {"palette.cardOutline", &p.cardOutline}, {"palette.starsChest", &p.starsChest},
-        {"palette.levelsChest", &p.levelsChest}, {"palette.starsBadge", &p.starsBadge}, {"palette.levelsBadge", &p.levelsBadge},
-        {"palette.barTrack", &p.barTrack},   {"palette.starsFill", &p.starsFill},     {"palette.levelsFill", &p.levelsFill},
-        {"palette.counterText", &p.counterText}, {"palette.openPill", &p.openPill},   {"palette.openGlow", &p.openGlow},
-        {"palette.openText", &p.openText},   {"palette.shade", &p.shade},             {"palette.rewardChest", &p.rewardChest},
-        {"palette.rewardGlow", &p.rewardGlow},   {"palette.lineText", &p.lineText},
-        {"palette.coin", &p.coin},           {"palette.heart", &p.heart},             {"palette.bolt", &p.bolt},
-        {"palette.button", &p.button},       {"palette.buttonText", &p.buttonText},   {"palette.buttonOutline", &p.buttonOutline},
+        {"palette.card", &p.card},
+        {"palette.cardOutline", &p.cardOutline},
+        {"palette.starsChest", &p.starsChest},
+        {"palette.levelsChest", &p.levelsChest},
+        {"palette.starsBadge", &p.starsBadge},
+        {"palette.levelsBadge", &p.levelsBadge},
+        {"palette.barTrack", &p.barTrack},
+        {"palette.starsFill", &p.starsFill},
+        {"palette.levelsFill", &p.levelsFill},
+        {"palette.counterText", &p.counterText},
+        {"palette.openPill", &p.openPill},
+        {"palette.openGlow", &p.openGlow},
+        {"palette.openText", &p.openText},
+        {"palette.shade", &p.shade},
+        {"palette.rewardChest", &p.rewardChest},
+        {"palette.rewardGlow", &p.rewardGlow},
+        {"palette.lineText", &p.lineText},
+        {"palette.coin", &p.coin},
+        {"palette.heart", &p.heart},
+        {"palette.bolt", &p.bolt},
+        {"palette.button", &p.button},
+        {"palette.buttonText", &p.buttonText},
+        {"palette.buttonOutline", &p.buttonOutline},
     };
     for (const auto& [name, colour] : colours) c.Colour(name, *colour);
     if (p.burstColors.empty()) c.Fail("palette.burstColors", "needs at least one colour");
-    for (std::size_t i = 0; i < p.burstColors.size(); ++i) c.Colour("palette.burstColors[" + std::to_string(i) + "]", p.burstColors[i]);
+    for (std::size_t i = 0; i < p.burstColors.size(); ++i)
+        c.Colour("palette.burstColors[" + std::to_string(i) + "]", p.burstColors[i]);
 
     const RewardsChestWidgetLayout& w = l.chests;
     c.Positive("chests.cardSize", w.cardSize);
     c.NotNegative("chests.cardSpacing", w.cardSpacing);
-    if (w.cardSpacing < w.cardSize.x) c.Fail("chests.cardSpacing", "is below the card width; the two cards would overlap");
+    if (w.cardSpacing < w.cardSize.x)
+        c.Fail("chests.cardSpacing", "is below the card width; the two cards would overlap");
     c.NotNegative("chests.cornerRadius", w.cornerRadius);
     c.Positive("chests.chestSize", w.chestSize);
     c.Positive("chests.badgeSize", w.badgeSize);
@@ -139,17 +156,21 @@ std::string Check(const RewardsLayout& l) {
     c.Positive("reward.burst.size", r.burst.size);
     c.NotNegative("reward.burst.speed", r.burst.speed);
     c.Unit("reward.burst.speedRandomness", r.burst.speedRandomness);
-    if (!(r.burst.spreadDegrees >= 0.0f && r.burst.spreadDegrees <= 180.0f)) c.Fail("reward.burst.spreadDegrees", "must lie within 0..180");
+    if (!(r.burst.spreadDegrees >= 0.0f && r.burst.spreadDegrees <= 180.0f))
+        c.Fail("reward.burst.spreadDegrees", "must lie within 0..180");
 
     const RewardsCollectLayout& k = l.collect;
     c.Positive("collect.textFontSize", k.textFontSize);
-    for (const auto& [name, s] : {std::pair<const char*, const RewardsStandInLayout*>{"collect.coinsStandIn", &k.coinsStandIn},
-                                  std::pair<const char*, const RewardsStandInLayout*>{"collect.hintsStandIn", &k.hintsStandIn}}) {
+    for (const auto& [name, s] :
+         {std::pair<const char*, const RewardsStandInLayout*>{"collect.coinsStandIn", &k.coinsStandIn},
+          std::pair<const char*, const RewardsStandInLayout*>{"collect.hintsStandIn", &k.hintsStandIn}}) {
         c.Unit(std::string(name) + ".anchor", s->anchor);
         c.Positive(std::string(name) + ".size", s->size);
     }
-    for (EnumStuff kind : {EnumStuff::CoinsAtLobby, EnumStuff::Lives, EnumStuff::Stars, EnumStuff::Hints, EnumStuff::Levels})
-        if (std::none_of(k.stuffs.begin(), k.stuffs.end(), [kind](const RewardsStuffLayout& s) { return s.type == kind; }))
+    for (EnumStuff kind :
+         {EnumStuff::CoinsAtLobby, EnumStuff::Lives, EnumStuff::Stars, EnumStuff::Hints, EnumStuff::Levels})
+        if (std::none_of(k.stuffs.begin(), k.stuffs.end(),
+                         [kind](const RewardsStuffLayout& s) { return s.type == kind; }))
             c.Fail("collect.stuffs", "needs one entry per kind (CoinsAtLobby, Lives, Stars, Hints, Levels)");
     for (std::size_t i = 0; i < k.stuffs.size(); ++i) {
         const RewardsStuffLayout& s = k.stuffs[i];
@@ -162,18 +183,21 @@ std::string Check(const RewardsLayout& l) {
     return c.error;
 }
 
-UiRect Centred(const Vec2& at, const Vec2& size) { return UiRect::At(Vec2(0.5f), at, size); }
+UiRect Centred(const Vec2& at, const Vec2& size) {
+    return UiRect::At(Vec2(0.5f), at, size);
+}
 
 // --- the lobby's chest widgets
 
-ChestProgressViewRefs& BuildChestWidget(RectTransform& lobby, EnumChest chest, float x, const RewardsLayout& layout,
-                                        const ChestsSettings& settings) {
+ChestProgressViewRefs& BuildChestWidget(RectTransform& lobby, EnumChest chest, float x,
+                                        const RewardsLayout& layout, const ChestsSettings& settings) {
     const RewardsPalette& p = layout.palette;
     const RewardsChestWidgetLayout& l = layout.chests;
     const bool stars = chest == EnumChest::Stars;
     const std::string name = stars ? "StarsChest" : "LevelsChest";
     platform::Image& card =
-        UiBuilder::CreateImage(lobby, name + "Widget", Centred(Vec2(x, l.cardY), l.cardSize), p.card, SpriteShape::RoundedRect, l.cornerRadius);
+        UiBuilder::CreateImage(lobby, name + "Widget", Centred(Vec2(x, l.cardY), l.cardSize), p.card,
+                               SpriteShape::RoundedRect, l.cornerRadius);
     card.outlineColor = p.cardOutline;
     card.outlineWidth = layout.outlineWidth;
     platform::Button& button = card.GetObject().AddComponent<platform::Button>();
@@ -190,9 +214,10 @@ ChestProgressViewRefs& BuildChestWidget(RectTransform& lobby, EnumChest chest, f
                              stars ? SpriteShape::Star : SpriteShape::Ring);
 
     RectTransform& inProgress = UiBuilder::CreateRect(rect, name + "InProgress", UiRect::Fill());
-    platform::Text& counter = UiBuilder::CreateText(inProgress, name + "Counter",
-                                                    Centred(Vec2(0.0f, l.counterY), Vec2(l.cardSize.x, l.counterFontSize * 1.3f)), "0/0",
-                                                    l.counterFontSize, p.counterText);
+    platform::Text& counter =
+        UiBuilder::CreateText(inProgress, name + "Counter",
+                              Centred(Vec2(0.0f, l.counterY), Vec2(l.cardSize.x, l.counterFontSize * 1.3f)),
+                              "0/0", l.counterFontSize, p.counterText);
     platform::Image& track =
         UiBuilder::CreatePicture(inProgress, name + "Bar", Centred(Vec2(0.0f, l.barY), l.barSize), p.barTrack,
                                  SpriteShape::RoundedRect, l.barSize.y * 0.5f);
@@ -202,8 +227,9 @@ ChestProgressViewRefs& BuildChestWidget(RectTransform& lobby, EnumChest chest, f
                                                      SpriteShape::RoundedRect, l.barSize.y * 0.5f);
     fill.fillMethod = platform::FillMethod::Horizontal;
     fill.fillAmount = 0.0f;
-    RectTransform& slider = UiBuilder::CreateRect(trackRect, name + "BarFillRect",
-                                                  Centred(Vec2(settings.progressImageAnchoredPosXRange.x, 0.0f), l.barSize));
+    RectTransform& slider =
+        UiBuilder::CreateRect(trackRect, name + "BarFillRect",
+                              Centred(Vec2(settings.progressImageAnchoredPosXRange.x, 0.0f), l.barSize));
     auto& follow = fill.GetObject().AddComponent<BarFill>();
     follow.slider = &slider;
     follow.range = settings.progressImageAnchoredPosXRange;
@@ -221,7 +247,9 @@ ChestProgressViewRefs& BuildChestWidget(RectTransform& lobby, EnumChest chest, f
     UiBuilder::CreateText(UiBuilder::RectOf(pill), name + "OpenLabel", UiRect::Fill(), RewardsTexts::kOpen,
                           l.openFontSize, p.openText);
     // The glow breathes, on unscaled time: it calls for a tap whenever the lobby is up.
-    collect.GetObject().GetEngine().Tweens()
+    collect.GetObject()
+        .GetEngine()
+        .Tweens()
         .Scale(glow.GetTransform(), Vec3(l.glowPulse), l.glowPulseTime)
         .SetLoops(-1, platform::LoopType::Yoyo)
         .SetEase(platform::Ease::InOutSine)
@@ -241,32 +269,39 @@ ChestProgressViewRefs& BuildChestWidget(RectTransform& lobby, EnumChest chest, f
 
 // --- the reward screen
 
-RewardStuffRefs& BuildRewardLine(RectTransform& panel, EnumStuff stuff, float y, const RewardsLayout& layout) {
+RewardStuffRefs& BuildRewardLine(RectTransform& panel, EnumStuff stuff, float y,
+                                 const RewardsLayout& layout) {
     const RewardsPalette& p = layout.palette;
     const RewardsScreenLayout& l = layout.reward;
-    const char* name = stuff == EnumStuff::CoinsAtLobby ? "CoinsLine" : stuff == EnumStuff::Lives ? "LivesLine" : "HintsLine";
+    const char* name = stuff == EnumStuff::CoinsAtLobby ? "CoinsLine"
+                       : stuff == EnumStuff::Lives      ? "LivesLine"
+                                                        : "HintsLine";
     RectTransform& line = UiBuilder::CreateRect(panel, name, Centred(Vec2(0.0f, y), l.lineSize));
-    const Color& colour = stuff == EnumStuff::CoinsAtLobby ? p.coin : stuff == EnumStuff::Lives ? p.heart : p.bolt;
-    const SpriteShape sprite = stuff == EnumStuff::CoinsAtLobby ? SpriteShape::Coin : stuff == EnumStuff::Lives ? SpriteShape::Heart
-                                                                                                                   : SpriteShape::Bulb;
+    const Color& colour = stuff == EnumStuff::CoinsAtLobby ? p.coin
+                          : stuff == EnumStuff::Lives      ? p.heart
+                                                           : p.bolt;
+    const SpriteShape sprite = stuff == EnumStuff::CoinsAtLobby ? SpriteShape::Coin
+                               : stuff == EnumStuff::Lives      ? SpriteShape::Heart
+                                                                : SpriteShape::Bulb;
     // Icon on the left half's right edge, amount on the right half: the pair sits centred.
     UiBuilder::CreatePicture(line, std::string(name) + "Icon",
                              UiRect::At(Vec2(0.5f), Vec2(-l.lineIconSize * 0.6f, 0.0f), Vec2(l.lineIconSize)),
                              colour, sprite);
     UiRect textRect = UiRect::Stretch(Vec2(0.5f, 0.0f), Vec2(1.0f, 1.0f));
-    platform::Text& amount =
-        UiBuilder::CreateText(line, std::string(name) + "Amount", textRect, "+0", l.lineFontSize, p.lineText, platform::TextAlign::Left);
+    platform::Text& amount = UiBuilder::CreateText(line, std::string(name) + "Amount", textRect, "+0",
+                                                   l.lineFontSize, p.lineText, platform::TextAlign::Left);
     auto& refs = line.GetObject().AddComponent<RewardStuffRefs>();
     refs.stuff = stuff;
     refs.countText = &amount;
     return refs;
 }
 
-platform::Button& ScreenButton(RectTransform& panel, std::string name, const char* label, const RewardsLayout& layout) {
+platform::Button& ScreenButton(RectTransform& panel, std::string name, const char* label,
+                               const RewardsLayout& layout) {
     const RewardsScreenLayout& l = layout.reward;
-    platform::UiButtonParts parts = UiBuilder::CreateButton(panel, std::move(name), UiRect::Fill(), layout.palette.button, label,
-                                                            l.buttonFontSize, layout.palette.buttonText, SpriteShape::RoundedRect,
-                                                            l.buttonSize.y * 0.5f);
+    platform::UiButtonParts parts = UiBuilder::CreateButton(
+        panel, std::move(name), UiRect::Fill(), layout.palette.button, label, l.buttonFontSize,
+        layout.palette.buttonText, SpriteShape::RoundedRect, l.buttonSize.y * 0.5f);
     parts.image.outlineColor = layout.palette.buttonOutline;
     parts.image.outlineWidth = layout.outlineWidth;
     return parts.button;
@@ -275,7 +310,8 @@ platform::Button& ScreenButton(RectTransform& panel, std::string name, const cha
 void BuildRewardScreen(platform::Engine& engine, const RewardsLayout& layout, GameSceneInitSystem& init) {
     const RewardsPalette& p = layout.palette;
     const RewardsScreenLayout& l = layout.reward;
-    platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "RewardUi", l.sortingOrder, layout.matchWidthOrHeight);
+    platform::Canvas& canvas =
+        UiBuilder::CreateCanvas(engine, "RewardUi", l.sortingOrder, layout.matchWidthOrHeight);
     RectTransform& root = UiBuilder::RectOf(canvas);
     // The dim backdrop is the view: it takes every touch while the screen is up.
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(root, "RewardView", UiRect::Fill(), p.shade);
@@ -321,16 +357,20 @@ void BuildRewardScreen(platform::Engine& engine, const RewardsLayout& layout, Ga
     init.coinsBurst.push_back(&burst);
 
     const float linesHeight = l.lineSpacing * 2.0f + l.lineSize.y;
-    platform::ViewPanel& lines =
-        UiBuilder::CreateViewPanel(rect, "RewardStuffView", Centred(Vec2(0.0f, l.linesY - l.lineSpacing), Vec2(l.lineSize.x, linesHeight)));
+    platform::ViewPanel& lines = UiBuilder::CreateViewPanel(
+        rect, "RewardStuffView",
+        Centred(Vec2(0.0f, l.linesY - l.lineSpacing), Vec2(l.lineSize.x, linesHeight)));
     RectTransform& linesRect = UiBuilder::RectOf(lines);
     auto& refs = view.GetObject().AddComponent<RewardViewRefs>();
     int index = 0;
     for (EnumStuff stuff : {EnumStuff::CoinsAtLobby, EnumStuff::Lives, EnumStuff::Hints})
-        refs.rewardStuffs.push_back(&BuildRewardLine(linesRect, stuff, l.lineSpacing * (1.0f - static_cast<float>(index++)), layout));
+        refs.rewardStuffs.push_back(
+            &BuildRewardLine(linesRect, stuff, l.lineSpacing * (1.0f - static_cast<float>(index++)), layout));
 
-    platform::ViewPanel& openView = UiBuilder::CreateViewPanel(rect, "OpenBtnView", Centred(Vec2(0.0f, l.buttonY), l.buttonSize));
-    platform::ViewPanel& claimView = UiBuilder::CreateViewPanel(rect, "ClaimBtnView", Centred(Vec2(0.0f, l.buttonY), l.buttonSize));
+    platform::ViewPanel& openView =
+        UiBuilder::CreateViewPanel(rect, "OpenBtnView", Centred(Vec2(0.0f, l.buttonY), l.buttonSize));
+    platform::ViewPanel& claimView =
+        UiBuilder::CreateViewPanel(rect, "ClaimBtnView", Centred(Vec2(0.0f, l.buttonY), l.buttonSize));
     refs.view = &view;
     refs.closedChest = &closed;
     refs.openedChest = &opened;
@@ -345,40 +385,52 @@ void BuildRewardScreen(platform::Engine& engine, const RewardsLayout& layout, Ga
 
 // --- the fly-to-counter overlay
 
-void BuildCollectOverlay(platform::Engine& engine, const RewardsLayout& layout, GameSceneInitSystem& init, CollectStuffEffectRefs& out,
-                         const ChestsRefs& chests) {
+void BuildCollectOverlay(platform::Engine& engine, const RewardsLayout& layout, GameSceneInitSystem& init,
+                         CollectStuffEffectRefs& out, const ChestsRefs& chests) {
     const RewardsCollectLayout& l = layout.collect;
-    platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "CollectUi", l.sortingOrder, layout.matchWidthOrHeight);
+    platform::Canvas& canvas =
+        UiBuilder::CreateCanvas(engine, "CollectUi", l.sortingOrder, layout.matchWidthOrHeight);
     RectTransform& root = UiBuilder::RectOf(canvas);
     // Stand-ins where the coin counter and the hint button go, until those are connected.
-    RectTransform& coins = UiBuilder::CreateRect(root, "CoinsDestinationStandIn",
-                                                 UiRect::At(l.coinsStandIn.anchor, l.coinsStandIn.position, l.coinsStandIn.size));
-    RectTransform& hints = UiBuilder::CreateRect(root, "HintsDestinationStandIn",
-                                                 UiRect::At(l.hintsStandIn.anchor, l.hintsStandIn.position, l.hintsStandIn.size));
+    RectTransform& coins = UiBuilder::CreateRect(
+        root, "CoinsDestinationStandIn",
+        UiRect::At(l.coinsStandIn.anchor, l.coinsStandIn.position, l.coinsStandIn.size));
+    RectTransform& hints = UiBuilder::CreateRect(
+        root, "HintsDestinationStandIn",
+        UiRect::At(l.hintsStandIn.anchor, l.hintsStandIn.position, l.hintsStandIn.size));
     RectTransform& icons = UiBuilder::CreateRect(root, "CollectIcons", UiRect::Fill());
     for (const RewardsStuffLayout& s : l.stuffs) {
         StuffRefs refs;
         refs.type = s.type;
         const std::string name = "Collect" + std::to_string(static_cast<int>(s.type));
-        refs.spawnZone = &UiBuilder::CreateRect(root, name + "SpawnZone", UiRect::At(s.zoneAnchor, s.zonePosition, s.zoneSize));
-        refs.coinsAddedText = &UiBuilder::CreateText(root, name + "AddedText",
-                                                     UiRect::At(s.textAnchor, s.textPosition, Vec2(400.0f, l.textFontSize * 1.3f)), "+0",
-                                                     l.textFontSize, s.textColor);
+        refs.spawnZone = &UiBuilder::CreateRect(root, name + "SpawnZone",
+                                                UiRect::At(s.zoneAnchor, s.zonePosition, s.zoneSize));
+        refs.coinsAddedText = &UiBuilder::CreateText(
+            root, name + "AddedText",
+            UiRect::At(s.textAnchor, s.textPosition, Vec2(400.0f, l.textFontSize * 1.3f)), "+0",
+            l.textFontSize, s.textColor);
         refs.parent = &icons.GetTransform();
         switch (s.type) {
-            case EnumStuff::CoinsAtLobby: refs.destination = &coins.GetTransform(); break;
-            case EnumStuff::Hints: refs.destination = &hints.GetTransform(); break;
+            case EnumStuff::CoinsAtLobby:
+                refs.destination = &coins.GetTransform();
+                break;
+            case EnumStuff::Hints:
+                refs.destination = &hints.GetTransform();
+                break;
             case EnumStuff::Lives:
-                refs.destination = init.livesViewRefs && init.livesViewRefs->btn ? &init.livesViewRefs->btn->GetTransform() : nullptr;
+                refs.destination = init.livesViewRefs && init.livesViewRefs->btn
+                                       ? &init.livesViewRefs->btn->GetTransform()
+                                       : nullptr;
                 break;
             case EnumStuff::Stars:
             case EnumStuff::Levels: {
-                const ChestProgressViewRefs* w =
-                    FindChestWidget(chests, s.type == EnumStuff::Stars ? EnumChest::Stars : EnumChest::Levels);
+                const ChestProgressViewRefs* w = FindChestWidget(
+                    chests, s.type == EnumStuff::Stars ? EnumChest::Stars : EnumChest::Levels);
                 refs.destination = w && w->chestImage ? &w->chestImage->GetTransform() : nullptr;
                 break;
             }
-            case EnumStuff::None: break;
+            case EnumStuff::None:
+                break;
         }
         // No counter of its own (a scene without that widget): the icons land on the stand-in.
         if (!refs.destination) refs.destination = &coins.GetTransform();
@@ -388,7 +440,8 @@ void BuildCollectOverlay(platform::Engine& engine, const RewardsLayout& layout, 
 
 }  // namespace
 
-bool LoadRewardsLayout(const std::filesystem::path& contentDirectory, RewardsLayout& out, std::string& error) {
+bool LoadRewardsLayout(const std::filesystem::path& contentDirectory, RewardsLayout& out,
+                       std::string& error) {
     RewardsLayout layout;
     if (!ReadContentFile(contentDirectory / "ui" / "Rewards.json", kRewardsFile, layout, error)) return false;
     if (std::string bad = Check(layout); !bad.empty()) {
@@ -406,11 +459,13 @@ void ConnectCollectDestinations(const GameSceneInitSystem& init, CollectStuffEff
     if (StuffRefs* s = FindStuffRefs(refs, EnumStuff::CoinsAtLobby); s && init.coinsViewRefs) {
         if (init.coinsViewRefs->btn) s->destination = &init.coinsViewRefs->btn->GetTransform();
         if (platform::Text* text = init.coinsViewRefs->coinsAddedText) {
-            if (s->coinsAddedText && s->coinsAddedText != text) s->coinsAddedText->GetObject().SetActive(false);
+            if (s->coinsAddedText && s->coinsAddedText != text)
+                s->coinsAddedText->GetObject().SetActive(false);
             s->coinsAddedText = text;
         }
     }
-    if (StuffRefs* s = FindStuffRefs(refs, EnumStuff::Hints); s && init.hintsAtLevelViewRefs && init.hintsAtLevelViewRefs->btn)
+    if (StuffRefs* s = FindStuffRefs(refs, EnumStuff::Hints);
+        s && init.hintsAtLevelViewRefs && init.hintsAtLevelViewRefs->btn)
         s->destination = &init.hintsAtLevelViewRefs->btn->GetTransform();
 }
 
@@ -428,8 +483,10 @@ void BuildRewardsUi(platform::Engine& engine, Content& content, GameSceneInitSys
         lobby = &UiBuilder::RectOf(canvas);
     }
     const float half = layout.chests.cardSpacing * 0.5f;
-    holder.chests.chestProgresses.push_back(&BuildChestWidget(*lobby, EnumChest::Stars, -half, layout, content.chests));
-    holder.chests.chestProgresses.push_back(&BuildChestWidget(*lobby, EnumChest::Levels, half, layout, content.chests));
+    holder.chests.chestProgresses.push_back(
+        &BuildChestWidget(*lobby, EnumChest::Stars, -half, layout, content.chests));
+    holder.chests.chestProgresses.push_back(
+        &BuildChestWidget(*lobby, EnumChest::Levels, half, layout, content.chests));
     init.chestsRefs = &holder.chests;
 
     BuildRewardScreen(engine, layout, init);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "economy/PlayerLevelViewRefs.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/GameUi.h"
 #include "scenes/UiLayoutChecks.h"
 
@@ -63,12 +63,18 @@ std::string Check(const StarsLayout& l, const UiLayout& ui) {
     c.NotNegative("outlineWidth", l.outlineWidth);
     const StarsPalette& p = l.palette;
     const std::pair<const char*, const Color*> colours[] = {
-        {"palette.panel", &p.panel},           {"palette.panelOutline", &p.panelOutline},
-        {"palette.text", &p.text},             {"palette.mutedText", &p.mutedText},
-        {"palette.star", &p.star},             {"palette.starOutline", &p.starOutline},
-        {"palette.dialTrack", &p.dialTrack},   {"palette.dialMarker", &p.dialMarker},
-        {"palette.multiplierText", &p.multiplierText}, {"palette.badge", &p.badge},
-        {"palette.badgeText", &p.badgeText},   {"palette.barTrack", &p.barTrack},
+        {"palette.panel", &p.panel},
+        {"palette.panelOutline", &p.panelOutline},
+        {"palette.text", &p.text},
+        {"palette.mutedText", &p.mutedText},
+        {"palette.star", &p.star},
+        {"palette.starOutline", &p.starOutline},
+        {"palette.dialTrack", &p.dialTrack},
+        {"palette.dialMarker", &p.dialMarker},
+        {"palette.multiplierText", &p.multiplierText},
+        {"palette.badge", &p.badge},
+        {"palette.badgeText", &p.badgeText},
+        {"palette.barTrack", &p.barTrack},
         {"palette.barFill", &p.barFill},
     };
     for (const auto& [name, colour] : colours) c.Colour(name, *colour);
@@ -83,7 +89,8 @@ std::string Check(const StarsLayout& l, const UiLayout& ui) {
     // The timer pill sits at the top centre of the same band.
     const float timerLeft = 540.0f - ui.timer.size.x * 0.5f;
     if (ui.topMenu.sideMargin + k.size.x >= timerLeft)
-        c.Fail("counter.size", "reaches the timer pill at the top centre (content/ui/Layout.json timer.size)");
+        c.Fail("counter.size",
+               "reaches the timer pill at the top centre (content/ui/Layout.json timer.size)");
 
     const StarsMultiplierLayout& m = l.multiplier;
     c.NotNegative("multiplier.gap", m.gap);
@@ -92,7 +99,8 @@ std::string Check(const StarsLayout& l, const UiLayout& ui) {
     if (m.trackSize > m.dialSize) c.Fail("multiplier.trackSize", "must fit the dial");
     c.Positive("multiplier.markerSize", m.markerSize);
     c.Positive("multiplier.fontSize", m.fontSize);
-    if (ui.topMenu.sideMargin + m.dialSize >= timerLeft) c.Fail("multiplier.dialSize", "reaches the timer pill's column");
+    if (ui.topMenu.sideMargin + m.dialSize >= timerLeft)
+        c.Fail("multiplier.dialSize", "reaches the timer pill's column");
 
     const PlayerLevelLayout& pl = l.playerLevel;
     c.NotNegative("playerLevel.gap", pl.gap);
@@ -112,14 +120,16 @@ void Outline(platform::Image& image, const Color& color, float width) {
 }
 
 // The counter and, inside its panel, the multiplier dial; returns the counter's panel refs.
-StarsViewRefs& BuildCounter(RectTransform& safe, const StarsLayout& l, const UiLayout& ui, GameSceneInitSystem& init) {
+StarsViewRefs& BuildCounter(RectTransform& safe, const StarsLayout& l, const UiLayout& ui,
+                            GameSceneInitSystem& init) {
     const StarsPalette& p = l.palette;
     const StarsCounterLayout& k = l.counter;
     const StarsMultiplierLayout& m = l.multiplier;
     const Vec2 panelSize(std::max(k.size.x, m.dialSize), k.size.y + m.gap + m.dialSize);
     // No background: touches pass between the counter and the dial.
-    platform::ViewPanel& view =
-        UiBuilder::CreateViewPanel(safe, "StarsView", UiRect::At(Vec2(0.0f, 1.0f), Vec2(ui.topMenu.sideMargin, -k.topOffset), panelSize));
+    platform::ViewPanel& view = UiBuilder::CreateViewPanel(
+        safe, "StarsView",
+        UiRect::At(Vec2(0.0f, 1.0f), Vec2(ui.topMenu.sideMargin, -k.topOffset), panelSize));
     RectTransform& rect = UiBuilder::RectOf(view);
 
     platform::Image& pill =
@@ -133,26 +143,32 @@ StarsViewRefs& BuildCounter(RectTransform& safe, const StarsLayout& l, const UiL
         SpriteShape::Star);
     Outline(icon, p.starOutline, l.outlineWidth);
     const float textLeft = inset * 2.0f + k.iconSize;
-    platform::Text& level = UiBuilder::CreateText(pillRect, "LevelText", UiRect::Stretch(Vec2(0.0f, 0.55f), Vec2(1.0f), textLeft, 0.0f, inset, 6.0f),
-                                                  "Level 1", k.levelFontSize, p.mutedText, platform::TextAlign::Left);
-    platform::Text& stars = UiBuilder::CreateText(pillRect, "StarsText", UiRect::Stretch(Vec2(0.0f), Vec2(1.0f, 0.62f), textLeft, 4.0f, inset, 0.0f),
-                                                  "0", k.starsFontSize, p.text, platform::TextAlign::Left);
+    platform::Text& level = UiBuilder::CreateText(
+        pillRect, "LevelText", UiRect::Stretch(Vec2(0.0f, 0.55f), Vec2(1.0f), textLeft, 0.0f, inset, 6.0f),
+        "Level 1", k.levelFontSize, p.mutedText, platform::TextAlign::Left);
+    platform::Text& stars = UiBuilder::CreateText(
+        pillRect, "StarsText", UiRect::Stretch(Vec2(0.0f), Vec2(1.0f, 0.62f), textLeft, 4.0f, inset, 0.0f),
+        "0", k.starsFontSize, p.text, platform::TextAlign::Left);
 
     // The multiplier: a dial whose star marker travels round the track as the multiplier drains.
-    platform::ViewPanel& dial = UiBuilder::CreateViewPanel(rect, "StarsMultiplierView",
-                                                           UiRect::At(Vec2(0.0f, 1.0f), Vec2(0.0f, -(k.size.y + m.gap)), Vec2(m.dialSize)),
-                                                           p.panel, SpriteShape::Circle);
-    if (auto* background = dial.GetObject().GetComponent<platform::Image>()) Outline(*background, p.panelOutline, l.outlineWidth);
+    platform::ViewPanel& dial = UiBuilder::CreateViewPanel(
+        rect, "StarsMultiplierView",
+        UiRect::At(Vec2(0.0f, 1.0f), Vec2(0.0f, -(k.size.y + m.gap)), Vec2(m.dialSize)), p.panel,
+        SpriteShape::Circle);
+    if (auto* background = dial.GetObject().GetComponent<platform::Image>())
+        Outline(*background, p.panelOutline, l.outlineWidth);
     RectTransform& dialRect = UiBuilder::RectOf(dial);
     UiBuilder::CreatePicture(dialRect, "DialTrack", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.trackSize)),
                              p.dialTrack, SpriteShape::Ring);
-    RectTransform& turning = UiBuilder::CreateRect(dialRect, "DialTurning", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.trackSize)));
+    RectTransform& turning =
+        UiBuilder::CreateRect(dialRect, "DialTurning", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.trackSize)));
     UiRect markerRect = UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -m.markerSize * 0.15f), Vec2(m.markerSize));
     markerRect.pivot = Vec2(0.5f);
     platform::Image& marker =
         UiBuilder::CreatePicture(turning, "DialMarker", markerRect, p.dialMarker, SpriteShape::Star);
     Outline(marker, p.starOutline, l.outlineWidth * 0.6f);
-    platform::Text& multiplier = UiBuilder::CreateText(dialRect, "MultiplierText", UiRect::Fill(), "1X", m.fontSize, p.multiplierText);
+    platform::Text& multiplier =
+        UiBuilder::CreateText(dialRect, "MultiplierText", UiRect::Fill(), "1X", m.fontSize, p.multiplierText);
     auto& multiplierRefs = dial.GetObject().AddComponent<StarsMultiplierViewRefs>();
     multiplierRefs.view = &dial;
     multiplierRefs.imageToRotate = &turning.GetTransform();
@@ -168,13 +184,16 @@ StarsViewRefs& BuildCounter(RectTransform& safe, const StarsLayout& l, const UiL
     return refs;
 }
 
-void BuildPlayerLevel(RectTransform& lobby, const StarsLayout& l, const UiLayout& ui, GameSceneInitSystem& init) {
+void BuildPlayerLevel(RectTransform& lobby, const StarsLayout& l, const UiLayout& ui,
+                      GameSceneInitSystem& init) {
     const StarsPalette& p = l.palette;
     const PlayerLevelLayout& pl = l.playerLevel;
     const float width = pl.badgeSize + pl.barSize.x - pl.barOverlap;
     const float height = std::max(pl.badgeSize, pl.barSize.y);
     RectTransform& rect = UiBuilder::CreateRect(
-        lobby, "PlayerLevelView", UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -(ui.safeTop + ui.topMenu.height + pl.gap)), Vec2(width, height)));
+        lobby, "PlayerLevelView",
+        UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -(ui.safeTop + ui.topMenu.height + pl.gap)),
+                   Vec2(width, height)));
     platform::Image& track =
         UiBuilder::CreatePicture(rect, "ExperienceBar", UiRect::At(Vec2(1.0f, 0.5f), Vec2(0.0f), pl.barSize),
                                  p.barTrack, SpriteShape::RoundedRect, pl.barSize.y * 0.5f);
@@ -227,19 +246,22 @@ void BuildStarsUi(platform::Engine& engine, Content& content, GameSceneInitSyste
     }
     BuildPlayerLevel(UiBuilder::RectOf(*init.lobby->view), layout, ui, init);
 
-    platform::Canvas& canvas = UiBuilder::CreateCanvas(engine, "StarsUi", layout.sortingOrder, layout.matchWidthOrHeight);
+    platform::Canvas& canvas =
+        UiBuilder::CreateCanvas(engine, "StarsUi", layout.sortingOrder, layout.matchWidthOrHeight);
     RectTransform& root = UiBuilder::RectOf(canvas);
-    RectTransform& safe = UiBuilder::CreateRect(root, "StarsSafeArea", UiRect::Fill(0.0f, ui.safeBottom, 0.0f, ui.safeTop));
+    RectTransform& safe =
+        UiBuilder::CreateRect(root, "StarsSafeArea", UiRect::Fill(0.0f, ui.safeBottom, 0.0f, ui.safeTop));
     StarsViewRefs& refs = BuildCounter(safe, layout, ui, init);
 
     // The flight path: from the hole, up the left side, onto the counter's star.
-    RectTransform& launch = UiBuilder::CreateRect(root, "StarsLaunchPoint", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(8.0f)));
+    RectTransform& launch =
+        UiBuilder::CreateRect(root, "StarsLaunchPoint", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(8.0f)));
     auto& follow = launch.GetObject().AddComponent<FollowWorldPointOnScreen>();
     follow.camera = init.mainCamera;
     follow.target = init.levelsRefs ? init.levelsRefs->holeCenter : nullptr;
     follow.Place();
-    RectTransform& middle =
-        UiBuilder::CreateRect(root, "StarsPathMiddle", UiRect::At(Vec2(0.5f), layout.counter.pathMidPoint, Vec2(8.0f)));
+    RectTransform& middle = UiBuilder::CreateRect(
+        root, "StarsPathMiddle", UiRect::At(Vec2(0.5f), layout.counter.pathMidPoint, Vec2(8.0f)));
     refs.starsPath = {&launch.GetTransform(), &middle.GetTransform(), refs.icon};
     // Created last: flying stars draw over the counter and the dial.
     refs.starsParent = &UiBuilder::CreateRect(root, "FlyingStars", UiRect::Fill());

@@ -7,19 +7,19 @@
 
 #include "platform/json/NlohmannJson.h"
 
-#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/GameSceneInitSystem.h"
 #include "core/Layers.h"
 #include "items/BoxRefs.h"
 #include "items/HoleRefs.h"
 #include "levels/LevelsRefs.h"
+#include "levels/TutorialLevelRefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Camera.h"
 #include "platform/physics/Collider.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldRendering.h"
-#include "levels/TutorialLevelRefs.h"
 
 namespace GAME {
 
@@ -56,7 +56,8 @@ std::string CheckLayout(const BoxLayout& b) {
         {"sideWallHeight", positive(b.sideWallHeight)},
         {"frontWallHeight", positive(b.frontWallHeight)},
         {"backWallHeight", positive(b.backWallHeight)},
-        {"containmentHeight", b.containmentHeight > std::max({b.sideWallHeight, b.frontWallHeight, b.backWallHeight})},
+        {"containmentHeight",
+         b.containmentHeight > std::max({b.sideWallHeight, b.frontWallHeight, b.backWallHeight})},
         {"holeSize", positive(b.holeSize) && b.holeSize < b.interiorWidth && b.holeSize < b.interiorLength},
         {"holeCenter", std::fabs(b.holeCenter.x) + b.holeSize * 0.5f < b.interiorWidth * 0.5f &&
                            std::fabs(b.holeCenter.z) + b.holeSize * 0.5f < b.interiorLength * 0.5f},
@@ -165,10 +166,11 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     const float rightWidth = halfW - (hx + hs);
     floor.push_back(Box({leftWidth, t, b.holeSize}, {-halfW + leftWidth * 0.5f, y, hz}));
     floor.push_back(Box({rightWidth, t, b.holeSize}, {hx + hs + rightWidth * 0.5f, y, hz}));
-    floor.push_back(Box({b.holeSize, b.holeBottomThickness, b.holeSize}, {hx, -t - b.holeBottomThickness * 0.5f, hz}));
+    floor.push_back(
+        Box({b.holeSize, b.holeBottomThickness, b.holeSize}, {hx, -t - b.holeBottomThickness * 0.5f, hz}));
     // The last floor shape is the hole's bottom.
-    drawn(StaticBoxes(engine, "Floor", &box.transform, Vec3(0.0f), kFloorLayerId, std::move(floor)), b.floorColor,
-          b.pitColor);
+    drawn(StaticBoxes(engine, "Floor", &box.transform, Vec3(0.0f), kFloorLayerId, std::move(floor)),
+          b.floorColor, b.pitColor);
 
     // --- walls
     const float wt = b.wallThickness;
@@ -185,11 +187,11 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     boxRefs.rightWall = &rightWall.transform;
     drawn(leftWall, b.sideWallColor, b.sideWallColor);
     drawn(rightWall, b.sideWallColor, b.sideWallColor);
-    drawn(StaticBoxes(engine, "FrontWall", &box.transform, {0.0f, b.frontWallHeight * 0.5f, -wallZ}, kWallLayerId,
-                      {Box({b.floorSize.x, b.frontWallHeight, wt}, Vec3(0.0f))}),
+    drawn(StaticBoxes(engine, "FrontWall", &box.transform, {0.0f, b.frontWallHeight * 0.5f, -wallZ},
+                      kWallLayerId, {Box({b.floorSize.x, b.frontWallHeight, wt}, Vec3(0.0f))}),
           b.frontWallColor, b.frontWallColor);
-    drawn(StaticBoxes(engine, "BackWall", &box.transform, {0.0f, b.backWallHeight * 0.5f, wallZ}, kWallLayerId,
-                      {Box({b.floorSize.x, b.backWallHeight, wt}, Vec3(0.0f))}),
+    drawn(StaticBoxes(engine, "BackWall", &box.transform, {0.0f, b.backWallHeight * 0.5f, wallZ},
+                      kWallLayerId, {Box({b.floorSize.x, b.backWallHeight, wt}, Vec3(0.0f))}),
           b.backWallColor, b.backWallColor);
 
     // Invisible barriers above the walls (children of the side walls, so they follow the fitting)
@@ -199,15 +201,18 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
         StaticBoxes(engine, name, parent, at, kBarrierLayerId, {Box(size, Vec3(0.0f))});
     };
     const float sideH = top - b.sideWallHeight;
-    barrier("LeftBarrier", &leftWall.transform, {-wallX, b.sideWallHeight + sideH * 0.5f, 0.0f}, {wt, sideH, sideLength});
-    barrier("RightBarrier", &rightWall.transform, {wallX, b.sideWallHeight + sideH * 0.5f, 0.0f}, {wt, sideH, sideLength});
+    barrier("LeftBarrier", &leftWall.transform, {-wallX, b.sideWallHeight + sideH * 0.5f, 0.0f},
+            {wt, sideH, sideLength});
+    barrier("RightBarrier", &rightWall.transform, {wallX, b.sideWallHeight + sideH * 0.5f, 0.0f},
+            {wt, sideH, sideLength});
     const float frontH = top - b.frontWallHeight;
     barrier("FrontBarrier", &box.transform, {0.0f, b.frontWallHeight + frontH * 0.5f, -wallZ},
             {b.floorSize.x * 2.0f, frontH, wt});
     const float backH = top - b.backWallHeight;
     barrier("BackBarrier", &box.transform, {0.0f, b.backWallHeight + backH * 0.5f, wallZ},
             {b.floorSize.x * 2.0f, backH, wt});
-    barrier("Ceiling", &box.transform, {0.0f, top + wt * 0.5f, 0.0f}, {b.floorSize.x * 2.0f, wt, b.floorSize.y});
+    barrier("Ceiling", &box.transform, {0.0f, top + wt * 0.5f, 0.0f},
+            {b.floorSize.x * 2.0f, wt, b.floorSize.y});
 
     // --- the hole: lid, doors, places
     platform::GameObject& hole = engine.CreateObject("Hole", &box.transform);
@@ -216,15 +221,16 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     init.holeRefs = &holeRefs;
     look.hole = &holeRefs;
     platform::GameObject& cover =
-        StaticBoxes(engine, "HoleCover", &hole.transform, {hx, -b.holeCoverThickness * 0.5f, hz}, kHoleCoverLayerId,
-                    {Box({b.holeSize, b.holeCoverThickness, b.holeSize}, Vec3(0.0f))});
+        StaticBoxes(engine, "HoleCover", &hole.transform, {hx, -b.holeCoverThickness * 0.5f, hz},
+                    kHoleCoverLayerId, {Box({b.holeSize, b.holeCoverThickness, b.holeSize}, Vec3(0.0f))});
     holeRefs.cover = &cover.transform;
     const float doorY = -b.doorDepth - b.doorSize.y * 0.5f;
     const float doorX = b.holeSize * 0.25f;
     platform::GameObject& leftDoor = StaticBoxes(engine, "LeftDoor", &hole.transform, {hx - doorX, doorY, hz},
                                                  kFloorLayerId, {Box(b.doorSize, Vec3(0.0f))});
-    platform::GameObject& rightDoor = StaticBoxes(engine, "RightDoor", &hole.transform, {hx + doorX, doorY, hz},
-                                                  kFloorLayerId, {Box(b.doorSize, Vec3(0.0f))});
+    platform::GameObject& rightDoor =
+        StaticBoxes(engine, "RightDoor", &hole.transform, {hx + doorX, doorY, hz}, kFloorLayerId,
+                    {Box(b.doorSize, Vec3(0.0f))});
     holeRefs.leftDoor = &leftDoor.transform;
     holeRefs.rightDoor = &rightDoor.transform;
     drawn(leftDoor, b.doorColor, b.doorColor);

@@ -1,10 +1,12 @@
 #pragma once
 // GameWorld: the 3D part of the game scene, built in code from content/scene/BoxLayout.json:
 //   "MainCamera"   the camera (Refs::Camera), above the box on the hole's side (-z), looking down at it
-//   "Box"          BoxRefs and WorldLook (what is drawn, in the layout's colours); the floor (layer 9) with a square opening for the hole, the side walls
+//   "Box"          BoxRefs and WorldLook (what is drawn, in the layout's colours); the floor (layer 9) with a
+//   square opening for the hole, the side walls
 //                  (BoxRefs.leftWall / rightWall, layer 11, moved by BoxEnlargeSystem), front and back
 //                  walls (layer 11)
-//   "Hole"         HoleRefs (the doors and the lid); the lid over the opening (layer 12: free items rest on it, held-layer
+//   "Hole"         HoleRefs (the doors and the lid); the lid over the opening (layer 12: free items rest on
+//   it, held-layer
 //                  items pass it), the two doors under it (layer 9), the hole's bottom (layer 9, part
 //                  of the floor) and the transforms HoleCenter, HoleLeftPoint, HoleRightPoint
 //   "Items"        the parent of every item wrapper (LevelsRefs.itemsParent)
@@ -61,7 +63,7 @@ struct BoxLayout {
     float doorDepth = 0.1f;  // from the floor line down to the doors' top
     platform::Vec3 cameraPosition{0.0f, 22.8f, -9.9f};
     platform::Vec3 cameraEulerAngles{66.0f, 0.0f, 0.0f};  // degrees
-    float cameraFieldOfView = 32.0f;                       // vertical, degrees
+    float cameraFieldOfView = 32.0f;                      // vertical, degrees
     // Linear RGB: cream floor, soft blue walls, dark slate doors (the closed hole still reads as a
     // hole) over a darker bottom.
     platform::Vec3 floorColor{0.935185671f, 0.812626719f, 0.646234989f};
@@ -109,6 +111,7 @@ std::filesystem::path BoxLayoutPath(const std::filesystem::path& contentDirector
 bool LoadBoxLayout(const std::filesystem::path& file, BoxLayout& out, std::string& error);
 
 // Builds the world of `layout` (BuildGameWorld builds content.box).
-void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSystem& init, const BoxLayout& layout);
+void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSystem& init,
+                    const BoxLayout& layout);
 
 }  // namespace GAME

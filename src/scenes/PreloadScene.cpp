@@ -1,18 +1,18 @@
 #include <string>
 
+#include "analytics/AnalyticsStartupSystems.h"
 #include "audio/AudioDebugSystem.h"
 #include "audio/AudioSoundsAndTracksPlayerSystem.h"
 #include "audio/GameSoundsSystem.h"
 #include "audio/VibrationsSystem.h"
-#include "scenes/Content.h"
-#include "analytics/AnalyticsStartupSystems.h"
 #include "core/Datas.h"
 #include "core/LoadRestartSceneSystem.h"
 #include "core/PreloadSceneInitSystem.h"
 #include "core/SaveLoadLocalDataSystem.h"
 #include "core/SaveLocalDataOnQuitOrPauseSystem.h"
-#include "platform/engine/Engine.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
 namespace GAME {

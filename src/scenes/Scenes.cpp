@@ -1,10 +1,10 @@
 #include "scenes/Scenes.h"
 
-#include "scenes/Content.h"
-#include "scenes/GameWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "scenes/Content.h"
+#include "scenes/GameWorld.h"
 
 namespace GAME {
 

@@ -13,8 +13,10 @@
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
 #include "core/Views.h"
+#include "economy/CoinsAtLevelViewRefs.h"
 #include "economy/CoinsViewRefs.h"
 #include "economy/HintsAtLevelViewRefs.h"
+#include "economy/LivesViewRefs.h"
 #include "harness/GameHarness.h"
 #include "harness/PhoneShapes.h"
 #include "items/ItemRefs.h"
@@ -24,13 +26,11 @@
 #include "levels/TimeIsUpViewRefs.h"
 #include "levels/TimerViewRefs.h"
 #include "levels/TopMenuViewRefs.h"
-#include "economy/CoinsAtLevelViewRefs.h"
-#include "economy/LivesViewRefs.h"
 #include "platform/input/Camera.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/object/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ViewPanel.h"
 
 namespace {
@@ -42,9 +42,9 @@ using GAME::Events;
 using GAME::ItemTempData;
 using GAME::Refs;
 using GAME::Views;
-using GAME::test::GameHarness;
 using GAME::test::BoxOnScreen;
 using GAME::test::ForEachPhoneShape;
+using GAME::test::GameHarness;
 using GAME::test::Inside;
 using GAME::test::kPhoneWidth;
 using GAME::test::Overlap;
@@ -163,7 +163,8 @@ TEST(EconomyFlow, WithNoHintsTheButtonAsksForTheOfferAndUsesNothing) {
 }
 
 bool OnScreen(const platform::Rect& r, float height) {
-    return Inside(r, platform::Rect{platform::Vec2(0.0f), platform::Vec2(static_cast<float>(kPhoneWidth), height)});
+    return Inside(
+        r, platform::Rect{platform::Vec2(0.0f), platform::Vec2(static_cast<float>(kPhoneWidth), height)});
 }
 
 TEST(EconomyFlow, TheCountersAndTheHintButtonOverlapNothingOnEveryPhoneShape) {

@@ -40,24 +40,28 @@ using GAME::EnumItemState;
 using GAME::EnumView;
 using GAME::Refs;
 using GAME::Views;
-using GAME::test::GameHarness;
 using GAME::test::BoxOnScreen;
 using GAME::test::ForEachPhoneShape;
+using GAME::test::GameHarness;
 using GAME::test::ScreenRectOf;
 using platform::Vec2;
 using platform::Vec3;
 using S = EnumGameState;
 using V = EnumView;
 
-constexpr int kTutorialItems = 4;     // content/settings/TutorialLevel.json
-constexpr int kFirstLevelItems = 6;   // LevelsSettings entry 1: three pairs
+constexpr int kTutorialItems = 4;       // content/settings/TutorialLevel.json
+constexpr int kFirstLevelItems = 6;     // LevelsSettings entry 1: three pairs
 constexpr int kFirstLevelSeconds = 24;  // 8 s per pair x 6 items x 0.5
 constexpr int kMaxLives = 5;
 constexpr int kRefillSeconds = 1800;
 
-bool Has(S state) { return GAME::GameStatesSystem::Has(state); }
+bool Has(S state) {
+    return GAME::GameStatesSystem::Has(state);
+}
 
-Vec2 ScreenOf(const Vec3& world) { return Vec2(Refs::Camera->WorldToScreenPoint(world)); }
+Vec2 ScreenOf(const Vec3& world) {
+    return Vec2(Refs::Camera->WorldToScreenPoint(world));
+}
 
 GAME::ItemRefs& Item(int id) {
     GAME::ItemRefs* item = GAME::ItemRefs::Find(id);
@@ -97,14 +101,16 @@ TEST(LevelFlow, TheFirstLaunchTeachesWithTheTutorialLevelWhichCountsAsLevelOne) 
         EXPECT_FALSE(Views::IsActive(v)) << GAME::ToString(v);
     EXPECT_TRUE(Views::IsActive(V::Tutorial));
     ASSERT_EQ(Refs::Items.size(), static_cast<std::size_t>(kTutorialItems));
-    EXPECT_EQ(Datas::Temp().maxItemsCountAtCurrentLevel, kTutorialItems) << "experience per item divides by it";
+    EXPECT_EQ(Datas::Temp().maxItemsCountAtCurrentLevel, kTutorialItems)
+        << "experience per item divides by it";
 
     // The hand waits, then appears over the first item and slides to the hole.
     platform::Image& hand = *Refs::TutorialView->handImage;
     EXPECT_EQ(hand.color.a, 0.0f);
     h.Tick(1.05f);
     EXPECT_GT(hand.color.a, 0.0f);
-    EXPECT_LT(glm::distance(Vec2(hand.GetTransform().GetPosition()), ScreenOf(Item(0).body->GetPosition())), 2.0f);
+    EXPECT_LT(glm::distance(Vec2(hand.GetTransform().GetPosition()), ScreenOf(Item(0).body->GetPosition())),
+              2.0f);
     EXPECT_LT(glm::distance(Vec2(Refs::TutorialView->holeCenter->GetPosition()),
                             ScreenOf(Refs::Levels->holeCenter->GetPosition())),
               1.0f)
@@ -115,7 +121,8 @@ TEST(LevelFlow, TheFirstLaunchTeachesWithTheTutorialLevelWhichCountsAsLevelOne) 
     ASSERT_TRUE(HasState(0, EnumItemState::AtHole));
     EXPECT_TRUE(Has(S::Tutorial));
     h.Tick(0.05f);  // the release started a cycle whose pause DragToHole waited out; the slide waits
-    EXPECT_LT(glm::distance(Vec2(hand.GetTransform().GetPosition()), ScreenOf(Item(1).body->GetPosition())), 2.0f);
+    EXPECT_LT(glm::distance(Vec2(hand.GetTransform().GetPosition()), ScreenOf(Item(1).body->GetPosition())),
+              2.0f);
 
     // The match ends the tutorial: state, overlay and hint go, for good.
     DragToHole(h, 1);
@@ -136,7 +143,8 @@ TEST(LevelFlow, ALaterLaunchOpensTheLobbyAndItsPlayButtonStartsATimedLevel) {
     GameHarness h;
     BootIntoTheLobby(h);
     EXPECT_FALSE(Has(S::Tutorial));
-    for (V v : {V::Lobby, V::TopMenu, V::BottomMenu, V::Lives}) EXPECT_TRUE(Views::IsActive(v)) << GAME::ToString(v);
+    for (V v : {V::Lobby, V::TopMenu, V::BottomMenu, V::Lives})
+        EXPECT_TRUE(Views::IsActive(v)) << GAME::ToString(v);
     EXPECT_FALSE(Views::IsActive(V::Timer));
     // The counters were set up before the lobby drew them.
     EXPECT_EQ(Refs::LivesView->livesLeftText->text, std::to_string(kMaxLives));
@@ -144,7 +152,8 @@ TEST(LevelFlow, ALaterLaunchOpensTheLobbyAndItsPlayButtonStartsATimedLevel) {
 
     ASSERT_TRUE(h.Click(*Refs::Lobby->startLevelBtn));
     EXPECT_TRUE(Has(S::Running));
-    for (V v : {V::Lobby, V::TopMenu, V::BottomMenu, V::Lives}) EXPECT_FALSE(Views::IsActive(v)) << GAME::ToString(v);
+    for (V v : {V::Lobby, V::TopMenu, V::BottomMenu, V::Lives})
+        EXPECT_FALSE(Views::IsActive(v)) << GAME::ToString(v);
     EXPECT_TRUE(Views::IsActive(V::Timer));
     EXPECT_EQ(Refs::Items.size(), static_cast<std::size_t>(kFirstLevelItems));
     EXPECT_EQ(Datas::Local().timerSeconds, kFirstLevelSeconds);

@@ -15,10 +15,10 @@
 
 #include "platform/json/NlohmannJson.h"
 
+#include "core/LocalDataJson.h"
 #include "platform/services/Clock.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "scenes/Content.h"
-#include "core/LocalDataJson.h"
 
 namespace {
 
@@ -40,16 +40,17 @@ std::string ReadFile(const fs::path& p) {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("pairdrop-program-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("pairdrop-program-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // `binary` may be another copy of the program; `env` goes in front of the command (e.g. "env -u DISPLAY").
-    RunResult Pairdrop(const std::string& args, const std::string& binary = PAIRDROP_BINARY, const std::string& env = "") {
+    // `binary` may be another copy of the program; `env` goes in front of the command (e.g. "env -u
+    // DISPLAY").
+    RunResult Pairdrop(const std::string& args, const std::string& binary = PAIRDROP_BINARY,
+                       const std::string& env = "") {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         const std::string cmd = env + " " + binary + " " + args + " >" + out.string() + " 2>" + err.string();
         const int status = std::system(cmd.c_str());
@@ -88,9 +89,10 @@ TEST_F(ProgramTest, EmptyPathsJsonWithoutAutoplayAndOutOfRangeNumbersAreRefusedI
     // Should a refusal fail, the default save is the test's own.
     const std::string env = "XDG_DATA_HOME=" + (dir / "xdg").string() + " ";
     const std::string data = " " + DataDir();
-    for (const std::string& args : {std::string("--data-dir ''"), "--content ''" + data, "--shots ''" + data,
-                                   "--json" + data, "--autoplay 99999999999" + data, "--seed 99999999999" + data,
-                                   "--seed -1" + data, "--frames 99999999999999999999" + data}) {
+    for (const std::string& args :
+         {std::string("--data-dir ''"), "--content ''" + data, "--shots ''" + data, "--json" + data,
+          "--autoplay 99999999999" + data, "--seed 99999999999" + data, "--seed -1" + data,
+          "--frames 99999999999999999999" + data}) {
         const RunResult r = Pairdrop("--headless --frames 1 " + args, PAIRDROP_BINARY, env);
         EXPECT_EQ(r.exitCode, 2) << args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
@@ -127,9 +129,7 @@ TEST_F(ProgramTest, ADamagedSaveFileIsMovedAsideAndTheGamePlaysOnAFreshOne) {
     fs::create_directories(dir / "data");
     std::string bytes(8192, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 11);
-    {
-        std::ofstream(dir / "data" / "save.db", std::ios::binary) << bytes;
-    }
+    { std::ofstream(dir / "data" / "save.db", std::ios::binary) << bytes; }
     const RunResult run = Pairdrop("--headless --frames 3 " + DataDir());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("moved to"), std::string::npos) << run.err;
@@ -229,7 +229,8 @@ TEST_F(ProgramTest, TheBotOpensAFullChestInTheLobbyBeforePlayingAndTheSaveKeepsT
 namespace {
 
 TEST_F(ProgramTest, ConsoleCommandsRunOnceTheGameHasStartedEachReplyOnItsLine) {
-    const RunResult r = Pairdrop("--headless --frames 5 " + DataDir() + " --console coins --console \"no such\" --console coins");
+    const RunResult r = Pairdrop("--headless --frames 5 " + DataDir() +
+                                 " --console coins --console \"no such\" --console coins");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::istringstream lines(r.out);
     std::string first, second, third, more;
@@ -245,12 +246,14 @@ TEST_F(ProgramTest, ConsoleCommandsRunOnceTheGameHasStartedEachReplyOnItsLine) {
     ASSERT_EQ(print.exitCode, 0) << print.err;
     // A first start: the starting balance, then the two commands (after it, not overwritten by it).
     const auto save = nlohmann::json::parse(print.out);
-    const auto settings = nlohmann::json::parse(ReadFile(GAME::DefaultContentDirectory() / "settings" / "CoinsSettings.json"));
+    const auto settings =
+        nlohmann::json::parse(ReadFile(GAME::DefaultContentDirectory() / "settings" / "CoinsSettings.json"));
     EXPECT_EQ(save.at("coins").get<int>(), settings.at("coinsAtStart").get<int>() + 100);
 }
 
 TEST_F(ProgramTest, WithJsonStdoutHoldsOnlyTheReportAndConsoleRepliesGoToStderr) {
-    const RunResult r = Pairdrop("--headless --autoplay 1 --json --seed 4 " + DataDir() + " --console coins --console help");
+    const RunResult r =
+        Pairdrop("--headless --autoplay 1 --json --seed 4 " + DataDir() + " --console coins --console help");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The whole of stdout, as a pipe into a JSON reader sees it: one object and nothing around it.
     const auto report = nlohmann::json::parse(r.out, nullptr, false);
@@ -289,10 +292,14 @@ TEST_F(ProgramTest, ABrokenUiLayoutStopsStartUpWithOneLineBeforeAnyWindowAndLeav
     const struct {
         std::string args;
         std::string env;
-    } runs[] = {{"--headless --frames 30", ""}, {"--headless --autoplay 2 --json", ""}, {"--headless", ""},
-                {"--frames 30", noDisplay}, {"--autoplay 2 --shots " + (dir / "shots").string(), noDisplay}};
+    } runs[] = {{"--headless --frames 30", ""},
+                {"--headless --autoplay 2 --json", ""},
+                {"--headless", ""},
+                {"--frames 30", noDisplay},
+                {"--autoplay 2 --shots " + (dir / "shots").string(), noDisplay}};
     for (const auto& run : runs) {
-        const RunResult r = Pairdrop(run.args + " --content " + content.string() + " " + DataDir(), PAIRDROP_BINARY, run.env);
+        const RunResult r =
+            Pairdrop(run.args + " --content " + content.string() + " " + DataDir(), PAIRDROP_BINARY, run.env);
         EXPECT_EQ(r.exitCode, 1) << run.args << ": " << r.err;
         EXPECT_EQ(r.err, "pairdrop: content/ui/Layout.json: lobby.playBtnSize: missing\n") << run.args;
         EXPECT_TRUE(r.out.empty()) << run.args << ": " << r.out;
@@ -311,11 +318,16 @@ TEST_F(ProgramTest, ACopiedProgramReadsTheContentBesideItOrTheOneGiven) {
 
     const RunResult alone = Pairdrop("--headless --frames 3 " + DataDir(), copy);
     EXPECT_EQ(alone.exitCode, 1) << alone.err;
-    EXPECT_EQ(alone.err.rfind("pairdrop: content/settings/DevSettings.json: cannot open " + (bin / "content").string(), 0), 0u)
+    EXPECT_EQ(
+        alone.err.rfind(
+            "pairdrop: content/settings/DevSettings.json: cannot open " + (bin / "content").string(), 0),
+        0u)
         << alone.err;
     EXPECT_EQ(std::count(alone.err.begin(), alone.err.end(), '\n'), 1) << alone.err;
 
-    const RunResult given = Pairdrop("--headless --frames 3 --content " + GAME::DefaultContentDirectory().string() + " " + DataDir(), copy);
+    const RunResult given = Pairdrop(
+        "--headless --frames 3 --content " + GAME::DefaultContentDirectory().string() + " " + DataDir(),
+        copy);
     EXPECT_EQ(given.exitCode, 0) << given.err;
 
     fs::copy(GAME::DefaultContentDirectory(), bin / "content", fs::copy_options::recursive);
@@ -348,7 +360,8 @@ TEST_F(ProgramTest, OutOfLivesWithNoVideoAndNoCoinsTheBotStopsWithItsReportAndOn
     nlohmann::json ads = nlohmann::json::parse(ReadFile(noFill / "settings" / "AdsSettings.json"));
     ads["simulatedFillRate"] = 0.0;
     std::ofstream(noFill / "settings" / "AdsSettings.json") << ads.dump(2);
-    const RunResult run = Pairdrop("--headless --autoplay 3 --json --seed 4 --content " + noFill.string() + " " + DataDir());
+    const RunResult run =
+        Pairdrop("--headless --autoplay 3 --json --seed 4 --content " + noFill.string() + " " + DataDir());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     const auto& summary = report.at("summary");

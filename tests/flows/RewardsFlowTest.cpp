@@ -13,20 +13,20 @@
 #include "core/Refs.h"
 #include "core/Settings.h"
 #include "core/Views.h"
+#include "economy/LivesViewRefs.h"
 #include "harness/Found.h"
 #include "harness/GameHarness.h"
 #include "harness/PhoneShapes.h"
 #include "items/ItemStates.h"
+#include "levels/BottomMenuViewRefs.h"
 #include "levels/LevelCompleteViewRefs.h"
 #include "levels/LevelsRefs.h"
 #include "levels/LobbyRefs.h"
-#include "platform/ui/Button.h"
+#include "levels/TopMenuViewRefs.h"
 #include "platform/input/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "economy/LivesViewRefs.h"
-#include "levels/BottomMenuViewRefs.h"
-#include "levels/TopMenuViewRefs.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/ViewPanel.h"
 #include "rewards/ChestsRefs.h"
@@ -45,8 +45,8 @@ using GAME::Events;
 using GAME::ItemTempData;
 using GAME::Refs;
 using GAME::Views;
-using GAME::test::GameHarness;
 using GAME::test::ForEachPhoneShape;
+using GAME::test::GameHarness;
 using GAME::test::Inside;
 using GAME::test::kPhoneWidth;
 using GAME::test::Overlap;
@@ -91,7 +91,9 @@ protected:
     GAME::ChestProgressViewRefs& Widget(EnumChest c) {
         return GAME::test::Found(GAME::FindChestWidget(*Refs::Chests, c), "chest widget");
     }
-    int Max(EnumChest c) { return GAME::test::Found(GAME::FindChestSettings(h.content.chests, c), "chest settings").maxProgress; }
+    int Max(EnumChest c) {
+        return GAME::test::Found(GAME::FindChestSettings(h.content.chests, c), "chest settings").maxProgress;
+    }
     // Drags pairs onto the hole until the level is won (bounded).
     void WinTheLevel() {
         const platform::Vec3 hole = Refs::Levels->holeCenter->GetPosition();
@@ -104,7 +106,8 @@ protected:
             }
             if (h.Drag(id, hole))
                 h.Tick(0.8f);
-            else ++skip;
+            else
+                ++skip;
         }
         h.Tick(1.0f);
     }
@@ -166,7 +169,8 @@ TEST_F(RewardsFlowTest, AFullChestPaysOnceHoweverOftenOpenAndClaimArePressed) {
 
     ASSERT_TRUE(h.Click(*screen.claimButton));
     h.Click(*screen.claimButton);
-    const auto& levels = GAME::test::Found(GAME::FindChestSettings(h.content.chests, EnumChest::Levels), "chest settings");
+    const auto& levels =
+        GAME::test::Found(GAME::FindChestSettings(h.content.chests, EnumChest::Levels), "chest settings");
     std::vector<std::pair<EnumStuff, int>> expected;
     if (levels.coinsReward > 0) expected.emplace_back(EnumStuff::CoinsAtLobby, levels.coinsReward);
     if (levels.livesReward > 0) expected.emplace_back(EnumStuff::Lives, levels.livesReward);
@@ -192,7 +196,8 @@ TEST_F(RewardsFlowTest, AHiddenRewardScreenTakesNoTouches) {
     EXPECT_FALSE(h.Click(*screen.openBtn));
     EXPECT_FALSE(h.Click(*screen.claimButton));
     platform::UiInput::LayoutAll();
-    EXPECT_EQ(platform::UiInput::ButtonUnder(Refs::Lobby->startLevelBtn->ScreenCenter()), Refs::Lobby->startLevelBtn);
+    EXPECT_EQ(platform::UiInput::ButtonUnder(Refs::Lobby->startLevelBtn->ScreenCenter()),
+              Refs::Lobby->startLevelBtn);
     EXPECT_TRUE(h.Click(*Refs::Lobby->startLevelBtn)) << "the lobby answers again";
 }
 
@@ -214,7 +219,8 @@ TEST_F(RewardsFlowTest, TheChestsAndTheRewardScreenFitEveryPhoneShapeWithoutOver
         run.BootWith(saved);
         run.Tick(0.5f);
         platform::UiInput::LayoutAll();
-        const platform::Rect screen{platform::Vec2(0.0f), platform::Vec2(static_cast<float>(kPhoneWidth), static_cast<float>(height))};
+        const platform::Rect screen{platform::Vec2(0.0f), platform::Vec2(static_cast<float>(kPhoneWidth),
+                                                                         static_cast<float>(height))};
         const platform::Rect stars = ScreenRectOf(*Widget(EnumChest::Stars).btn);
         const platform::Rect levels = ScreenRectOf(*Widget(EnumChest::Levels).btn);
         const float centre = static_cast<float>(height) * 0.5f;

@@ -12,6 +12,7 @@
 #include "core/GameStatesSystem.h"
 #include "core/Refs.h"
 #include "core/Views.h"
+#include "economy/GetMoreBtnRefs.h"
 #include "economy/LivesViewRefs.h"
 #include "economy/PlayerLevelViewRefs.h"
 #include "economy/StarsMultiplierViewRefs.h"
@@ -25,7 +26,6 @@
 #include "levels/LevelFailedViewRefs.h"
 #include "levels/LevelsRefs.h"
 #include "levels/LobbyRefs.h"
-#include "economy/GetMoreBtnRefs.h"
 #include "levels/TimeIsUpViewRefs.h"
 #include "levels/TimerViewRefs.h"
 #include "levels/TopMenuViewRefs.h"
@@ -43,9 +43,9 @@ using GAME::Events;
 using GAME::ItemTempData;
 using GAME::Refs;
 using GAME::Views;
-using GAME::test::GameHarness;
 using GAME::test::BoxOnScreen;
 using GAME::test::ForEachPhoneShape;
+using GAME::test::GameHarness;
 using GAME::test::Overlap;
 using GAME::test::ScreenRectOf;
 using S = GAME::EnumItemState;
@@ -110,7 +110,9 @@ public:
     GameHarness h;
 };
 
-float Experience() { return Datas::Local().playerLevel.experience; }
+float Experience() {
+    return Datas::Local().playerLevel.experience;
+}
 
 TEST(StarsFlow, AWonLevelsStarsAreCreditedThenClearedAndTheCounterCatchesUpAsTheyLand) {
     for (int completed : {1, 3}) {  // level 2: one star a match; level 4: the multiplier works
@@ -125,7 +127,8 @@ TEST(StarsFlow, AWonLevelsStarsAreCreditedThenClearedAndTheCounterCatchesUpAsThe
         s.PlayPairs(100);
         h.Tick(1.0f);
         ASSERT_EQ(rec.completed, 1);
-        EXPECT_EQ(rec.starsAtCompleteLevel, rec.starsAdded) << "the chest's share is every star credited in the level";
+        EXPECT_EQ(rec.starsAtCompleteLevel, rec.starsAdded)
+            << "the chest's share is every star credited in the level";
         if (completed == 1) {
             EXPECT_EQ(rec.starsAdded, rec.matched);
         } else {
@@ -208,7 +211,7 @@ TEST(StarsFlow, APairMeetingOnTheHoleAfterTheLevelWasLostEarnsNothing) {
     const int added = s.rec.starsAdded;
     // The partner comes to lie over the hole, as a push or an item let go as the time ran out leaves it.
     GAME::ItemRefs::Find(partner)->GetObject().transform.SetPosition(Refs::Levels->holeCenter->GetPosition() +
-                                                                    platform::Vec3(0.0f, 0.6f, 0.0f));
+                                                                     platform::Vec3(0.0f, 0.6f, 0.0f));
     h.Tick(3.0f);
     EXPECT_EQ(s.rec.starsAdded, added);
     EXPECT_EQ(Datas::Local().starsCount, stars);
@@ -247,7 +250,8 @@ TEST(StarsFlow, TheWidgetsFitEveryPhoneShapeWithoutCoveringEachOtherOrTheLevel) 
             shape.BootWith(shape.SavedPlayer(3));
             shape.Tick(1.0f);
             const float h = static_cast<float>(height);
-            // The lobby: the level badge and bar under the top menu, above the chests' band and the play button.
+            // The lobby: the level badge and bar under the top menu, above the chests' band and the play
+            // button.
             const platform::Rect bar = ScreenRectOf(*Refs::PlayerLevelView);
             EXPECT_FALSE(Overlap(bar, ScreenRectOf(*Refs::LivesView)));
             EXPECT_FALSE(Overlap(bar, ScreenRectOf(*Refs::TopMenuView->openSettingsBtn)));

@@ -7,16 +7,16 @@
 #include "core/Datas.h"
 #include "core/GameServices.h"
 #include "core/LocalDataJson.h"
+#include "core/Refs.h"
+#include "core/Settings.h"
 #include "items/ItemRefs.h"
 #include "items/ItemStates.h"
 #include "items/ItemsSettings.h"
 #include "platform/input/Camera.h"
-#include "platform/physics/RigidBody.h"
-#include "core/Refs.h"
-#include "core/Settings.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Button.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/services/Random.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiInput.h"
 #include "scenes/Scenes.h"
 
@@ -60,8 +60,9 @@ void GameHarness::Boot() {
     GameServices::primaryAnalytics = &primaryAnalytics;
     GameServices::secondaryAnalytics = &secondaryAnalytics;
     GameServices::urlOpener = &urlOpener;
-    ads = std::make_unique<platform::SimulatedAdNetwork>(platform::SimulatedAdConfig{
-        content.ads.simulatedLoadSeconds, content.ads.simulatedFillRate, content.ads.videoSeconds, 20261224u});
+    ads = std::make_unique<platform::SimulatedAdNetwork>(
+        platform::SimulatedAdConfig{content.ads.simulatedLoadSeconds, content.ads.simulatedFillRate,
+                                    content.ads.videoSeconds, 20261224u});
     GameServices::ads = ads.get();
     GameServices::simulatedAds = ads.get();
     _engine = std::make_unique<platform::Engine>();
@@ -94,7 +95,9 @@ void GameHarness::Tick(float seconds) {
     Frames(frames < 1 ? 1 : frames);
 }
 
-void GameHarness::Pause(bool paused) { _engine->Pause(paused); }
+void GameHarness::Pause(bool paused) {
+    _engine->Pause(paused);
+}
 
 bool GameHarness::Click(platform::Button& button) {
     platform::UiInput::LayoutAll();  // where the input phase will find it
@@ -112,7 +115,8 @@ void GameHarness::Drag(const platform::Vec2& from, const platform::Vec2& to, flo
     platform::Input::SetPointer(from, true);
     Frames(1);
     for (int i = 1; i <= steps; ++i) {
-        platform::Input::SetPointer(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)), true);
+        platform::Input::SetPointer(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)),
+                                    true);
         Frames(1);
     }
     Frames(6);  // the held item catches up with the finger
@@ -149,7 +153,8 @@ bool GameHarness::Drag(int itemId, const platform::Vec3& toWorld, float seconds)
     const platform::Vec2 to = FingerPointFor(toWorld);
     const int steps = std::max(1, static_cast<int>(seconds / kFrame + 0.5f));
     for (int i = 1; i <= steps; ++i) {
-        platform::Input::SetPointer(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)), true);
+        platform::Input::SetPointer(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)),
+                                    true);
         Frames(1);
     }
     Frames(12);  // the held item catches up with the finger
@@ -170,7 +175,9 @@ void GameHarness::Relaunch() {
     Boot();
 }
 
-bool GameHarness::IsFreeItem(const ItemTempData& d) { return IsFree(d) && IsCatchable(d); }
+bool GameHarness::IsFreeItem(const ItemTempData& d) {
+    return IsFree(d) && IsCatchable(d);
+}
 
 int GameHarness::NextItemToDrag(int skip) {
     const ItemTempData* left = FindItemAtLeftPlace();

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/SimulatedAdNetwork.h"
-#include "scenes/Content.h"
 #include "core/LocalData.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/console/DevConsole.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Analytics.h"
@@ -23,6 +22,7 @@
 #include "platform/services/OpenUrl.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
 namespace platform {
@@ -91,7 +91,7 @@ public:
 
     platform::MemoryKeyValueStore store;
     platform::ManualClock clock;
-    platform::DevConsole console;  // the developer console the game's systems register with
+    platform::DevConsole console;         // the developer console the game's systems register with
     platform::ManualClock durationClock;  // level times; moved only by the test
     platform::RecordingPrimaryClient primaryAnalytics;
     platform::RecordingSecondaryClient secondaryAnalytics;  // ready only once the test completes its check

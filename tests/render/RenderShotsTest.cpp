@@ -12,8 +12,8 @@
 // the same from ctest, scripts/test or a shell.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -48,8 +48,12 @@ json ReadJson(const std::string& relative) {
     return json::parse(in, nullptr, true, true);
 }
 
-glm::vec2 Vec2Of(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>()}; }
-glm::vec3 Vec3Of(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
+glm::vec2 Vec2Of(const json& j) {
+    return {j.at(0).get<float>(), j.at(1).get<float>()};
+}
+glm::vec3 Vec3Of(const json& j) {
+    return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
 
 struct Png {
     int w = 0, h = 0;
@@ -70,8 +74,10 @@ struct Box {
 using Pixel = std::function<bool(int, int, int)>;
 
 double Fraction(const Png& png, Box b, const Pixel& pred) {
-    const int x0 = std::clamp(static_cast<int>(b.x0), 0, png.w), x1 = std::clamp(static_cast<int>(b.x1), 0, png.w);
-    const int y0 = std::clamp(static_cast<int>(b.y0), 0, png.h), y1 = std::clamp(static_cast<int>(b.y1), 0, png.h);
+    const int x0 = std::clamp(static_cast<int>(b.x0), 0, png.w),
+              x1 = std::clamp(static_cast<int>(b.x1), 0, png.w);
+    const int y0 = std::clamp(static_cast<int>(b.y0), 0, png.h),
+              y1 = std::clamp(static_cast<int>(b.y1), 0, png.h);
     long hits = 0, total = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -97,20 +103,24 @@ double LumaDeviation(const Png& png) {
 
 // Colour kinds (sRGB bytes as read from the PNG).
 const Pixel kWhite = [](int r, int g, int b) { return r > 245 && g > 245 && b > 245; };
-const Pixel kInk = [](int r, int g, int b) { return r < 130 && g < 130 && b < 180 && b >= r; };  // the navy text
+const Pixel kInk = [](int r, int g, int b) {
+    return r < 130 && g < 130 && b < 180 && b >= r;
+};  // the navy text
 const Pixel kOrange = [](int r, int g, int b) { return r > 200 && g > 80 && g < 190 && b < 90; };  // Play
-const Pixel kFloor = [](int r, int g, int b) { return r > 190 && g > 170 && r > b + 12; };          // cream
+const Pixel kFloor = [](int r, int g, int b) { return r > 190 && g > 170 && r > b + 12; };         // cream
 const Pixel kWall = [](int r, int, int b) { return b > r + 30; };                                  // blue
 
 // Where the UI and the box land in a window of w x h, from the content (reference canvas 1080 wide:
 // the canvases match the width) and the camera (fixed vertical field of view, as Camera::Aspect).
 struct Layout {
     float w, h, scale;
-    json ui = ReadJson("ui/Layout.json"), results = ReadJson("ui/Results.json"), scene = ReadJson("scene/BoxLayout.json"),
-         items = ReadJson("settings/ItemsSettings.json");
+    json ui = ReadJson("ui/Layout.json"), results = ReadJson("ui/Results.json"),
+         scene = ReadJson("scene/BoxLayout.json"), items = ReadJson("settings/ItemsSettings.json");
 
     Layout(int width, int height)
-        : w(static_cast<float>(width)), h(static_cast<float>(height)), scale(static_cast<float>(width) / 1080.0f) {}
+        : w(static_cast<float>(width)),
+          h(static_cast<float>(height)),
+          scale(static_cast<float>(width) / 1080.0f) {}
 
     // A rectangle anchored at the screen centre (position from the centre, y up), in image pixels.
     Box Centred(glm::vec2 position, glm::vec2 size) const {
@@ -136,7 +146,8 @@ struct Layout {
     glm::vec2 Project(glm::vec3 world) const {
         const glm::vec3 euler = glm::radians(Vec3Of(scene.at("cameraEulerAngles")));
         const glm::quat r = glm::quat(glm::vec3(euler.x, euler.y, euler.z));
-        const glm::vec3 right = r * glm::vec3(1, 0, 0), up = r * glm::vec3(0, 1, 0), forward = r * glm::vec3(0, 0, 1);
+        const glm::vec3 right = r * glm::vec3(1, 0, 0), up = r * glm::vec3(0, 1, 0),
+                        forward = r * glm::vec3(0, 0, 1);
         const glm::vec3 d = world - Vec3Of(scene.at("cameraPosition"));
         const float z = glm::dot(d, forward);
         const float tanHalf = std::tan(glm::radians(scene.at("cameraFieldOfView").get<float>()) * 0.5f);
@@ -164,12 +175,14 @@ struct ProgramRun {
 
 fs::path g_root;
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 std::string Command(const ProgramRun& r) {
-    return std::string("'") + PAIRDROP_BINARY + "' --window " + std::to_string(r.w) + "x" + std::to_string(r.h) +
-           " --seed 7 " + r.args + " --shots " + Quote(r.shots) + " --data-dir " + Quote(r.data) + " > " +
-           Quote(g_root / (r.name + ".log")) + " 2>&1";
+    return std::string("'") + PAIRDROP_BINARY + "' --window " + std::to_string(r.w) + "x" +
+           std::to_string(r.h) + " --seed 7 " + r.args + " --shots " + Quote(r.shots) + " --data-dir " +
+           Quote(r.data) + " > " + Quote(g_root / (r.name + ".log")) + " 2>&1";
 }
 
 // Runs every command at once (they share the display) and keeps their exit codes.
@@ -209,7 +222,8 @@ protected:
 
 TEST_F(RenderShots, TheProgramRunsAndWritesEveryNamedMoment) {
     EXPECT_EQ(first.exitCode, 0);
-    for (const char* name : {"tutorial.png", "lobby.png", "level-start.png", "dragging.png", "match.png", "level-complete.png"})
+    for (const char* name :
+         {"tutorial.png", "lobby.png", "level-start.png", "dragging.png", "match.png", "level-complete.png"})
         EXPECT_TRUE(fs::exists(first.shots / name)) << name;
     for (const ProgramRun* r : {&short16, &tall21}) {
         EXPECT_EQ(r->exitCode, 0) << r->name;
@@ -250,12 +264,18 @@ TEST_F(RenderShots, TheBoxLiesWhereTheCameraSeesItAtEveryWindowShape) {
         for (float side : {-1.0f, 1.0f}) {
             int wallHits = 0, floorHits = 0, samples = 0;
             for (float z = -1.5f; z <= 2.51f; z += 0.25f, ++samples) {
-                wallHits += Fraction(png, l.Around(l.Project({side * wall, 0.5f, z}), 1.5f), kWall) > 0.6 ? 1 : 0;
+                wallHits +=
+                    Fraction(png, l.Around(l.Project({side * wall, 0.5f, z}), 1.5f), kWall) > 0.6 ? 1 : 0;
                 // Just inside the wall the floor shows: the wall is not drawn wider or further in.
-                floorHits += Fraction(png, l.Around(l.Project({side * (wall - 0.4f), 0.0f, z}), 1.5f), kFloor) > 0.6 ? 1 : 0;
+                floorHits +=
+                    Fraction(png, l.Around(l.Project({side * (wall - 0.4f), 0.0f, z}), 1.5f), kFloor) > 0.6
+                        ? 1
+                        : 0;
             }
-            EXPECT_GT(wallHits, samples * 2 / 3) << run->name << ": the wall at x " << side * wall << " is not where the camera sees it";
-            EXPECT_GT(floorHits, samples / 2) << run->name << ": no floor inside the wall at x " << side * wall;
+            EXPECT_GT(wallHits, samples * 2 / 3)
+                << run->name << ": the wall at x " << side * wall << " is not where the camera sees it";
+            EXPECT_GT(floorHits, samples / 2)
+                << run->name << ": no floor inside the wall at x " << side * wall;
         }
     }
 }
@@ -286,7 +306,8 @@ TEST_F(RenderShots, TheLobbyShowsItsPlayButtonAndHidesItDuringALevel) {
         EXPECT_GT(Fraction(lobby, button, kWhite), 0.01) << run->name << ": no label on Play";
         const Png level = Shot(*run, "level-start.png");
         ASSERT_TRUE(level.data) << run->name;
-        EXPECT_LT(Fraction(level, button, kOrange), 0.1) << run->name << ": the lobby is drawn during the level";
+        EXPECT_LT(Fraction(level, button, kOrange), 0.1)
+            << run->name << ": the lobby is drawn during the level";
     }
 }
 
@@ -299,7 +320,8 @@ TEST_F(RenderShots, TheLevelCompletePanelShowsOnlyAfterTheWin) {
     for (const char* name : {"level-start.png", "dragging.png", "match.png"}) {
         const Png png = Shot(first, name);
         ASSERT_TRUE(png.data) << name;
-        EXPECT_LT(Fraction(png, panel, kWhite), 0.1) << name << ": the level-complete view is drawn during the level";
+        EXPECT_LT(Fraction(png, panel, kWhite), 0.1)
+            << name << ": the level-complete view is drawn during the level";
     }
 }
 
@@ -384,9 +406,9 @@ TEST(RenderMouse, ThePlayerDragsItemsOntoTheHoleAndClicksPlay) {
     if (!input.Open()) GTEST_SKIP() << "no XTest on this display (libXtst.so.6)";
     const int w = 360, h = 780;
     const fs::path shots = g_root / "mouse", data = g_root / "mouse-data";
-    const std::string cmd = std::string("exec '") + PAIRDROP_BINARY + "' --window " + std::to_string(w) + "x" +
-                            std::to_string(h) + " --seed 7 --shots " + Quote(shots) + " --data-dir " + Quote(data) +
-                            " > " + Quote(g_root / "mouse.log") + " 2>&1";
+    const std::string cmd = std::string("exec '") + PAIRDROP_BINARY + "' --window " + std::to_string(w) +
+                            "x" + std::to_string(h) + " --seed 7 --shots " + Quote(shots) + " --data-dir " +
+                            Quote(data) + " > " + Quote(g_root / "mouse.log") + " 2>&1";
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -410,7 +432,8 @@ TEST(RenderMouse, ThePlayerDragsItemsOntoTheHoleAndClicksPlay) {
         EXPECT_TRUE(won) << "dragging both pairs onto the hole did not win the tutorial";
         if (won) {
             const json& lobbyBtn = l.results.at("levelComplete").at("lobbyBtn");
-            const float y = l.results.at("levelComplete").at("panel").at("y").get<float>() + lobbyBtn.at("y").get<float>();
+            const float y = l.results.at("levelComplete").at("panel").at("y").get<float>() +
+                            lobbyBtn.at("y").get<float>();
             input.Sleep(800);  // the panel's show animation
             const Box home = l.Centred({0.0f, y}, Vec2Of(lobbyBtn.at("size")));
             input.Click({(home.x0 + home.x1) * 0.5f, (home.y0 + home.y1) * 0.5f});
@@ -447,7 +470,11 @@ TEST(RenderVideoCard, TheCardCoversTheWholeScreenMidCountdown) {
         timer["secondsPerItemPair"] = 1.6;
         std::ofstream(content / "settings" / "TimerSettings.json") << timer.dump(2);
     }
-    ProgramRun run{"video", 540, 1170, "--autoplay 4 --fast-shots --content " + Quote(content), g_root / "video",
+    ProgramRun run{"video",
+                   540,
+                   1170,
+                   "--autoplay 4 --fast-shots --content " + Quote(content),
+                   g_root / "video",
                    g_root / "video-data"};
     RunAll({&run});
     EXPECT_EQ(run.exitCode, 0);
@@ -463,21 +490,25 @@ TEST(RenderVideoCard, TheCardCoversTheWholeScreenMidCountdown) {
     EXPECT_GT(covered, 0.97) << "the card must cover the game";
     // The star of the picture, at its place.
     const Pixel yellow = [](int r, int g, int b) { return r > 220 && g > 150 && b < 90; };
-    const float pictureY = card.at("pictureY").get<float>(), pictureSize = card.at("pictureSize").get<float>();
-    EXPECT_GT(Fraction(png, at.Centred({0.0f, pictureY}, glm::vec2(pictureSize * 0.5f)), yellow), 0.3) << "no picture";
+    const float pictureY = card.at("pictureY").get<float>(),
+                pictureSize = card.at("pictureSize").get<float>();
+    EXPECT_GT(Fraction(png, at.Centred({0.0f, pictureY}, glm::vec2(pictureSize * 0.5f)), yellow), 0.3)
+        << "no picture";
     // The countdown's white text in its badge at the top left.
     const json& badge = card.at("badge");
     const glm::vec2 size = Vec2Of(badge.at("size")) * at.scale;
-    const float inset = badge.at("inset").get<float>() * at.scale, top = (card.at("safeTop").get<float>()) * at.scale + inset;
-    const double text = Fraction(png, {inset, top, inset + size.x, top + size.y}, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    const float inset = badge.at("inset").get<float>() * at.scale,
+                top = (card.at("safeTop").get<float>()) * at.scale + inset;
+    const double text = Fraction(png, {inset, top, inset + size.x, top + size.y},
+                                 [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
     EXPECT_GT(text, 0.02) << "no countdown";
 }
 
 int main(int argc, char** argv) {
     // Inside our own virtual display only: never the desktop's, whose mouse the last test would move.
     if (!std::getenv(kInsideXvfb)) {
-        std::vector<std::string> args = {PAIRDROP_XVFB_RUN, "-a", "-s", "-screen 0 1280x2400x24", "env",
-                                         std::string(kInsideXvfb) + "=1"};
+        std::vector<std::string> args = {PAIRDROP_XVFB_RUN,        "-a",  "-s",
+                                         "-screen 0 1280x2400x24", "env", std::string(kInsideXvfb) + "=1"};
         char self[4096] = {};
         const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
         args.push_back(n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv[0]));
@@ -494,7 +525,8 @@ int main(int argc, char** argv) {
     // make LeakSanitizer itself fail at their exit, at random on a loaded machine. Leaks are checked by
     // the headless program tests. This process read its own options at start, so only children see it.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string childAsan = (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
+    const std::string childAsan =
+        (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
     setenv("ASAN_OPTIONS", childAsan.c_str(), 1);
     // Held for the whole run: when its last client leaves, the X server resets, and a program
     // starting at that moment finds no display.
@@ -505,7 +537,9 @@ int main(int argc, char** argv) {
     const int result = RUN_ALL_TESTS();
     if (keepAlive) XCloseDisplay(keepAlive);
     // PAIRDROP_RENDER_KEEP=1 keeps the pictures of a passing run too, to look at them.
-    if (result == 0 && !std::getenv("PAIRDROP_RENDER_KEEP")) fs::remove_all(g_root);
-    else std::fprintf(stderr, "render test files kept in %s\n", g_root.c_str());
+    if (result == 0 && !std::getenv("PAIRDROP_RENDER_KEEP"))
+        fs::remove_all(g_root);
+    else
+        std::fprintf(stderr, "render test files kept in %s\n", g_root.c_str());
     return result;
 }

@@ -42,7 +42,8 @@ TEST(BoxEnlarge, TheScreenShapeFactorRunsFrom18x39To3x4) {
         float aspect, t;
     };
     const Case cases[] = {{18.0f / 39.0f, 0.0f}, {0.75f, 1.0f}, {0.5625f, 0.35f}, {0.3f, 0.0f}, {1.5f, 1.0f}};
-    for (const Case& c : cases) EXPECT_NEAR(GAME::ScreenShapeFactor(c.aspect), c.t, 0.005f) << "aspect " << c.aspect;
+    for (const Case& c : cases)
+        EXPECT_NEAR(GAME::ScreenShapeFactor(c.aspect), c.t, 0.005f) << "aspect " << c.aspect;
 }
 
 TEST(BoxEnlarge, EachLevelStartPutsTheSideWallsWhereTheScreenShapeWantsThem) {
@@ -58,9 +59,12 @@ TEST(BoxEnlarge, EachLevelStartPutsTheSideWallsWhereTheScreenShapeWantsThem) {
     const Case cases[] = {
         {"18:39", 1080, 2340, s.boxLeftWallOffsetFor18x39And3x4.x, s.boxRigthWallOffsetFor18x39And3x4.x},
         {"3:4", 1536, 2048, s.boxLeftWallOffsetFor18x39And3x4.y, s.boxRigthWallOffsetFor18x39And3x4.y},
-        {"9:16", 1080, 1920, lerp(s.boxLeftWallOffsetFor18x39And3x4), lerp(s.boxRigthWallOffsetFor18x39And3x4)},
-        {"narrower than 18:39", 1000, 2600, s.boxLeftWallOffsetFor18x39And3x4.x, s.boxRigthWallOffsetFor18x39And3x4.x},
-        {"wider than 3:4", 2000, 2000, s.boxLeftWallOffsetFor18x39And3x4.y, s.boxRigthWallOffsetFor18x39And3x4.y},
+        {"9:16", 1080, 1920, lerp(s.boxLeftWallOffsetFor18x39And3x4),
+         lerp(s.boxRigthWallOffsetFor18x39And3x4)},
+        {"narrower than 18:39", 1000, 2600, s.boxLeftWallOffsetFor18x39And3x4.x,
+         s.boxRigthWallOffsetFor18x39And3x4.x},
+        {"wider than 3:4", 2000, 2000, s.boxLeftWallOffsetFor18x39And3x4.y,
+         s.boxRigthWallOffsetFor18x39And3x4.y},
     };
     const Vec3 left0 = GAME::Refs::Box->leftWall->GetPosition();
     const Vec3 right0 = GAME::Refs::Box->rightWall->GetPosition();
@@ -106,9 +110,14 @@ TEST(BoxEnlarge, TheCameraShowsTheWholeBoxWithRoomForTheUiOnEveryPhoneShape) {
         const float rightX = GAME::Refs::Box->rightWall->GetPosition().x + b.wallThickness * 0.5f;
         const float nearZ = -b.interiorLength * 0.5f - b.wallThickness;
         const float farZ = -nearZ;
-        const Vec3 corners[] = {{leftX, 0, nearZ}, {rightX, 0, nearZ}, {leftX, 0, farZ}, {rightX, 0, farZ},
-                                {leftX, b.sideWallHeight, nearZ}, {rightX, b.sideWallHeight, nearZ},
-                                {leftX, b.backWallHeight, farZ}, {rightX, b.backWallHeight, farZ}};
+        const Vec3 corners[] = {{leftX, 0, nearZ},
+                                {rightX, 0, nearZ},
+                                {leftX, 0, farZ},
+                                {rightX, 0, farZ},
+                                {leftX, b.sideWallHeight, nearZ},
+                                {rightX, b.sideWallHeight, nearZ},
+                                {leftX, b.backWallHeight, farZ},
+                                {rightX, b.backWallHeight, farZ}};
         for (const Vec3& c : corners) {
             const Vec3 v = GAME::Refs::Camera->WorldToViewportPoint(c);
             EXPECT_GT(v.z, 0.0f);
@@ -184,7 +193,9 @@ std::vector<DrawnPiece> DrawnPieces() {
     const GAME::WorldLook* look = box ? box->GetComponent<GAME::WorldLook>() : nullptr;
     std::vector<DrawnPiece> out;
     if (!look) return out;
-    GAME::VisitBoxPieces(*look, [&](const platform::Mat4& m, const Vec3& c) { out.push_back({Vec3(m[3]), c}); });
+    GAME::VisitBoxPieces(*look, [&](const platform::Mat4& m, const Vec3& c) {
+        out.push_back({Vec3(m[3]), c});
+    });
     return out;
 }
 
@@ -208,7 +219,8 @@ TEST(BoxWorld, TheFloorWallsAndDoorsAreDrawnInTheLayoutsColoursAndFollowTheirObj
                                                     [&](const DrawnPiece& p) { return p.color == c.color; })),
                   c.expected)
             << c.name;
-    const auto pit = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnPiece& p) { return p.color == b.pitColor; });
+    const auto pit =
+        std::find_if(drawn.begin(), drawn.end(), [&](const DrawnPiece& p) { return p.color == b.pitColor; });
     ASSERT_NE(pit, drawn.end());
     EXPECT_LT(pit->centre.y, -b.floorThickness) << "the hole's bottom, below the floor";
     EXPECT_NEAR(pit->centre.x, b.holeCenter.x, 1e-5f);
@@ -217,7 +229,8 @@ TEST(BoxWorld, TheFloorWallsAndDoorsAreDrawnInTheLayoutsColoursAndFollowTheirObj
     // The pieces are where their objects are this frame: fitted walls, a door slid open, a hidden one.
     ScreenSize wide(1536, 2048);
     GAME::Events::Levels.StartLevel.Raise();
-    GAME::Refs::Hole->leftDoor->SetPosition(GAME::Refs::Hole->leftDoor->GetPosition() - Vec3(0.7f, 0.0f, 0.0f));
+    GAME::Refs::Hole->leftDoor->SetPosition(GAME::Refs::Hole->leftDoor->GetPosition() -
+                                            Vec3(0.7f, 0.0f, 0.0f));
     GAME::Refs::Hole->rightDoor->GetObject().SetActive(false);
     drawn = DrawnPieces();
     EXPECT_EQ(drawn.size(), 10u) << "an inactive piece is not drawn";
@@ -247,7 +260,8 @@ TEST(BoxWorld, ThePitIsTheLidsSquareAsDeepAsTheFloor) {
 TEST(BoxLayoutFile, TheAuthoredLayoutLoads) {
     GAME::BoxLayout layout;
     std::string error;
-    EXPECT_TRUE(GAME::LoadBoxLayout(GAME::BoxLayoutPath(GAME::DefaultContentDirectory()), layout, error)) << error;
+    EXPECT_TRUE(GAME::LoadBoxLayout(GAME::BoxLayoutPath(GAME::DefaultContentDirectory()), layout, error))
+        << error;
     EXPECT_EQ(layout.holeCenter, Vec3(0.0f, 0.0f, -2.2f));
 }
 
@@ -275,13 +289,20 @@ TEST(BoxLayoutFile, ABadFileIsOneLineNamingTheFileAndTheField) {
         {"missing file", "", "content/scene/BoxLayout.json: cannot open"},
         {"not JSON", "{ floorSize: ", "content/scene/BoxLayout.json: not valid JSON"},
         {"missing field", without("holeSize"), "content/scene/BoxLayout.json: holeSize: missing"},
-        {"wrong type", with("floorSize", "big"), "content/scene/BoxLayout.json: floorSize: expected an array of 2 numbers"},
-        {"hole outside the box", with("holeCenter", nlohmann::json::array({0.0, 0.0, -3.2})), "content/scene/BoxLayout.json: holeCenter: out of range"},
-        {"places outside the hole", with("placeOffsetX", 1.0), "content/scene/BoxLayout.json: placeOffsetX: out of range"},
-        {"no field of view", with("cameraFieldOfView", 0.0), "content/scene/BoxLayout.json: cameraFieldOfView: out of range"},
-        {"a colour channel above 1", with("doorColor", nlohmann::json::array({0.2, 0.2, 1.5})), "content/scene/BoxLayout.json: doorColor: out of range"},
-        {"a negative colour channel", with("floorColor", nlohmann::json::array({-0.1, 0.5, 0.5})), "content/scene/BoxLayout.json: floorColor: out of range"},
-        {"a colour of two channels", with("pitColor", nlohmann::json::array({0.1, 0.1})), "content/scene/BoxLayout.json: pitColor: expected an array of 3 numbers"},
+        {"wrong type", with("floorSize", "big"),
+         "content/scene/BoxLayout.json: floorSize: expected an array of 2 numbers"},
+        {"hole outside the box", with("holeCenter", nlohmann::json::array({0.0, 0.0, -3.2})),
+         "content/scene/BoxLayout.json: holeCenter: out of range"},
+        {"places outside the hole", with("placeOffsetX", 1.0),
+         "content/scene/BoxLayout.json: placeOffsetX: out of range"},
+        {"no field of view", with("cameraFieldOfView", 0.0),
+         "content/scene/BoxLayout.json: cameraFieldOfView: out of range"},
+        {"a colour channel above 1", with("doorColor", nlohmann::json::array({0.2, 0.2, 1.5})),
+         "content/scene/BoxLayout.json: doorColor: out of range"},
+        {"a negative colour channel", with("floorColor", nlohmann::json::array({-0.1, 0.5, 0.5})),
+         "content/scene/BoxLayout.json: floorColor: out of range"},
+        {"a colour of two channels", with("pitColor", nlohmann::json::array({0.1, 0.1})),
+         "content/scene/BoxLayout.json: pitColor: expected an array of 3 numbers"},
     };
     for (const Case& c : cases) {
         const std::filesystem::path file = dir / "BoxLayout.json";

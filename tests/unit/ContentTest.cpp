@@ -18,20 +18,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/json/NlohmannJson.h"
 #include <unistd.h>
+#include "platform/json/NlohmannJson.h"
 
-#include "scenes/Content.h"
 #include "core/ContentReader.h"
 #include "core/Layers.h"
+#include "harness/Found.h"
 #include "levels/ItemRecipeJson.h"
 #include "levels/TutorialLevelRefs.h"
-#include "scenes/GameUiAds.h"
-#include "scenes/GameUiEconomy.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "harness/Found.h"
+#include "scenes/Content.h"
+#include "scenes/GameUiAds.h"
+#include "scenes/GameUiEconomy.h"
 
 namespace GAME {
 namespace {
@@ -45,7 +45,9 @@ Content LoadShipped() {
     return c;
 }
 
-bool Usable(const ItemModelRefs& m, EnumItemTag tag) { return !m.dontUse && m.tag == tag; }
+bool Usable(const ItemModelRefs& m, EnumItemTag tag) {
+    return !m.dontUse && m.tag == tag;
+}
 
 // --- the shipped content
 
@@ -65,7 +67,8 @@ TEST(ShippedContentTest, LoadsWithTheCatalogueWiredUp) {
         EXPECT_TRUE(parts >= 2 && parts <= 8) << c.recipes[i].name << " has " << parts << " parts";
     }
     EXPECT_EQ(c.FindModel("NoSuchModel"), nullptr);
-    EXPECT_TRUE(std::any_of(c.recipes.begin(), c.recipes.end(), [](const ItemRecipe& r) { return r.dontUse; }));
+    EXPECT_TRUE(
+        std::any_of(c.recipes.begin(), c.recipes.end(), [](const ItemRecipe& r) { return r.dontUse; }));
 }
 
 TEST(ShippedContentTest, EveryTagHasAtLeastFourUsableModels) {
@@ -88,9 +91,11 @@ TEST(ShippedContentTest, EveryLevelEntryCanBeFilledAsAuthored) {
             EXPECT_EQ(cc.copies % 2, 0) << "entry " << i;
             groups += cc.count;
         }
-        const auto candidates = std::count_if(c.modelTemplates.begin(), c.modelTemplates.end(), [&](const auto& m) {
-            return std::any_of(level.itemTags.begin(), level.itemTags.end(), [&](EnumItemTag t) { return Usable(*m, t); });
-        });
+        const auto candidates =
+            std::count_if(c.modelTemplates.begin(), c.modelTemplates.end(), [&](const auto& m) {
+                return std::any_of(level.itemTags.begin(), level.itemTags.end(),
+                                   [&](EnumItemTag t) { return Usable(*m, t); });
+            });
         // The generator can fill as many groups as there are candidates (the last one when it is alone).
         EXPECT_LE(groups, candidates) << "entry " << i << " would be built with fewer groups than authored";
     }
@@ -114,7 +119,8 @@ TEST(ShippedContentTest, NoTwoRecipesAreTheSameShape) {
     std::set<std::string> outlines;
     for (const ItemRecipe& r : c.recipes) {
         std::ostringstream s;
-        for (const ItemPart& p : r.parts) s << static_cast<int>(p.shape) << ":" << p.size.x << "," << p.size.y << "," << p.size.z << ";";
+        for (const ItemPart& p : r.parts)
+            s << static_cast<int>(p.shape) << ":" << p.size.x << "," << p.size.y << "," << p.size.z << ";";
         EXPECT_TRUE(outlines.insert(s.str()).second) << r.name << " repeats another recipe's parts";
     }
 }
@@ -162,7 +168,7 @@ ItemRecipe OneOfEach() {
     r.rotation = {20.0f, 30.0f, 0.0f};
     r.parts = {
         {PartShape::Box, {0.4f, 0.2f, 0.6f}, {0.1f, 0.0f, 0.0f}, {0.0f, 90.0f, 0.0f}, platform::Color(1.0f)},
-        {PartShape::Sphere, {0.5f, 0.4f, 0.5f}, {}, {}, platform::Color(1.0f)},   // round enough: a ball
+        {PartShape::Sphere, {0.5f, 0.4f, 0.5f}, {}, {}, platform::Color(1.0f)},    // round enough: a ball
         {PartShape::Sphere, {0.3f, 0.05f, 0.15f}, {}, {}, platform::Color(1.0f)},  // a leaf: a box
         {PartShape::Cylinder, {0.2f, 0.5f, 0.3f}, {}, {}, platform::Color(1.0f)},
         {PartShape::Cone, {0.4f, 0.6f, 0.4f}, {}, {}, platform::Color(1.0f)},
@@ -182,9 +188,9 @@ TEST(ItemModelRefsTest, EveryPartBecomesTheShapeItDescribes) {
         platform::Vec3 size;
     };
     const Expected expected[] = {
-        {ShapeType::Box, {0.4f, 0.2f, 0.6f}},      {ShapeType::Sphere, {0.25f, 0.0f, 0.0f}},
-        {ShapeType::Box, {0.3f, 0.05f, 0.15f}},    {ShapeType::Cylinder, {0.15f, 0.5f, 0.0f}},
-        {ShapeType::Cone, {0.2f, 0.6f, 0.0f}},     {ShapeType::Cylinder, {0.4f, 0.2f, 0.0f}},
+        {ShapeType::Box, {0.4f, 0.2f, 0.6f}},     {ShapeType::Sphere, {0.25f, 0.0f, 0.0f}},
+        {ShapeType::Box, {0.3f, 0.05f, 0.15f}},   {ShapeType::Cylinder, {0.15f, 0.5f, 0.0f}},
+        {ShapeType::Cone, {0.2f, 0.6f, 0.0f}},    {ShapeType::Cylinder, {0.4f, 0.2f, 0.0f}},
         {ShapeType::Capsule, {0.1f, 0.6f, 0.0f}},
     };
     for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -198,7 +204,9 @@ TEST(ItemModelRefsTest, EveryPartBecomesTheShapeItDescribes) {
 
 TEST(ItemModelRefsTest, TheColliderKeepsOnlyTheBigPartsInRecipeOrder) {
     ItemRecipe r;
-    auto part = [](float edge) { return ItemPart{PartShape::Box, {edge, edge, edge}, {}, {}, platform::Color(1.0f)}; };
+    auto part = [](float edge) {
+        return ItemPart{PartShape::Box, {edge, edge, edge}, {}, {}, platform::Color(1.0f)};
+    };
     // Volumes 0.001, 1, 0.125, 0.512, 0.343: the stem (0.1) is below a fifth of the body and the
     // fourth-largest part is one too many.
     r.parts = {part(0.1f), part(1.0f), part(0.5f), part(0.8f), part(0.7f)};
@@ -276,7 +284,8 @@ TEST(TutorialLevelRefsTest, IsBuiltFromTheShippedTutorialLevel) {
         EXPECT_NEAR(refs.points[i]->GetPosition().z, c.tutorialLevel.points[i].z, 1e-5f);
     }
     ASSERT_EQ(refs.models.size(), c.tutorialLevel.models.size());
-    for (std::size_t m = 0; m < refs.models.size(); ++m) EXPECT_EQ(refs.models[m], c.FindModel(c.tutorialLevel.models[m]));
+    for (std::size_t m = 0; m < refs.models.size(); ++m)
+        EXPECT_EQ(refs.models[m], c.FindModel(c.tutorialLevel.models[m]));
     EXPECT_EQ(refs.groupIds, c.tutorialLevel.groupIds);
 }
 
@@ -339,9 +348,12 @@ TEST(ContentReaderTest, ReadsCurvesAndIconTemplatesAndNamesTheirFaults) {
         const char* json;
         const char* message;
     } faults[] = {
-        {R"({"curve": [[1, 0], [0, 1]], "icon": {"sprite": "Star", "color": [1, 1, 1, 1], "size": [1, 1]}})", "fx.json: curve: "},
-        {R"({"curve": [[0, 1]], "icon": {"sprite": "Starr", "color": [1, 1, 1, 1], "size": [1, 1]}})", "fx.json: icon.sprite: unknown name 'Starr'"},
-        {R"({"curve": [[0, 1]], "icon": {"sprite": "Star", "size": [1, 1]}})", "fx.json: icon.color: missing"},
+        {R"({"curve": [[1, 0], [0, 1]], "icon": {"sprite": "Star", "color": [1, 1, 1, 1], "size": [1, 1]}})",
+         "fx.json: curve: "},
+        {R"({"curve": [[0, 1]], "icon": {"sprite": "Starr", "color": [1, 1, 1, 1], "size": [1, 1]}})",
+         "fx.json: icon.sprite: unknown name 'Starr'"},
+        {R"({"curve": [[0, 1]], "icon": {"sprite": "Star", "size": [1, 1]}})",
+         "fx.json: icon.color: missing"},
     };
     for (const auto& f : faults) {
         error.clear();
@@ -366,8 +378,9 @@ void VisitFields(Numbers& s, V& v) {
 TEST(ContentReaderTest, NumbersAreReadByTheSharedRulesAndTheirFaultsNamed) {
     Numbers n;
     std::string error;
-    ASSERT_TRUE(ReadContentRecord(nlohmann::json::parse(R"({"count": -3, "ticks": 9223372036854775807, "largest": 3.4028235e38})"),
-                                  "n.json", n, error))
+    ASSERT_TRUE(ReadContentRecord(
+        nlohmann::json::parse(R"({"count": -3, "ticks": 9223372036854775807, "largest": 3.4028235e38})"),
+        "n.json", n, error))
         << error;
     EXPECT_EQ(n.count, -3);
     EXPECT_EQ(n.ticks, INT64_MAX);
@@ -376,10 +389,13 @@ TEST(ContentReaderTest, NumbersAreReadByTheSharedRulesAndTheirFaultsNamed) {
         const char* json;
         const char* message;
     } faults[] = {
-        {R"({"count": 1, "ticks": 18446744073709551615, "largest": 1})", "n.json: ticks: 18446744073709551615 is out of the range of a 64-bit integer"},
-        {R"({"count": 2147483648, "ticks": 1, "largest": 1})", "n.json: count: 2147483648 is out of the range of an int"},
+        {R"({"count": 1, "ticks": 18446744073709551615, "largest": 1})",
+         "n.json: ticks: 18446744073709551615 is out of the range of a 64-bit integer"},
+        {R"({"count": 2147483648, "ticks": 1, "largest": 1})",
+         "n.json: count: 2147483648 is out of the range of an int"},
         {R"({"count": 1.5, "ticks": 1, "largest": 1})", "n.json: count: expected an integer, got number"},
-        {R"({"count": 1, "ticks": 1, "largest": 1e39})", "n.json: largest: 1e+39 is out of the range of a float"},
+        {R"({"count": 1, "ticks": 1, "largest": 1e39})",
+         "n.json: largest: 1e+39 is out of the range of a float"},
     };
     for (const auto& f : faults) {
         Numbers untouched;
@@ -438,157 +454,306 @@ const std::string kLevels = "settings/LevelsSettings.json";
 const std::string kTutorial = "settings/TutorialLevel.json";
 
 const Fault kFaults[] = {
-    {"MissingSettingsFile", [](BrokenContentTest& t) { fs::remove(t.Dir() / "settings/TimerSettings.json"); },
+    {"MissingSettingsFile",
+     [](BrokenContentTest& t) { fs::remove(t.Dir() / "settings/TimerSettings.json"); },
      {"content/settings/TimerSettings.json", "cannot open"}},
-    {"MissingMatrixFile", [](BrokenContentTest& t) { fs::remove(t.Dir() / "physics/CollisionMatrix.json"); },
+    {"MissingMatrixFile",
+     [](BrokenContentTest& t) { fs::remove(t.Dir() / "physics/CollisionMatrix.json"); },
      {"content/physics/CollisionMatrix.json", "cannot open"}},
-    {"NotJson", [](BrokenContentTest& t) { t.Write("settings/LobbySettings.json", "{\"playBtnPunchPower\": 0.08,"); },
+    {"NotJson",
+     [](BrokenContentTest& t) { t.Write("settings/LobbySettings.json", "{\"playBtnPunchPower\": 0.08,"); },
      {"content/settings/LobbySettings.json", "not valid JSON"}},
-    {"BadFieldType", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["holeRadius"] = "wide"; }); },
+    {"BadFieldType",
+     [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["holeRadius"] = "wide"; }); },
      {"content/settings/ItemsSettings.json", "holeRadius", "expected a number"}},
-    {"MissingField", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j.erase("movingPosY"); }); },
+    {"MissingField",
+     [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j.erase("movingPosY"); }); },
      {"content/settings/ItemsSettings.json", "movingPosY", "missing"}},
-    {"BadNestedField", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["matchEffect"]["toHoleVector"] = J::array({0, -1}); }); },
+    {"BadNestedField",
+     [](BrokenContentTest& t) {
+         t.Edit(kItems, [](J& j) { j["matchEffect"]["toHoleVector"] = J::array({0, -1}); });
+     },
      {"content/settings/ItemsSettings.json", "matchEffect.toHoleVector", "3 numbers"}},
-    {"UnknownModelName", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["models"][3] = "IceCreme"; }); },
+    {"UnknownModelName",
+     [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["models"][3] = "IceCreme"; }); },
      {"content/settings/LevelsSettings.json", "models[3]", "IceCreme"}},
-    {"ModelListedTwice", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["models"][1] = j["models"][0]; }); },
+    {"ModelListedTwice",
+     [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["models"][1] = j["models"][0]; }); },
      {"content/settings/LevelsSettings.json", "models[1]", "twice"}},
-    {"ModelNameWithAPath", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["models"][0] = "../settings/LobbySettings"; }); },
+    {"ModelNameWithAPath",
+     [](BrokenContentTest& t) {
+         t.Edit(kLevels, [](J& j) { j["models"][0] = "../settings/LobbySettings"; });
+     },
      {"content/settings/LevelsSettings.json", "models[0]"}},
-    {"RecipeNotInTheCatalogue", [](BrokenContentTest& t) { fs::copy_file(t.Dir() / "models/Apple.json", t.Dir() / "models/Apple2.json"); },
+    {"RecipeNotInTheCatalogue",
+     [](BrokenContentTest& t) {
+         fs::copy_file(t.Dir() / "models/Apple.json", t.Dir() / "models/Apple2.json");
+     },
      {"content/models/Apple2.json", "not listed"}},
-    {"NoLevelEntry", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"] = J::array(); }); },
+    {"NoLevelEntry",
+     [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"] = J::array(); }); },
      {"content/settings/LevelsSettings.json", "levels", "at least one level entry"}},
-    {"OddCopies", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"][2]["copiesCountList"][0]["copies"] = 3; }); },
+    {"OddCopies",
+     [](BrokenContentTest& t) {
+         t.Edit(kLevels, [](J& j) { j["levels"][2]["copiesCountList"][0]["copies"] = 3; });
+     },
      {"content/settings/LevelsSettings.json", "levels[2].copiesCountList[0].copies", "odd"}},
-    {"NoCopies", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"][1]["copiesCountList"][0]["copies"] = 0; }); },
+    {"NoCopies",
+     [](BrokenContentTest& t) {
+         t.Edit(kLevels, [](J& j) { j["levels"][1]["copiesCountList"][0]["copies"] = 0; });
+     },
      {"content/settings/LevelsSettings.json", "levels[1].copiesCountList[0].copies"}},
-    {"UnknownTagName", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"][1]["itemTags"][0] = "Fruit"; }); },
+    {"UnknownTagName",
+     [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"][1]["itemTags"][0] = "Fruit"; }); },
      {"content/settings/LevelsSettings.json", "levels[1].itemTags[0]", "Fruit"}},
-    {"TagNobodyHas", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"][4]["itemTags"][1] = "None"; }); },
+    {"TagNobodyHas",
+     [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["levels"][4]["itemTags"][1] = "None"; }); },
      {"content/settings/LevelsSettings.json", "levels[4].itemTags[1]", "None"}},
-    {"TagWhoseModelsAreAllUnused", [](BrokenContentTest& t) {
+    {"TagWhoseModelsAreAllUnused",
+     [](BrokenContentTest& t) {
          for (const char* k : {"ChefKnife", "Dagger", "PocketKnife", "ButterKnife"})
              t.Edit(std::string("models/") + k + ".json", [](J& j) { j["dontUse"] = true; });
      },
      {"content/settings/LevelsSettings.json", "itemTags", "Knife"}},
-    {"SpawnZoneWiderThanTheBox", [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["spawnZoneWidth"] = 6.0; }); },
+    {"SpawnZoneWiderThanTheBox",
+     [](BrokenContentTest& t) { t.Edit(kLevels, [](J& j) { j["spawnZoneWidth"] = 6.0; }); },
      {"content/settings/LevelsSettings.json", "spawnZoneWidth"}},
-    {"BadColour", [](BrokenContentTest& t) { t.Edit("models/Apple.json", [](J& j) { j["parts"][0]["color"] = "#e8322"; }); },
+    {"BadColour",
+     [](BrokenContentTest& t) {
+         t.Edit("models/Apple.json", [](J& j) { j["parts"][0]["color"] = "#e8322"; });
+     },
      {"content/models/Apple.json", "parts[0].color", "#e8322"}},
-    {"ColourOfThreeNumbers", [](BrokenContentTest& t) { t.Edit("models/Donut.json", [](J& j) { j["parts"][1]["color"] = J::array({1, 0, 0}); }); },
+    {"ColourOfThreeNumbers",
+     [](BrokenContentTest& t) {
+         t.Edit("models/Donut.json", [](J& j) { j["parts"][1]["color"] = J::array({1, 0, 0}); });
+     },
      {"content/models/Donut.json", "parts[1].color", "4 numbers"}},
-    {"ColourOutOfRange", [](BrokenContentTest& t) { t.Edit("models/Donut.json", [](J& j) { j["parts"][0]["color"] = J::array({2, 0, 0, 1}); }); },
+    {"ColourOutOfRange",
+     [](BrokenContentTest& t) {
+         t.Edit("models/Donut.json", [](J& j) { j["parts"][0]["color"] = J::array({2, 0, 0, 1}); });
+     },
      {"content/models/Donut.json", "parts[0].color"}},
-    {"UnknownShape", [](BrokenContentTest& t) { t.Edit("models/Gem.json", [](J& j) { j["parts"][2]["shape"] = "pyramid"; }); },
+    {"UnknownShape",
+     [](BrokenContentTest& t) {
+         t.Edit("models/Gem.json", [](J& j) { j["parts"][2]["shape"] = "pyramid"; });
+     },
      {"content/models/Gem.json", "parts[2].shape", "pyramid"}},
-    {"NonPositiveSize", [](BrokenContentTest& t) { t.Edit("models/Gem.json", [](J& j) { j["parts"][0]["size"][1] = 0; }); },
+    {"NonPositiveSize",
+     [](BrokenContentTest& t) { t.Edit("models/Gem.json", [](J& j) { j["parts"][0]["size"][1] = 0; }); },
      {"content/models/Gem.json", "parts[0].size"}},
-    {"RecipeWithoutParts", [](BrokenContentTest& t) { t.Edit("models/Owl.json", [](J& j) { j["parts"] = J::array(); }); },
+    {"RecipeWithoutParts",
+     [](BrokenContentTest& t) { t.Edit("models/Owl.json", [](J& j) { j["parts"] = J::array(); }); },
      {"content/models/Owl.json", "parts"}},
-    {"RecipeTaggedNone", [](BrokenContentTest& t) { t.Edit("models/Owl.json", [](J& j) { j["tag"] = "None"; }); },
+    {"RecipeTaggedNone",
+     [](BrokenContentTest& t) { t.Edit("models/Owl.json", [](J& j) { j["tag"] = "None"; }); },
      {"content/models/Owl.json", "tag"}},
-    {"TutorialGroupIdOutOfRange", [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["groupIds"] = J::array({0, 0, 2, 2}); }); },
+    {"TutorialGroupIdOutOfRange",
+     [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) {
+                                    j["groupIds"] = J::array({0, 0, 2, 2});
+                                }); },
      {"content/settings/TutorialLevel.json", "groupIds[2]"}},
-    {"TutorialGroupIdsNotOnePerPoint", [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["groupIds"] = J::array({0, 0, 1}); }); },
+    {"TutorialGroupIdsNotOnePerPoint",
+     [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) {
+                                    j["groupIds"] = J::array({0, 0, 1});
+                                }); },
      {"content/settings/TutorialLevel.json", "groupIds"}},
-    {"TutorialGroupThatCannotPair", [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["groupIds"] = J::array({0, 0, 0, 1}); }); },
+    {"TutorialGroupThatCannotPair",
+     [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) {
+                                    j["groupIds"] = J::array({0, 0, 0, 1});
+                                }); },
      {"content/settings/TutorialLevel.json", "groupIds", "group 0"}},
-    {"TutorialUnknownModel", [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["models"][1] = "Duck"; }); },
+    {"TutorialUnknownModel",
+     [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["models"][1] = "Duck"; }); },
      {"content/settings/TutorialLevel.json", "models[1]", "Duck"}},
-    {"TutorialPointOutsideTheBox", [](BrokenContentTest& t) { t.Edit(kTutorial, [](J& j) { j["points"][3] = J::array({4.0, 0.5, 0.0}); }); },
+    {"TutorialPointOutsideTheBox",
+     [](BrokenContentTest& t) {
+         t.Edit(kTutorial, [](J& j) { j["points"][3] = J::array({4.0, 0.5, 0.0}); });
+     },
      {"content/settings/TutorialLevel.json", "points[3]"}},
-    {"HoleLayerOutOfRange", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["holeLayerId"] = 32; }); },
+    {"HoleLayerOutOfRange",
+     [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["holeLayerId"] = 32; }); },
      {"content/settings/ItemsSettings.json", "holeLayerId", "0..31"}},
-    {"DefaultItemLayerOutOfRange", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["defaultItemLayerId"] = -1; }); },
+    {"DefaultItemLayerOutOfRange",
+     [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["defaultItemLayerId"] = -1; }); },
      {"content/settings/ItemsSettings.json", "defaultItemLayerId", "0..31"}},
-    {"ItemsOnTheFloorLayer", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["defaultItemLayerId"] = 9; }); },
+    {"ItemsOnTheFloorLayer",
+     [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["defaultItemLayerId"] = 9; }); },
      {"content/settings/ItemsSettings.json", "defaultItemLayerId", "floor"}},
-    {"PollingThatNeverWaits", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["tryPlaceItemAtHoleTimestep"] = 0; }); },
+    {"PollingThatNeverWaits",
+     [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["tryPlaceItemAtHoleTimestep"] = 0; }); },
      {"content/settings/ItemsSettings.json", "tryPlaceItemAtHoleTimestep"}},
-    {"NegativeDuration", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["matchEffect"]["doorOpenDelay"] = -0.1; }); },
+    {"NegativeDuration",
+     [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["matchEffect"]["doorOpenDelay"] = -0.1; }); },
      {"content/settings/ItemsSettings.json", "matchEffect.doorOpenDelay"}},
-    {"DragLimitBeyondTheWall", [](BrokenContentTest& t) { t.Edit(kItems, [](J& j) { j["itemPosXOffsetFor18x39And3x4"] = J::array({2.8, 2.9}); }); },
+    {"DragLimitBeyondTheWall",
+     [](BrokenContentTest& t) {
+         t.Edit(kItems, [](J& j) { j["itemPosXOffsetFor18x39And3x4"] = J::array({2.8, 2.9}); });
+     },
      {"content/settings/ItemsSettings.json", "boxLeftWallOffsetFor18x39And3x4"}},
-    {"NoTimePerPair", [](BrokenContentTest& t) { t.Edit("settings/TimerSettings.json", [](J& j) { j["secondsPerItemPair"] = 0; }); },
+    {"NoTimePerPair",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/TimerSettings.json", [](J& j) { j["secondsPerItemPair"] = 0; });
+     },
      {"content/settings/TimerSettings.json", "secondsPerItemPair"}},
-    {"LivesNeverRefill", [](BrokenContentTest& t) { t.Edit("settings/LivesSettings.json", [](J& j) { j["secondsForNextLife"] = 0; }); },
+    {"LivesNeverRefill",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/LivesSettings.json", [](J& j) { j["secondsForNextLife"] = 0; });
+     },
      {"content/settings/LivesSettings.json", "secondsForNextLife"}},
-    {"NoLives", [](BrokenContentTest& t) { t.Edit("settings/LivesSettings.json", [](J& j) { j["maxLives"] = 0; }); },
+    {"NoLives",
+     [](BrokenContentTest& t) { t.Edit("settings/LivesSettings.json", [](J& j) { j["maxLives"] = 0; }); },
      {"content/settings/LivesSettings.json", "maxLives"}},
-    {"MultiplierCurveDividesByZero", [](BrokenContentTest& t) { t.Edit("settings/StarsSettings.json", [](J& j) { j["starsMultiplier"]["maxMultiplier"] = 1; }); },
+    {"MultiplierCurveDividesByZero",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/StarsSettings.json", [](J& j) { j["starsMultiplier"]["maxMultiplier"] = 1; });
+     },
      {"content/settings/StarsSettings.json", "starsMultiplier.maxMultiplier"}},
-    {"DrainThatRefills", [](BrokenContentTest& t) { t.Edit("settings/StarsSettings.json", [](J& j) { j["starsMultiplier"]["decreaseSpeedRange"] = J::array({10.0, -5.0}); }); },
+    {"DrainThatRefills",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/StarsSettings.json", [](J& j) {
+             j["starsMultiplier"]["decreaseSpeedRange"] = J::array({10.0, -5.0});
+         });
+     },
      {"content/settings/StarsSettings.json", "starsMultiplier.decreaseSpeedRange"}},
-    {"NegativeStarFlight", [](BrokenContentTest& t) { t.Edit("settings/StarsSettings.json", [](J& j) { j["addStarsEffect"]["moveTime"] = -1.0; }); },
+    {"NegativeStarFlight",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/StarsSettings.json", [](J& j) { j["addStarsEffect"]["moveTime"] = -1.0; });
+     },
      {"content/settings/StarsSettings.json", "addStarsEffect.moveTime"}},
-    {"StarWithoutItsTemplate", [](BrokenContentTest& t) { t.Edit("settings/StarsSettings.json", [](J& j) { j["addStarsEffect"].erase("template"); }); },
+    {"StarWithoutItsTemplate",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/StarsSettings.json", [](J& j) { j["addStarsEffect"].erase("template"); });
+     },
      {"content/settings/StarsSettings.json", "template"}},
-    {"BarThatNeverFills", [](BrokenContentTest& t) { t.Edit("settings/PlayerLevelSettings.json", [](J& j) { j["experienceFillSpeed"] = 0; }); },
+    {"BarThatNeverFills",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/PlayerLevelSettings.json", [](J& j) { j["experienceFillSpeed"] = 0; });
+     },
      {"content/settings/PlayerLevelSettings.json", "experienceFillSpeed"}},
-    {"NegativeStartingCoins", [](BrokenContentTest& t) { t.Edit("settings/CoinsSettings.json", [](J& j) { j["coinsAtStart"] = -1; }); },
+    {"NegativeStartingCoins",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/CoinsSettings.json", [](J& j) { j["coinsAtStart"] = -1; });
+     },
      {"content/settings/CoinsSettings.json", "coinsAtStart"}},
-    {"MissingCoinsField", [](BrokenContentTest& t) { t.Edit("settings/CoinsSettings.json", [](J& j) { j.erase("coinsAtStart"); }); },
+    {"MissingCoinsField",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/CoinsSettings.json", [](J& j) { j.erase("coinsAtStart"); });
+     },
      {"content/settings/CoinsSettings.json", "coinsAtStart", "missing"}},
-    {"NegativeHintCoolDown", [](BrokenContentTest& t) { t.Edit("settings/HintsSettings.json", [](J& j) { j["hintsDisabledTimeAfterUse"] = -0.5; }); },
+    {"NegativeHintCoolDown",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/HintsSettings.json", [](J& j) { j["hintsDisabledTimeAfterUse"] = -0.5; });
+     },
      {"content/settings/HintsSettings.json", "hintsDisabledTimeAfterUse"}},
-    {"NegativeStartingHints", [](BrokenContentTest& t) { t.Edit("settings/HintsSettings.json", [](J& j) { j["hintsAmountAtGameStart"] = -3; }); },
+    {"NegativeStartingHints",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/HintsSettings.json", [](J& j) { j["hintsAmountAtGameStart"] = -3; });
+     },
      {"content/settings/HintsSettings.json", "hintsAmountAtGameStart"}},
-    {"HintOfferGivingNothing", [](BrokenContentTest& t) { t.Edit("settings/HintsSettings.json", [](J& j) { j["additionalHintsForPurchase"] = 0; }); },
+    {"HintOfferGivingNothing",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/HintsSettings.json", [](J& j) { j["additionalHintsForPurchase"] = 0; });
+     },
      {"content/settings/HintsSettings.json", "additionalHintsForPurchase"}},
-    {"HandThatNeverMoves", [](BrokenContentTest& t) { t.Edit("settings/TutorialSettings.json", [](J& j) { j["handMoveSpeed"] = 0; }); },
+    {"HandThatNeverMoves",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/TutorialSettings.json", [](J& j) { j["handMoveSpeed"] = 0; });
+     },
      {"content/settings/TutorialSettings.json", "handMoveSpeed"}},
-    {"EndlessZeroPulse", [](BrokenContentTest& t) { t.Edit("settings/LobbySettings.json", [](J& j) { j["playBtnPunchDuration"] = 0; }); },
+    {"EndlessZeroPulse",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/LobbySettings.json", [](J& j) { j["playBtnPunchDuration"] = 0; });
+     },
      {"content/settings/LobbySettings.json", "playBtnPunchDuration"}},
-    {"ItemsFallThroughTheFloor", [](BrokenContentTest& t) { t.Write("physics/CollisionMatrix.json", R"({"ignore": [[8, 9]]})"); },
+    {"ItemsFallThroughTheFloor",
+     [](BrokenContentTest& t) { t.Write("physics/CollisionMatrix.json", R"({"ignore": [[8, 9]]})"); },
      {"content/physics/CollisionMatrix.json", "8 and 9"}},
-    {"BadMatrixLayer", [](BrokenContentTest& t) { t.Write("physics/CollisionMatrix.json", R"({"ignore": [[8, 40]]})"); },
+    {"BadMatrixLayer",
+     [](BrokenContentTest& t) { t.Write("physics/CollisionMatrix.json", R"({"ignore": [[8, 40]]})"); },
      {"content/physics/CollisionMatrix.json", "ignore[0][1]"}},
-    {"NoLevelsChest", [](BrokenContentTest& t) { t.Edit("settings/ChestsSettings.json", [](J& j) { j["chestSettingsList"].erase(1); }); },
+    {"NoLevelsChest",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/ChestsSettings.json", [](J& j) { j["chestSettingsList"].erase(1); });
+     },
      {"content/settings/ChestsSettings.json", "chestSettingsList", "Levels"}},
-    {"ChestFullFromTheStart", [](BrokenContentTest& t) {
+    {"ChestFullFromTheStart",
+     [](BrokenContentTest& t) {
          t.Edit("settings/ChestsSettings.json", [](J& j) { j["chestSettingsList"][0]["maxProgress"] = 0; });
      },
      {"content/settings/ChestsSettings.json", "chestSettingsList[0].maxProgress"}},
-    {"UnknownChestName", [](BrokenContentTest& t) { t.Edit("settings/ChestsSettings.json", [](J& j) { j["chestSettingsList"][0]["chest"] = "Gold"; }); },
+    {"UnknownChestName",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/ChestsSettings.json", [](J& j) { j["chestSettingsList"][0]["chest"] = "Gold"; });
+     },
      {"content/settings/ChestsSettings.json", "chestSettingsList[0].chest", "Gold"}},
-    {"FadeLongerThanTheShake", [](BrokenContentTest& t) { t.Edit("settings/RewardViewSettings.json", [](J& j) { j["chestFadeTime"] = 2.0; }); },
+    {"FadeLongerThanTheShake",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/RewardViewSettings.json", [](J& j) { j["chestFadeTime"] = 2.0; });
+     },
      {"content/settings/RewardViewSettings.json", "chestFadeTime"}},
-    {"KindWithoutIcon", [](BrokenContentTest& t) { t.Edit("settings/CollectStuffEffectSettings.json", [](J& j) { j["stuffs"].erase(3); }); },
+    {"KindWithoutIcon",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/CollectStuffEffectSettings.json", [](J& j) { j["stuffs"].erase(3); });
+     },
      {"content/settings/CollectStuffEffectSettings.json", "stuffs", "Hints"}},
-    {"NothingEverFlies", [](BrokenContentTest& t) {
-         t.Edit("settings/CollectStuffEffectSettings.json", [](J& j) { j["stuffs"][1]["objectsPerStuff"] = 0; });
+    {"NothingEverFlies",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/CollectStuffEffectSettings.json",
+                [](J& j) { j["stuffs"][1]["objectsPerStuff"] = 0; });
      },
      {"content/settings/CollectStuffEffectSettings.json", "stuffs[1].objectsPerStuff"}},
     // The scenes' layouts are read with the rest, before any window or scene exists.
-    {"MissingUiLayout", [](BrokenContentTest& t) { fs::remove(t.Dir() / "ui/Layout.json"); },
+    {"MissingUiLayout",
+     [](BrokenContentTest& t) { fs::remove(t.Dir() / "ui/Layout.json"); },
      {"content/ui/Layout.json", "cannot open"}},
-    {"UiLayoutField", [](BrokenContentTest& t) { t.Edit("ui/Layout.json", [](J& j) { j["topMenu"]["livesSize"] = J::array({0, 100}); }); },
+    {"UiLayoutField",
+     [](BrokenContentTest& t) {
+         t.Edit("ui/Layout.json", [](J& j) { j["topMenu"]["livesSize"] = J::array({0, 100}); });
+     },
      {"content/ui/Layout.json: topMenu.livesSize: both sides must be above 0"}},
-    {"ResultsLayoutWithoutPalette", [](BrokenContentTest& t) { t.Edit("ui/Results.json", [](J& j) { j.erase("palette"); }); },
+    {"ResultsLayoutWithoutPalette",
+     [](BrokenContentTest& t) { t.Edit("ui/Results.json", [](J& j) { j.erase("palette"); }); },
      {"content/ui/Results.json: palette: missing"}},
-    {"EconomyLayoutNotJson", [](BrokenContentTest& t) { t.Write("ui/Economy.json", "{\"hintButton\": "); },
+    {"EconomyLayoutNotJson",
+     [](BrokenContentTest& t) { t.Write("ui/Economy.json", "{\"hintButton\": "); },
      {"content/ui/Economy.json", "not valid JSON"}},
-    {"RewardsLayoutMissing", [](BrokenContentTest& t) { fs::remove(t.Dir() / "ui/Rewards.json"); },
+    {"RewardsLayoutMissing",
+     [](BrokenContentTest& t) { fs::remove(t.Dir() / "ui/Rewards.json"); },
      {"content/ui/Rewards.json", "cannot open"}},
-    {"StarsLayoutField", [](BrokenContentTest& t) { t.Edit("ui/Stars.json", [](J& j) { j["counter"]["size"] = J::array({0, 0}); }); },
+    {"StarsLayoutField",
+     [](BrokenContentTest& t) {
+         t.Edit("ui/Stars.json", [](J& j) { j["counter"]["size"] = J::array({0, 0}); });
+     },
      {"content/ui/Stars.json", "counter.size"}},
-    {"BoxLayoutField", [](BrokenContentTest& t) { t.Edit("scene/BoxLayout.json", [](J& j) { j.erase("holeSize"); }); },
+    {"BoxLayoutField",
+     [](BrokenContentTest& t) { t.Edit("scene/BoxLayout.json", [](J& j) { j.erase("holeSize"); }); },
      {"content/scene/BoxLayout.json", "holeSize", "missing"}},
-    {"AdsTimeOutBeforeTheReward", [](BrokenContentTest& t) { t.Edit("settings/AdsSettings.json", [](J& j) { j["offerTimeoutSeconds"] = 4.0; }); },
+    {"AdsTimeOutBeforeTheReward",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/AdsSettings.json", [](J& j) { j["offerTimeoutSeconds"] = 4.0; });
+     },
      {"content/settings/AdsSettings.json", "offerTimeoutSeconds"}},
-    {"AdsFillAboveOne", [](BrokenContentTest& t) { t.Edit("settings/AdsSettings.json", [](J& j) { j["simulatedFillRate"] = 1.5; }); },
+    {"AdsFillAboveOne",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/AdsSettings.json", [](J& j) { j["simulatedFillRate"] = 1.5; });
+     },
      {"content/settings/AdsSettings.json", "simulatedFillRate"}},
-    {"AdsNoDesktopUnit", [](BrokenContentTest& t) { t.Edit("settings/AdsSettings.json", [](J& j) { j["rewardedIdOther"] = ""; }); },
+    {"AdsNoDesktopUnit",
+     [](BrokenContentTest& t) {
+         t.Edit("settings/AdsSettings.json", [](J& j) { j["rewardedIdOther"] = ""; });
+     },
      {"content/settings/AdsSettings.json", "rewardedIdOther"}},
-    {"AdsNoKey", [](BrokenContentTest& t) { t.Edit("settings/AdsSettings.json", [](J& j) { j.erase("sdkKey"); }); },
+    {"AdsNoKey",
+     [](BrokenContentTest& t) { t.Edit("settings/AdsSettings.json", [](J& j) { j.erase("sdkKey"); }); },
      {"content/settings/AdsSettings.json", "sdkKey", "missing"}},
-    {"AdCardLayoutField", [](BrokenContentTest& t) { t.Edit("ui/AdCard.json", [](J& j) { j["pictureSize"] = 0; }); },
+    {"AdCardLayoutField",
+     [](BrokenContentTest& t) { t.Edit("ui/AdCard.json", [](J& j) { j["pictureSize"] = 0; }); },
      {"content/ui/AdCard.json: pictureSize: must be above 0"}},
-    {"MissingAudioSettings", [](BrokenContentTest& t) { fs::remove(t.Dir() / "audio/AudioSettings.json"); },
+    {"MissingAudioSettings",
+     [](BrokenContentTest& t) { fs::remove(t.Dir() / "audio/AudioSettings.json"); },
      {"content/audio/AudioSettings.json", "cannot open"}},
-    {"SoundWithoutEntry", [](BrokenContentTest& t) {
+    {"SoundWithoutEntry",
+     [](BrokenContentTest& t) {
          t.Edit("audio/AudioSettings.json", [](J& j) {
              auto& sounds = j["sounds"];
              for (std::size_t i = 0; i < sounds.size(); ++i)
@@ -596,21 +761,39 @@ const Fault kFaults[] = {
          });
      },
      {"content/audio/AudioSettings.json", "sounds", "TimerTick"}},
-    {"UnknownSoundName", [](BrokenContentTest& t) { t.Edit("audio/AudioSettings.json", [](J& j) { j["sounds"][2]["type"] = "Boom"; }); },
+    {"UnknownSoundName",
+     [](BrokenContentTest& t) {
+         t.Edit("audio/AudioSettings.json", [](J& j) { j["sounds"][2]["type"] = "Boom"; });
+     },
      {"content/audio/AudioSettings.json", "sounds[2].type", "Boom"}},
-    {"EmptySoundPool", [](BrokenContentTest& t) { t.Edit("audio/AudioSettings.json", [](J& j) { j["soundSources"] = 0; }); },
+    {"EmptySoundPool",
+     [](BrokenContentTest& t) { t.Edit("audio/AudioSettings.json", [](J& j) { j["soundSources"] = 0; }); },
      {"content/audio/AudioSettings.json", "soundSources"}},
-    {"ClipWithoutRecipe", [](BrokenContentTest& t) { fs::remove(t.Dir() / "audio/clips/Doors.json"); },
+    {"ClipWithoutRecipe",
+     [](BrokenContentTest& t) { fs::remove(t.Dir() / "audio/clips/Doors.json"); },
      {"content/audio/clips/Doors.json", "cannot open"}},
-    {"ClipNameWithAPath", [](BrokenContentTest& t) { t.Edit("audio/AudioSettings.json", [](J& j) { j["tracks"][0]["clip"] = "../AudioSettings"; }); },
+    {"ClipNameWithAPath",
+     [](BrokenContentTest& t) {
+         t.Edit("audio/AudioSettings.json", [](J& j) { j["tracks"][0]["clip"] = "../AudioSettings"; });
+     },
      {"content/audio/AudioSettings.json", "tracks[0].clip"}},
-    {"AttackThatClicks", [](BrokenContentTest& t) { t.Edit("audio/clips/Grab.json", [](J& j) { j["voices"][0]["attack"] = 0; }); },
+    {"AttackThatClicks",
+     [](BrokenContentTest& t) {
+         t.Edit("audio/clips/Grab.json", [](J& j) { j["voices"][0]["attack"] = 0; });
+     },
      {"content/audio/clips/Grab.json", "voices[0].attack", "click"}},
-    {"UnknownNote", [](BrokenContentTest& t) { t.Edit("audio/clips/Match.json", [](J& j) { j["voices"][1]["notes"][0]["pitch"] = "H4"; }); },
+    {"UnknownNote",
+     [](BrokenContentTest& t) {
+         t.Edit("audio/clips/Match.json", [](J& j) { j["voices"][1]["notes"][0]["pitch"] = "H4"; });
+     },
      {"content/audio/clips/Match.json", "voices[1].notes[0].pitch", "H4"}},
-    {"UnknownWave", [](BrokenContentTest& t) { t.Edit("audio/clips/Click.json", [](J& j) { j["voices"][0]["wave"] = "Pulse"; }); },
+    {"UnknownWave",
+     [](BrokenContentTest& t) {
+         t.Edit("audio/clips/Click.json", [](J& j) { j["voices"][0]["wave"] = "Pulse"; });
+     },
      {"content/audio/clips/Click.json", "voices[0].wave", "Pulse"}},
-    {"LoopNoteOutsideTheLoop", [](BrokenContentTest& t) {
+    {"LoopNoteOutsideTheLoop",
+     [](BrokenContentTest& t) {
          t.Edit("audio/clips/LobbyLoop.json", [](J& j) { j["voices"][0]["notes"][0]["at"] = 40; });
      },
      {"content/audio/clips/LobbyLoop.json", "voices[0].notes[0].at"}},
@@ -623,14 +806,17 @@ TEST_P(BrokenContentTable, StopsLoadingWithOneMessageNamingTheFileAndField) {
     out.directory = "untouched";
     std::string error;
     ASSERT_FALSE(LoadContent(Dir(), out, error)) << fault.name;
-    for (const std::string& m : fault.mentions) EXPECT_NE(error.find(m), std::string::npos) << "'" << m << "' not in: " << error;
+    for (const std::string& m : fault.mentions)
+        EXPECT_NE(error.find(m), std::string::npos) << "'" << m << "' not in: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(out.directory, "untouched");  // a failed load changes nothing
     EXPECT_TRUE(out.recipes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenContentTable, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<Fault>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<Fault>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(BrokenContentTest, TheUntouchedCopyLoads) {
     // The table's faults are each the only difference from this copy.
@@ -647,9 +833,13 @@ TEST_F(BrokenContentTest, TheEconomyLayoutIsReadStrictlyAndChecked) {
     EXPECT_GT(layout.overlaySortingOrder, layout.levelSortingOrder);
     const std::pair<std::function<void(nlohmann::json&)>, const char*> faults[] = {
         {[](nlohmann::json& j) { j["hintButton"]["size"] = 0; }, "hintButton.size"},
-        {[](nlohmann::json& j) { j["palette"]["coin"] = nlohmann::json::array({1.0, 2.0, 0.0, 1.0}); }, "palette.coin"},
+        {[](nlohmann::json& j) {
+             j["palette"]["coin"] = nlohmann::json::array({1.0, 2.0, 0.0, 1.0});
+         },
+         "palette.coin"},
         {[](nlohmann::json& j) { j["overlaySortingOrder"] = 5; }, "overlaySortingOrder"},
-        {[](nlohmann::json& j) { j["lobbyCoins"]["counter"].erase("fontSize"); }, "lobbyCoins.counter.fontSize"},
+        {[](nlohmann::json& j) { j["lobbyCoins"]["counter"].erase("fontSize"); },
+         "lobbyCoins.counter.fontSize"},
     };
     for (const auto& [change, field] : faults) {
         TearDown();  // a fresh copy for each fault
@@ -669,8 +859,14 @@ TEST_F(BrokenContentTest, TheAdCardLayoutIsReadStrictlyAndChecked) {
     std::string error;
     ASSERT_TRUE(LoadAdCardLayout(Dir(), layout, error)) << error;
     const std::pair<std::function<void(nlohmann::json&)>, const char*> faults[] = {
-        {[](nlohmann::json& j) { j["skip"]["size"] = nlohmann::json::array({0.0, 110.0}); }, "skip.size"},
-        {[](nlohmann::json& j) { j["palette"]["backdrop"] = nlohmann::json::array({0.0, 0.0, 0.0, 1.5}); }, "palette.backdrop"},
+        {[](nlohmann::json& j) {
+             j["skip"]["size"] = nlohmann::json::array({0.0, 110.0});
+         },
+         "skip.size"},
+        {[](nlohmann::json& j) {
+             j["palette"]["backdrop"] = nlohmann::json::array({0.0, 0.0, 0.0, 1.5});
+         },
+         "palette.backdrop"},
         {[](nlohmann::json& j) { j["badge"]["inset"] = -1.0; }, "badge.inset"},
         {[](nlohmann::json& j) { j.erase("closeSize"); }, "closeSize"},
     };

@@ -35,7 +35,8 @@ TEST(DevConsole, RunsTheNamedCommandWithTheRestOfTheLine) {
 
 TEST(DevConsole, AnUnknownNameGetsOneLineListingTheCommands) {
     DevConsole console;
-    auto coins = console.Register("coins", "Adds 50 coins", [](std::string_view) { return std::string("ok"); });
+    auto coins =
+        console.Register("coins", "Adds 50 coins", [](std::string_view) { return std::string("ok"); });
     const std::string reply = console.Run("coinz 5");
     EXPECT_EQ(reply, "Unknown command 'coinz'. Commands: help, coins");
     EXPECT_EQ(reply.find('\n'), std::string::npos);
@@ -68,7 +69,8 @@ TEST(DevConsole, ACommandLivesExactlyAsLongAsItsRegistration) {
     DevConsole console;
     int calls = 0;
     {
-        auto r = console.Register("count", "Counts", [&](std::string_view) { return std::to_string(++calls); });
+        auto r =
+            console.Register("count", "Counts", [&](std::string_view) { return std::to_string(++calls); });
         EXPECT_EQ(console.Run("count"), "1");
         DevConsole::Registration moved = std::move(r);
         EXPECT_FALSE(r.IsActive());
@@ -114,7 +116,8 @@ TEST(DevConsoleOverlay, BackquoteOpensTypingRunsTheLineAndEscapeCloses) {
     platform::Input::Reset();
     platform::Engine engine;
     DevConsole console;
-    auto coins = console.Register("coins", "Adds 50 coins", [](std::string_view) { return std::string("50 coins were added!"); });
+    auto coins = console.Register("coins", "Adds 50 coins",
+                                  [](std::string_view) { return std::string("50 coins were added!"); });
     platform::DevConsoleOverlay& overlay = platform::DevConsoleOverlay::Create(engine, console);
     const auto frame = [&] {
         platform::Input::BeginFrame();

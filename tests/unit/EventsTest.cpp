@@ -185,11 +185,14 @@ TEST_F(EventsTest, RegistrationsAreEqualOnlyByBothInstanceAndMethod) {
         Log expected;
     };
     const Case cases[] = {
-        {"same method, other instance", [](Probe&, Probe& other) { Events::Levels.StartLevel.Unsubscribe<&Probe::First>(&other); },
+        {"same method, other instance",
+         [](Probe&, Probe& other) { Events::Levels.StartLevel.Unsubscribe<&Probe::First>(&other); },
          Log{"a.First", "a.Second"}},
-        {"same instance, other method", [](Probe& self, Probe&) { Events::Levels.StartLevel.Unsubscribe<&Probe::Third>(&self); },
+        {"same instance, other method",
+         [](Probe& self, Probe&) { Events::Levels.StartLevel.Unsubscribe<&Probe::Third>(&self); },
          Log{"a.First", "a.Second"}},
-        {"exact pair", [](Probe& self, Probe&) { Events::Levels.StartLevel.Unsubscribe<&Probe::First>(&self); },
+        {"exact pair",
+         [](Probe& self, Probe&) { Events::Levels.StartLevel.Unsubscribe<&Probe::First>(&self); },
          Log{"a.Second"}},
     };
     for (const Case& test : cases) {

@@ -19,14 +19,14 @@
 
 #include <initializer_list>
 
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/GameSceneInitSystem.h"
 #include "core/GameServices.h"
-#include "harness/GameHarness.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
+#include "harness/GameHarness.h"
 #include "platform/engine/Engine.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
 namespace GAME::test {

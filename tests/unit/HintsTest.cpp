@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "GameUiFixture.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/GameUiEconomy.h"
 #include "scenes/Scenes.h"
 #include "unit/ItemsTestWorld.h"
@@ -122,7 +122,8 @@ TEST(HintsLogic, WithNothingAtTheHoleTheSmallerXJumpsFirstAndEqualXLetsThePartne
         JumpLog log;
         Events::Hints.Use.Raise();
         EXPECT_EQ(log.jumps, c.order);
-        EXPECT_EQ(log.lastCatchedAtJump, (Ids{c.order[1], c.order[1]})) << "the second jumper completes the match";
+        EXPECT_EQ(log.lastCatchedAtJump, (Ids{c.order[1], c.order[1]}))
+            << "the second jumper completes the match";
         EXPECT_EQ(Datas::Local().hints, 0);
         world.Tick(2.0f);
         EXPECT_EQ(log.matched, 1);
@@ -267,7 +268,8 @@ TEST_F(HintsButtonTest, HiddenInTheLobbyAndBelowItsFirstLevel) {
         bool inLobby;
         bool visible;
     };
-    for (const Case c : {Case{1, false, false}, Case{2, false, true}, Case{9, false, true}, Case{2, true, false}}) {
+    for (const Case c :
+         {Case{1, false, false}, Case{2, false, true}, Case{9, false, true}, Case{2, true, false}}) {
         SCOPED_TRACE(c.completed);
         Datas::Local().completeLevelsCount = c.completed;
         Views::Show(EnumView::Lobby);

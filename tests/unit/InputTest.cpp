@@ -41,7 +41,9 @@ using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
 
-Quat AxisAngle(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+Quat AxisAngle(float degrees, const Vec3& axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
 
 // Leaves the static screen and input state as it found them.
 class ScreenAndInputState : public ::testing::Test {
@@ -100,7 +102,8 @@ TEST_F(CameraTest, ScreenRaysAndWorldPointsRoundTripAtSeveralAspects) {
             Screen::height = size.h;
             const float w = static_cast<float>(size.w);
             const float h = static_cast<float>(size.h);
-            const Vec2 points[] = {{0, 0}, {w * 0.5f, h * 0.5f}, {w * 0.9f, h * 0.2f}, {w, h}, {w * 0.1f, h * 0.75f}};
+            const Vec2 points[] = {
+                {0, 0}, {w * 0.5f, h * 0.5f}, {w * 0.9f, h * 0.2f}, {w, h}, {w * 0.1f, h * 0.75f}};
             for (const Vec2& s : points) {
                 const platform::Ray ray = cam.ScreenPointToRay(s);
                 EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
@@ -317,8 +320,9 @@ TEST_F(InputRouterTest, EdgesInsideOneFrameAreDeliveredInOrder) {
 
 TEST_F(InputRouterTest, APressTheUiTakesReachesNoObject) {
     platform::Canvas& canvas = platform::UiBuilder::CreateCanvas(engine, "ui", 0);
-    GameObject& blocker = platform::UiBuilder::CreatePanel(*canvas.GetObject().GetComponent<platform::RectTransform>(),
-                                                           "blocker", platform::UiRect::Fill(), Vec4(1.0f));
+    GameObject& blocker =
+        platform::UiBuilder::CreatePanel(*canvas.GetObject().GetComponent<platform::RectTransform>(),
+                                         "blocker", platform::UiRect::Fill(), Vec4(1.0f));
     PointerFrame(onItem, true);
     PointerFrame(onItem, false);
     Input::SetPointer(onItem, true);

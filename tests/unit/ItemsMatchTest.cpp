@@ -34,8 +34,10 @@ protected:
     }
     void DropOnHole(int id, int group, float dx = 0.0f) {
         w.Spawn(id, group, w.OverHole(dx));
-        ASSERT_TRUE(Until([&] { return w.Has(id, S::AtHole) || w.Has(id, S::Matched) || w.Has(id, S::Kicked); }))
-            << "item " << id << " never reached the hole";
+        ASSERT_TRUE(Until([&] {
+            return w.Has(id, S::AtHole) || w.Has(id, S::Matched) || w.Has(id, S::Kicked);
+        })) << "item "
+            << id << " never reached the hole";
     }
     // A kinematic item standing still at `position` (the polling reads where its body is).
     GAME::ItemRefs& Standing(int id, int group, const Vec3& position) {
@@ -62,7 +64,8 @@ TEST_F(ItemsMatchTest, TwoOfAGroupTakeTheTwoPlacesMatchOnceAndSinkWhileTheDoorsO
     EXPECT_EQ(events.started, 1);
     w.Tick(0.5f);
     EXPECT_NEAR(glm::distance(w.Position(0), w.LeftPoint()), 0.0f, 1e-3f);
-    EXPECT_NEAR(glm::distance(w.Item(0).GetTransform().GetEulerAngles(), w.Data(0).startRotation), 0.0f, 0.05f)
+    EXPECT_NEAR(glm::distance(w.Item(0).GetTransform().GetEulerAngles(), w.Data(0).startRotation), 0.0f,
+                0.05f)
         << "turned to the model's own rotation";
 
     DropOnHole(1, 3, 0.45f);
@@ -85,7 +88,8 @@ TEST_F(ItemsMatchTest, TwoOfAGroupTakeTheTwoPlacesMatchOnceAndSinkWhileTheDoorsO
         EXPECT_EQ(w.Scale(id), 0.0f);
     }
     EXPECT_NEAR(glm::distance(GAME::Refs::Hole->leftDoor->GetPosition(), leftDoor), 0.0f, 1e-5f) << "closed";
-    EXPECT_NEAR(glm::distance(GAME::Refs::Hole->rightDoor->GetPosition(), rightDoor), 0.0f, 1e-5f) << "closed";
+    EXPECT_NEAR(glm::distance(GAME::Refs::Hole->rightDoor->GetPosition(), rightDoor), 0.0f, 1e-5f)
+        << "closed";
     EXPECT_EQ(events.matched, 1);
 }
 

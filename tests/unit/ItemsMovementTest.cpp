@@ -138,7 +138,8 @@ TEST_F(ItemsMovementTest, AFollowRateOfOneStepOrMoreJumpsToTheTarget) {
     const Vec3 finger(1.0f, 0.0f, 0.0f);
     w.Pointer(finger, true);
     w.Frames(2);  // the pointer is latched in the first frame's input phase
-    const Vec3 expected = finger + Vec3(0.0f, w.content.items.movingPosY, 0.0f) + w.content.items.catchedItemPosOffset;
+    const Vec3 expected =
+        finger + Vec3(0.0f, w.content.items.movingPosY, 0.0f) + w.content.items.catchedItemPosOffset;
     const Vec3 p = w.Position(0);
     EXPECT_NEAR(p.x, expected.x, 1e-3f);
     EXPECT_NEAR(p.y, expected.y, 1e-2f);

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -44,6 +43,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/Random.h"
+#include "scenes/Content.h"
 #include "scenes/GameWorld.h"
 
 namespace GAME::test {
@@ -131,7 +131,9 @@ public:
     ItemsTestWorld& operator=(const ItemsTestWorld&) = delete;
 
     // --- set-up
-    ItemModelRefs* Model(int index) const { return content.modelTemplates[static_cast<std::size_t>(index)].get(); }
+    ItemModelRefs* Model(int index) const {
+        return content.modelTemplates[static_cast<std::size_t>(index)].get();
+    }
     // Spawns item `id` of `group` (model = the group's index in the catalogue) at `position`.
     ItemRefs& Spawn(int id, int group, const platform::Vec3& position, const platform::Vec3& rotation = {}) {
         Events::Levels.SpawnItem.Raise(Model(group), id, group, position, rotation);
@@ -176,7 +178,9 @@ public:
         const platform::Vec3 s = Refs::Camera->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    void Pointer(const platform::Vec3& world, bool pressed) { platform::Input::SetPointer(ScreenPoint(world), pressed); }
+    void Pointer(const platform::Vec3& world, bool pressed) {
+        platform::Input::SetPointer(ScreenPoint(world), pressed);
+    }
 
 private:
     // Emptied last, after the engine: declared first.

@@ -156,7 +156,8 @@ TEST(JsonReadTest, FloatTakesAnyFiniteNumberInRange) {
         {"0.1", true, 0.1f},
         {"1e38", true, 1e38f},
         {"3.4028234663852886e38", true, std::numeric_limits<float>::max()},
-        {"3.4028235e38", true, std::numeric_limits<float>::max()},  // its shortest text: a double just above it
+        {"3.4028235e38", true,
+         std::numeric_limits<float>::max()},  // its shortest text: a double just above it
         {"-3.4028235e38", true, -std::numeric_limits<float>::max()},
         {"3.40282357e38", false, 0},  // past half an ulp: would round to infinity
         {"18446744073709551615", true, 18446744073709551615.0f},

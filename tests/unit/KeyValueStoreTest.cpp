@@ -500,7 +500,8 @@ TEST(SqliteKeyValueStoreTest, UnusablePlacesGiveAClearErrorAndAreLeftAlone) {
         EXPECT_TRUE(store->Set("k", "v"));
         std::vector<fs::path> aside;
         for (const auto& entry : fs::directory_iterator(dir.Path()))
-            if (entry.path().filename().string().rfind("save.db.damaged.", 0) == 0) aside.push_back(entry.path());
+            if (entry.path().filename().string().rfind("save.db.damaged.", 0) == 0)
+                aside.push_back(entry.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(ReadFile(aside[0]) == before) << "kept byte for byte";
         EXPECT_NE(notice.find(aside[0].string()), std::string::npos) << notice;

@@ -15,8 +15,6 @@
 
 #include "platform/json/NlohmannJson.h"
 
-#include "harness/GameHarness.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -30,6 +28,7 @@
 #include "economy/GetMoreBtnRefs.h"
 #include "economy/LivesSettings.h"
 #include "economy/LivesSystem.h"
+#include "harness/GameHarness.h"
 #include "levels/LevelCompleteViewRefs.h"
 #include "levels/LevelCompleteViewSystem.h"
 #include "levels/LevelFailedViewRefs.h"
@@ -47,6 +46,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/GameUi.h"
 #include "scenes/GameUiResults.h"
 
@@ -80,7 +80,9 @@ struct RaiseLog {
     void QuitLevel() { entries.push_back("QuitLevel"); }
     void ContinueLevel() { entries.push_back("ContinueLevel"); }
 
-    int Count(const std::string& e) const { return static_cast<int>(std::count(entries.begin(), entries.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(entries.begin(), entries.end(), e));
+    }
     // Position of the first entry, or -1.
     int At(const std::string& e) const {
         const auto it = std::find(entries.begin(), entries.end(), e);
@@ -235,10 +237,19 @@ TEST(ResultsLayoutTest, ABadFileIsReportedWithItsFileAndField) {
     const std::vector<Case> cases = {
         {"missing", [](J& j) { j["levelFailed"].erase("homeBtn"); }, "levelFailed.homeBtn: missing"},
         {"wrong type", [](J& j) { j["sortingOrder"] = "top"; }, "sortingOrder: expected an integer"},
-        {"bad colour", [](J& j) { j["palette"]["shade"] = J::array({0.0, 0.0, 0.0, 1.5}); }, "palette.shade"},
+        {"bad colour",
+         [](J& j) {
+             j["palette"]["shade"] = J::array({0.0, 0.0, 0.0, 1.5});
+         },
+         "palette.shade"},
         {"no confetti", [](J& j) { j["levelComplete"]["confetti"] = J::array(); }, "levelComplete.confetti"},
-        {"empty burst", [](J& j) { j["levelComplete"]["confetti"][1]["count"] = 0; }, "levelComplete.confetti[1].count"},
-        {"flat button", [](J& j) { j["timeIsUp"]["offerBtn"]["size"] = J::array({700.0, 0.0}); }, "timeIsUp.offerBtn.size"},
+        {"empty burst", [](J& j) { j["levelComplete"]["confetti"][1]["count"] = 0; },
+         "levelComplete.confetti[1].count"},
+        {"flat button",
+         [](J& j) {
+             j["timeIsUp"]["offerBtn"]["size"] = J::array({700.0, 0.0});
+         },
+         "timeIsUp.offerBtn.size"},
         {"split", [](J& j) { j["timeIsUp"]["offerBtn"]["split"] = 1.0; }, "timeIsUp.offerBtn.split"},
     };
     for (const Case& c : cases) {
@@ -255,7 +266,8 @@ TEST(ResultsLayoutTest, ABadFileIsReportedWithItsFileAndField) {
     }
     GAME::ResultsLayout layout;
     std::string error;
-    EXPECT_FALSE(GAME::LoadResultsLayout(std::filesystem::temp_directory_path() / "pairdrop-no-such-dir", layout, error));
+    EXPECT_FALSE(GAME::LoadResultsLayout(std::filesystem::temp_directory_path() / "pairdrop-no-such-dir",
+                                         layout, error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
@@ -272,7 +284,8 @@ TEST_F(ResultViewsTest, AfterTheTutorialTheTitleReadsLevelOneAndTheConfettiFires
 
 TEST_F(ResultViewsTest, WithoutChestSettingsNoChestIsFullAndTheNextLevelButtonShows) {
     // Saved chest progress with no chest settings yet (they come with the chests): nothing to compare.
-    Datas::Local().chests = {GAME::ChestLocalData(GAME::EnumChest::Stars), GAME::ChestLocalData(GAME::EnumChest::Levels)};
+    Datas::Local().chests = {GAME::ChestLocalData(GAME::EnumChest::Stars),
+                             GAME::ChestLocalData(GAME::EnumChest::Levels)};
     Datas::Local().chests[0].progress = 1000000;
     ASSERT_EQ(GAME::Settings::Chests, nullptr);
     EXPECT_FALSE(GAME::LevelCompleteViewSystem::IsAnyChestFull());
@@ -293,7 +306,8 @@ TEST_F(ResultViewsTest, NextLevelStartsTheLevelBeforeHidingTheViewAndOnlyOnce) {
     ASSERT_NE(log.At("StartLevel"), -1);
     EXPECT_LT(log.At("StartLevel"), log.At("Hide LevelComplete"));
     EXPECT_FALSE(Views::IsActive(EnumView::LevelComplete));
-    for (platform::ParticleEffect* confetti : Refs::Confetti) EXPECT_FALSE(confetti->IsPlaying()) << "no confetti over the next level";
+    for (platform::ParticleEffect* confetti : Refs::Confetti)
+        EXPECT_FALSE(confetti->IsPlaying()) << "no confetti over the next level";
     Frames(30);
     EXPECT_FALSE(CompleteRefs().view->GetObject().IsActiveSelf());
 }

@@ -29,7 +29,8 @@ protected:
         Events::Levels.StartLevel.Raise();  // Running
     }
     void Match(std::initializer_list<int> ids) {
-        for (int id : ids) GAME::AddState(Datas::Temp().items[static_cast<std::size_t>(id)], EnumItemState::Matched);
+        for (int id : ids)
+            GAME::AddState(Datas::Temp().items[static_cast<std::size_t>(id)], EnumItemState::Matched);
         Events::Items.Matched.Raise();
     }
     bool Has(EnumGameState s) { return GAME::GameStatesSystem::Has(s); }

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "ItemsTestWorld.h"
+#include "harness/Found.h"
 #include "levels/LevelsGenerationSystem.h"
 #include "platform/services/Log.h"
-#include "harness/Found.h"
 
 namespace {
 
@@ -57,7 +57,8 @@ protected:
     Pairs& Saved() { return Datas::Local().itemPairsToGenerate; }
     std::vector<GAME::ItemTempData>& Items() { return Datas::Temp().items; }
     void MatchItems(std::initializer_list<int> ids) {
-        for (int id : ids) GAME::AddState(GAME::test::Found(GAME::FindItemData(id), "item"), EnumItemState::Matched);
+        for (int id : ids)
+            GAME::AddState(GAME::test::Found(GAME::FindItemData(id), "item"), EnumItemState::Matched);
         Events::Items.Matched.Raise();
     }
 
@@ -97,7 +98,8 @@ TEST_F(LevelsGenerationTest, AnEntrySpawnsItsGroupsInOrderWithRunningIds) {
         EXPECT_EQ(Items()[static_cast<std::size_t>(i)].id, i);
         EXPECT_EQ(Items()[static_cast<std::size_t>(i)].groupId, groups[i]);
         EXPECT_EQ(GAME::Refs::Items[static_cast<std::size_t>(i)]->id, i);
-        EXPECT_EQ(GAME::Refs::Items[static_cast<std::size_t>(i)]->GetObject().name, "Item" + std::to_string(i));
+        EXPECT_EQ(GAME::Refs::Items[static_cast<std::size_t>(i)]->GetObject().name,
+                  "Item" + std::to_string(i));
     }
     EXPECT_EQ(Datas::Temp().maxItemsCountAtCurrentLevel, 10);
     ASSERT_EQ(Saved().size(), 4u);
@@ -210,10 +212,8 @@ TEST_F(LevelsGenerationTest, ASavedLevelThatNoEntryCouldMakeIsReplacedByANewOneF
     Pairs tooMany;
     for (int g = 0; g < biggest / 2 + 1; ++g) tooMany.emplace_back(5, g, 2);
     const std::pair<const char*, Pairs> cases[] = {
-        {"odd copies", Pairs{{5, 0, 2}, {9, 1, 3}}},
-        {"no copies", Pairs{{5, 0, 0}}},
-        {"negative copies", Pairs{{5, 0, -2}}},
-        {"one huge group", Pairs{{5, 0, 1000000}}},
+        {"odd copies", Pairs{{5, 0, 2}, {9, 1, 3}}}, {"no copies", Pairs{{5, 0, 0}}},
+        {"negative copies", Pairs{{5, 0, -2}}},      {"one huge group", Pairs{{5, 0, 1000000}}},
         {"more groups than any level", tooMany},
     };
     for (const auto& [name, saved] : cases) {
@@ -230,9 +230,11 @@ TEST_F(LevelsGenerationTest, ASavedLevelThatNoEntryCouldMakeIsReplacedByANewOneF
         EXPECT_NE(Saved(), saved) << name;
         ASSERT_EQ(log.size(), 1u) << name;
         EXPECT_NE(log[0].find("not restored"), std::string::npos) << log[0];
-        EXPECT_EQ(GAME::LevelsGenerationSystem::SavedLevelProblem(saved, w.content.levels).empty(), false) << name;
+        EXPECT_EQ(GAME::LevelsGenerationSystem::SavedLevelProblem(saved, w.content.levels).empty(), false)
+            << name;
     }
-    EXPECT_TRUE(GAME::LevelsGenerationSystem::SavedLevelProblem(Pairs{{5, 0, 2}, {9, 1, 4}}, w.content.levels).empty());
+    EXPECT_TRUE(GAME::LevelsGenerationSystem::SavedLevelProblem(Pairs{{5, 0, 2}, {9, 1, 4}}, w.content.levels)
+                    .empty());
 }
 
 TEST_F(LevelsGenerationTest, FailContinueRestartAndQuitMoveTheSavedGroupsAsALevelGoes) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "GameUiFixture.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -25,6 +24,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/Clock.h"
 #include "platform/ui/Graphic.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
 namespace {

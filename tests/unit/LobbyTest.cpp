@@ -15,7 +15,6 @@
 #include "platform/json/NlohmannJson.h"
 
 #include "GameUiFixture.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -39,6 +38,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/GameUi.h"
 #include "scenes/Scenes.h"
 
@@ -104,7 +104,8 @@ TEST_F(LobbyTest, GameStartOpensTheLobbyOnlyOnceALevelWasWon) {
         Datas::Local().completeLevelsCount = c.completeLevels;
         Events::Levels.GameStarted.Raise();
         for (V v : {V::Lobby, V::TopMenu, V::BottomMenu, V::Lives})
-            EXPECT_EQ(Views::IsActive(v), c.lobby) << GAME::ToString(v) << " after " << c.completeLevels << " won";
+            EXPECT_EQ(Views::IsActive(v), c.lobby)
+                << GAME::ToString(v) << " after " << c.completeLevels << " won";
         EXPECT_EQ(Refs::Lobby->view->IsShown(), c.lobby);
         EXPECT_EQ(Refs::TopMenuView->view->IsShown(), c.lobby);
         EXPECT_EQ(Refs::BottomMenuView->view->IsShown(), c.lobby);
@@ -116,7 +117,8 @@ TEST_F(LobbyTest, StartingALevelHidesTheLobbyTheMenusAndTheCounter) {
     Events::Levels.GameStarted.Raise();
     Run(0.5f);
     Events::Levels.StartLevel.Raise();
-    for (V v : {V::Lobby, V::TopMenu, V::BottomMenu, V::Lives}) EXPECT_FALSE(Views::IsActive(v)) << GAME::ToString(v);
+    for (V v : {V::Lobby, V::TopMenu, V::BottomMenu, V::Lives})
+        EXPECT_FALSE(Views::IsActive(v)) << GAME::ToString(v);
     Run(0.5f);
     EXPECT_FALSE(Refs::Lobby->view->GetObject().IsActiveSelf()) << "hidden once its animation ended";
     EXPECT_FALSE(Refs::TopMenuView->view->GetObject().IsActiveSelf());
@@ -186,7 +188,8 @@ class LayoutFile {
 public:
     // The process id keeps builds that run their tests at the same time apart.
     explicit LayoutFile(const std::string& name)
-        : _dir(std::filesystem::temp_directory_path() / ("pairdrop-ui-" + std::to_string(::getpid()) + "-" + name)) {
+        : _dir(std::filesystem::temp_directory_path() /
+               ("pairdrop-ui-" + std::to_string(::getpid()) + "-" + name)) {
         std::ifstream in(GAME::DefaultContentDirectory() / "ui" / "Layout.json");
         json = nlohmann::json::parse(in);
         std::filesystem::create_directories(_dir / "ui");
@@ -220,13 +223,22 @@ TEST(UiLayoutFile, ABadFileIsOneLineNamingTheFileAndTheField) {
          "content/ui/Layout.json: lobby.playBtnSize: missing"},
         {"wrong type", [](nlohmann::json& j) { j["timer"]["fontSize"] = "big"; },
          "content/ui/Layout.json: timer.fontSize: expected a number, got string"},
-        {"not a colour", [](nlohmann::json& j) { j["palette"]["heart"] = nlohmann::json::array({1, 0, 0}); },
+        {"not a colour",
+         [](nlohmann::json& j) {
+             j["palette"]["heart"] = nlohmann::json::array({1, 0, 0});
+         },
          "content/ui/Layout.json: palette.heart: expected an array of 4 numbers"},
-        {"a size of 0", [](nlohmann::json& j) { j["topMenu"]["livesSize"] = nlohmann::json::array({0, 100}); },
+        {"a size of 0",
+         [](nlohmann::json& j) {
+             j["topMenu"]["livesSize"] = nlohmann::json::array({0, 100});
+         },
          "content/ui/Layout.json: topMenu.livesSize: both sides must be above 0"},
         {"a negative margin", [](nlohmann::json& j) { j["safeTop"] = -5; },
          "content/ui/Layout.json: safeTop: must not be below 0"},
-        {"an alpha above 1", [](nlohmann::json& j) { j["palette"]["panel"] = nlohmann::json::array({1, 1, 1, 2}); },
+        {"an alpha above 1",
+         [](nlohmann::json& j) {
+             j["palette"]["panel"] = nlohmann::json::array({1, 1, 1, 2});
+         },
          "content/ui/Layout.json: palette.panel: must lie within 0..1"},
     };
     for (const Case& c : cases) {

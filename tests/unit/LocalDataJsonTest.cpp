@@ -74,13 +74,9 @@ TEST(LocalDataJsonRoundTrip, FullyFilledRecordReadsBackEqual) {
 
 TEST(LocalDataJsonRoundTrip, TicksStayExactBeyond32Bits) {
     const int64_t cases[] = {
-        (int64_t{1} << 31) + 1,  // first value past a 32-bit int
-        (int64_t{1} << 32) + 5,
-        (int64_t{1} << 53) + 1,  // first value a double cannot hold
-        (int64_t{1} << 62) - 1,
-        (int64_t{1} << 62) + 3,
-        std::numeric_limits<int64_t>::max(),
-        -1,
+        (int64_t{1} << 31) + 1,                          // first value past a 32-bit int
+        (int64_t{1} << 32) + 5, (int64_t{1} << 53) + 1,  // first value a double cannot hold
+        (int64_t{1} << 62) - 1, (int64_t{1} << 62) + 3, std::numeric_limits<int64_t>::max(), -1,
     };
     for (const int64_t ticks : cases) {
         SCOPED_TRACE(ticks);
@@ -132,26 +128,29 @@ TEST(LocalDataJsonRoundTrip, EmptyListsReadBackEmpty) {
 
 TEST(LocalDataJsonWrite, KeysFollowDeclarationOrderAtEveryLevel) {
     const Json json = ToJson(FullyFilled());
-    EXPECT_EQ(Keys(json), (std::vector<std::string>{"dataVersion", "audio", "sessionsCount", "completeLevelsCount",
-                                                    "lives", "coins", "chests", "playerLevel", "isVibrationsDisabled",
-                                                    "hints", "itemPairsToGenerate", "starsCount", "timerSeconds",
-                                                    "rateUs"}));
-    EXPECT_EQ(Keys(json["audio"]), (std::vector<std::string>{"trackVolumeInPercent", "soundsVolumeInPercent"}));
+    EXPECT_EQ(Keys(json), (std::vector<std::string>{
+                              "dataVersion", "audio", "sessionsCount", "completeLevelsCount", "lives",
+                              "coins", "chests", "playerLevel", "isVibrationsDisabled", "hints",
+                              "itemPairsToGenerate", "starsCount", "timerSeconds", "rateUs"}));
+    EXPECT_EQ(Keys(json["audio"]),
+              (std::vector<std::string>{"trackVolumeInPercent", "soundsVolumeInPercent"}));
     EXPECT_EQ(Keys(json["lives"]), (std::vector<std::string>{"livesCount", "lastUseTicks"}));
     EXPECT_EQ(Keys(json["chests"][0]), (std::vector<std::string>{"chest", "progress"}));
     EXPECT_EQ(Keys(json["playerLevel"]), (std::vector<std::string>{"level", "experience"}));
-    EXPECT_EQ(Keys(json["itemPairsToGenerate"][0]), (std::vector<std::string>{"modelId", "groupId", "copies"}));
+    EXPECT_EQ(Keys(json["itemPairsToGenerate"][0]),
+              (std::vector<std::string>{"modelId", "groupId", "copies"}));
     EXPECT_EQ(Keys(json["rateUs"]), (std::vector<std::string>{"playerRated", "lastRatedLevel"}));
 }
 
 TEST(LocalDataJsonWrite, FreshRecordWritesNestedRecordsAndEmptyLists) {
     const std::string text = SerializeLocalData(LocalData{});
-    EXPECT_EQ(text,
-              R"({"dataVersion":0.0,"audio":{"trackVolumeInPercent":100.0,"soundsVolumeInPercent":100.0},)"
-              R"("sessionsCount":0,"completeLevelsCount":0,"lives":{"livesCount":0,"lastUseTicks":0},"coins":0,)"
-              R"("chests":[],"playerLevel":{"level":0,"experience":0.0},"isVibrationsDisabled":false,"hints":0,)"
-              R"("itemPairsToGenerate":[],"starsCount":0,"timerSeconds":0,)"
-              R"("rateUs":{"playerRated":false,"lastRatedLevel":0}})");
+    EXPECT_EQ(
+        text,
+        R"({"dataVersion":0.0,"audio":{"trackVolumeInPercent":100.0,"soundsVolumeInPercent":100.0},)"
+        R"("sessionsCount":0,"completeLevelsCount":0,"lives":{"livesCount":0,"lastUseTicks":0},"coins":0,)"
+        R"("chests":[],"playerLevel":{"level":0,"experience":0.0},"isVibrationsDisabled":false,"hints":0,)"
+        R"("itemPairsToGenerate":[],"starsCount":0,"timerSeconds":0,)"
+        R"("rateUs":{"playerRated":false,"lastRatedLevel":0}})");
 }
 
 TEST(LocalDataJsonWrite, EnumsAsIntegersTicksAsIntegersFloatsAsShortText) {
@@ -265,7 +264,8 @@ std::vector<Malformed> MalformedCases() {
         {"float for long", R"({"lives":{"lastUseTicks":6.384e17}})", "lives.lastUseTicks"},
         {"string for float", R"({"playerLevel":{"experience":"50"}})", "playerLevel.experience"},
         {"float beyond float range", R"({"playerLevel":{"experience":1e39}})", "playerLevel.experience"},
-        {"float rounding to infinity", R"({"audio":{"soundsVolumeInPercent":3.4028236e38}})", "audio.soundsVolumeInPercent"},
+        {"float rounding to infinity", R"({"audio":{"soundsVolumeInPercent":3.4028236e38}})",
+         "audio.soundsVolumeInPercent"},
         {"double overflow", R"({"dataVersion":1e999})", "LocalData"},
         {"number for bool", R"({"isVibrationsDisabled":1})", "isVibrationsDisabled"},
         {"null scalar", R"({"dataVersion":null})", "dataVersion"},
@@ -275,7 +275,8 @@ std::vector<Malformed> MalformedCases() {
         {"object for list", R"({"chests":{}})", "chests"},
         {"null list", R"({"itemPairsToGenerate":null})", "itemPairsToGenerate"},
         {"number as list element", R"({"chests":[1]})", "chests[0]"},
-        {"enum out of range", R"({"chests":[{"chest":1,"progress":2},{"chest":7,"progress":0}]})", "chests[1].chest"},
+        {"enum out of range", R"({"chests":[{"chest":1,"progress":2},{"chest":7,"progress":0}]})",
+         "chests[1].chest"},
         {"negative enum", R"({"chests":[{"chest":-1}]})", "chests[0].chest"},
         {"wrong type in later element",
          R"({"itemPairsToGenerate":[{"modelId":1,"groupId":2,"copies":3},{"modelId":1,"groupId":2,"copies":"3"}]})",
@@ -329,7 +330,8 @@ TEST(LocalDataJsonRead, ParseErrorsGiveThePosition) {
 
 // Values that no text can produce but a JSON built in code can.
 TEST(LocalDataJsonRead, NonFiniteNumbersInABuiltDocumentFail) {
-    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity()};
     for (const double value : values) {
         SCOPED_TRACE(value);

@@ -104,7 +104,9 @@ TEST_F(PhysicsTest, BoxDroppedOnStaticFloorComesToRestOnIt) {
 struct Mover : platform::Component {
     RigidBody* body = nullptr;
     Vec3 velocity{0.0f};
-    void FixedUpdate() override { body->MovePosition(body->GetPosition() + velocity * platform::Time::FixedDeltaTime()); }
+    void FixedUpdate() override {
+        body->MovePosition(body->GetPosition() + velocity * platform::Time::FixedDeltaTime());
+    }
 };
 
 TEST_F(PhysicsTest, KinematicMovePositionPushesARowOfDynamicBoxes) {
@@ -121,9 +123,9 @@ TEST_F(PhysicsTest, KinematicMovePositionPushesARowOfDynamicBoxes) {
     Run(1.5f);
 
     const Vec3 p = pusher.GetTransform().GetPosition();
-    EXPECT_GT(p.x, 2.0f);                    // it went where it was moved, not stopped by the boxes
-    EXPECT_NEAR(p.y, 0.25f, 1e-4f);          // no gravity on a kinematic body
-    EXPECT_EQ(pusher.GetPosition(), p);      // the move also moved the Transform
+    EXPECT_GT(p.x, 2.0f);                // it went where it was moved, not stopped by the boxes
+    EXPECT_NEAR(p.y, 0.25f, 1e-4f);      // no gravity on a kinematic body
+    EXPECT_EQ(pusher.GetPosition(), p);  // the move also moved the Transform
     for (std::size_t i = 0; i < row.size(); ++i) {
         const Vec3 b = row[i]->GetTransform().GetPosition();
         EXPECT_GT(b.x, p.x + 0.4f) << "box " << i << " was not pushed ahead";
@@ -529,7 +531,8 @@ TEST(CollisionMatrixTest, IsSymmetricAndCollidesByDefault) {
 TEST(CollisionMatrixTest, ReadsIgnoredPairs) {
     CollisionMatrix m;
     std::string error;
-    ASSERT_TRUE(CollisionMatrix::FromJsonText(R"({"ignore": [[3, 4], [10, 10], [0, 31]]})", m, error)) << error;
+    ASSERT_TRUE(CollisionMatrix::FromJsonText(R"({"ignore": [[3, 4], [10, 10], [0, 31]]})", m, error))
+        << error;
     EXPECT_FALSE(m.Collides(4, 3));
     EXPECT_FALSE(m.Collides(10, 10));
     EXPECT_FALSE(m.Collides(31, 0));

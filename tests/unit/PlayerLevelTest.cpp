@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "GameUiFixture.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -23,6 +22,7 @@
 #include "economy/PlayerLevelViewSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Graphic.h"
+#include "scenes/Content.h"
 #include "scenes/GameUiStars.h"
 #include "scenes/Scenes.h"
 
@@ -187,7 +187,8 @@ TEST_F(PlayerLevelTest, LevelsGainedAwayFillTheBarOnceEachWhenTheLobbyShows) {
     for (int gained : {1, 2, 3}) {
         SCOPED_TRACE(gained);
         Start(0, 0.0f);
-        for (int i = 0; i < gained; ++i) Events::Levels.LevelCompleted.Raise();  // next level, no lobby between
+        for (int i = 0; i < gained; ++i)
+            Events::Levels.LevelCompleted.Raise();  // next level, no lobby between
         SetLevelsChest(gained, 0);
         LevelLog log;
         ShowLobby();

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "GameUiFixture.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -39,6 +38,7 @@
 #include "rewards/RewardViewRefs.h"
 #include "rewards/RewardViewSettings.h"
 #include "rewards/RewardViewSystem.h"
+#include "scenes/Content.h"
 #include "scenes/GameUiRewards.h"
 #include "scenes/Scenes.h"
 
@@ -118,9 +118,11 @@ TEST(CollectStuffSharesTest, EveryIconButTheLastCarriesTheRoundedStepAndTheShare
     for (const ShareCase& c : cases) {
         const int n = CollectStuffEffectSystem::ObjectsCount(c.perStuff, c.count);
         std::vector<int> shares;
-        for (int i = 0; i < n; ++i) shares.push_back(CollectStuffEffectSystem::Share(c.perStuff, c.count, i, n));
+        for (int i = 0; i < n; ++i)
+            shares.push_back(CollectStuffEffectSystem::Share(c.perStuff, c.count, i, n));
         EXPECT_EQ(shares, c.shares) << c.count << " at " << c.perStuff;
-        EXPECT_EQ(std::accumulate(shares.begin(), shares.end(), 0), c.count) << c.count << " at " << c.perStuff;
+        EXPECT_EQ(std::accumulate(shares.begin(), shares.end(), 0), c.count)
+            << c.count << " at " << c.perStuff;
     }
 }
 
@@ -154,7 +156,8 @@ protected:
     }
     // A start with this saved progress: GameStarted sets the visual progress from it.
     void Start(int stars, int levels) {
-        Datas::Local().chests = {GAME::ChestLocalData(EnumChest::Stars), GAME::ChestLocalData(EnumChest::Levels)};
+        Datas::Local().chests = {GAME::ChestLocalData(EnumChest::Stars),
+                                 GAME::ChestLocalData(EnumChest::Levels)};
         Datas::Local().chests[0].progress = stars;
         Datas::Local().chests[1].progress = levels;
         Events::Levels.GameStarted.Raise();
@@ -267,7 +270,8 @@ TEST_F(RewardsTest, TheWidgetDrawsTheVisualProgressCappedAtTheMaximum) {
     Views::Show(EnumView::Lobby);
     EXPECT_TRUE(Views::IsActive(EnumView::StarsChest));
     EXPECT_TRUE(Views::IsActive(EnumView::LevelsChest));
-    EXPECT_EQ(Widget(EnumChest::Levels).progressText->text, "0/" + std::to_string(Chest(EnumChest::Levels).maxProgress))
+    EXPECT_EQ(Widget(EnumChest::Levels).progressText->text,
+              "0/" + std::to_string(Chest(EnumChest::Levels).maxProgress))
         << "no run-time entry reads as 0";
     EXPECT_EQ(Widget(EnumChest::Stars).fillImage->GetAnchoredPosition().x, range.x);
 
@@ -351,8 +355,8 @@ TEST_F(RewardsTest, TheStarsCatchUpAfterTheDelayAndIconByIcon) {
 
 TEST_F(RewardsTest, AFlightOfNothingShowsItsTextAndAKindWithoutTextStillFlies) {
     Events::Levels.GameStarted.Raise();
-    GAME::StuffRefs& coins =
-        GAME::test::Found(GAME::FindStuffRefs(*Refs::CollectStuffEffects, EnumStuff::CoinsAtLobby), "coins' flight");
+    GAME::StuffRefs& coins = GAME::test::Found(
+        GAME::FindStuffRefs(*Refs::CollectStuffEffects, EnumStuff::CoinsAtLobby), "coins' flight");
     EXPECT_EQ(coins.coinsAddedText->color.a, 0.0f) << "texts start invisible";
     RewardsLog log;
     Events::CollectStuff.Raise(EnumStuff::CoinsAtLobby, 0);
@@ -469,7 +473,8 @@ TEST_F(RewardsTest, ALevelIconLandingOnTheLevelsChestRaisesItsVisualProgress) {
     EXPECT_EQ(Visual(EnumChest::Levels), 0);
     Seconds(content.collectStuffEffect.moveTime);
     EXPECT_EQ(Visual(EnumChest::Levels), 1);
-    EXPECT_EQ(Widget(EnumChest::Levels).progressText->text, "1/" + std::to_string(Chest(EnumChest::Levels).maxProgress));
+    EXPECT_EQ(Widget(EnumChest::Levels).progressText->text,
+              "1/" + std::to_string(Chest(EnumChest::Levels).maxProgress));
 }
 
 }  // namespace

@@ -16,11 +16,11 @@
 #include "core/LocalDataRanges.h"
 #include "core/Refs.h"
 #include "core/SaveLoadLocalDataSystem.h"
+#include "harness/GameHarness.h"
 #include "levels/LobbyRefs.h"
+#include "platform/services/Log.h"
 #include "rewards/ChestsSettings.h"
 #include "rewards/ChestsSystem.h"
-#include "harness/GameHarness.h"
-#include "platform/services/Log.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -47,7 +47,8 @@ std::string SaveWith(float version, int coins) {
 struct LogCapture {
     std::vector<std::string> lines;
     LogCapture() {
-        platform::Log::SetSink([this](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        platform::Log::SetSink(
+            [this](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
     }
     ~LogCapture() { platform::Log::ResetSink(); }
 };
@@ -56,7 +57,8 @@ TEST(SaveLoad, FirstLaunchUsesTheSetUpDataAndMarksTheLoadStep) {
     GameHarness h;
     h.Boot();
     EXPECT_TRUE(Datas::Temp().localDataLoaded);
-    EXPECT_EQ(Datas::Local().coins, h.content.coins.coinsAtStart) << "the set-up data, then the first-start balance";
+    EXPECT_EQ(Datas::Local().coins, h.content.coins.coinsAtStart)
+        << "the set-up data, then the first-start balance";
     EXPECT_FALSE(h.store.Has("LocalData")) << "nothing is written before a pause or quit";
 }
 
@@ -73,7 +75,8 @@ TEST(SaveLoad, VersionsAtOrAboveTheLastValidOneLoadOlderOnesAreKeptAside) {
         h.store.Set("LocalData", old);
         h.Boot();
         // Not loaded: the set-up data, whose first start sets the starting balance.
-        EXPECT_EQ(Datas::Local().coins, c.loads ? 250 : h.content.coins.coinsAtStart) << "stored version " << c.stored;
+        EXPECT_EQ(Datas::Local().coins, c.loads ? 250 : h.content.coins.coinsAtStart)
+            << "stored version " << c.stored;
         EXPECT_EQ(Datas::Local().sessionsCount, c.loads ? 5 : 1);
         const auto backups = BackupKeys(h.store);
         ASSERT_EQ(backups.size(), c.loads ? 0u : 1u);
@@ -144,7 +147,8 @@ TEST(SaveLoad, PauseSavesOnPhonesOnlyAndQuitSavesEverywhere) {
         h.Boot();
         Datas::Local().coins = 11;
         h.Pause(false);
-        EXPECT_FALSE(h.store.Has("LocalData")) << platform::PlatformInfo::Name(c.platform) << ": resume saves nothing";
+        EXPECT_FALSE(h.store.Has("LocalData"))
+            << platform::PlatformInfo::Name(c.platform) << ": resume saves nothing";
         h.Pause(true);
         EXPECT_EQ(h.store.Has("LocalData"), c.pauseSaves) << platform::PlatformInfo::Name(c.platform);
         Datas::Local().coins = 12;
@@ -222,7 +226,8 @@ TEST(SaveLoad, ProgressReachesTheStoreWithinAFrameOfEachResultPurchaseClaimAndSe
         // A field no system writes marks what is in memory now.
         Datas::Local().rateUs.lastRatedLevel = 77;
         h.Frames(2);
-        EXPECT_NE(Stored(h.store).rateUs.lastRatedLevel, 77) << name << ": nothing is written without progress";
+        EXPECT_NE(Stored(h.store).rateUs.lastRatedLevel, 77)
+            << name << ": nothing is written without progress";
         raise();
         h.Frames(2);
         EXPECT_EQ(Stored(h.store).rateUs.lastRatedLevel, 77) << name;
@@ -253,7 +258,8 @@ TEST(SaveLoad, ALoadedSaveIsBroughtIntoRangeAndCountersSaturate) {
         d.coins = -50;
         d.hints = -3;
         d.lives = {-7, INT64_MAX};
-        d.chests = {GAME::ChestLocalData(GAME::EnumChest::Stars), GAME::ChestLocalData(GAME::EnumChest::Levels)};
+        d.chests = {GAME::ChestLocalData(GAME::EnumChest::Stars),
+                    GAME::ChestLocalData(GAME::EnumChest::Levels)};
         d.chests[0].progress = -5;
         d.chests[1].progress = INT_MAX;  // would pay out millions of chests
         d.audio.soundsVolumeInPercent = 300.0f;
@@ -302,7 +308,8 @@ TEST(SaveLoad, CountUpStaysWithinZeroAndTheLargestCount) {
                           {5, -9, 0},
                           {INT_MIN, -1, 0},
                           {10, 5, 15}};
-    for (const Case& c : cases) EXPECT_EQ(GAME::CountUp(c.value, c.delta), c.expected) << c.value << " + " << c.delta;
+    for (const Case& c : cases)
+        EXPECT_EQ(GAME::CountUp(c.value, c.delta), c.expected) << c.value << " + " << c.delta;
 }
 
 TEST(SaveLoad, WithLoadingOffTheStoredSaveIsKeptBeforeTheFirstWrite) {
@@ -334,11 +341,13 @@ TEST(SaveLoad, ARefusedWriteIsRetriedOnceThenReportedToThePlayer) {
         GAME::Events::TrySaveLocalData.Raise();
         EXPECT_EQ(GAME::SaveLoadLocalDataSystem::LastSaveFailed(), c.reported) << c.what;
         bool told = false;
-        for (const std::string& line : log.lines) told |= line.find("progress could not be saved") != std::string::npos;
+        for (const std::string& line : log.lines)
+            told |= line.find("progress could not be saved") != std::string::npos;
         EXPECT_EQ(told, c.reported) << c.what;
         EXPECT_EQ(h.store.Has("LocalData") && Stored(h.store).coins == 123, !c.reported) << c.what;
         h.Quit();
-        EXPECT_FALSE(GAME::SaveLoadLocalDataSystem::LastSaveFailed()) << c.what << ": the quit's save went through";
+        EXPECT_FALSE(GAME::SaveLoadLocalDataSystem::LastSaveFailed())
+            << c.what << ": the quit's save went through";
     }
 }
 

@@ -19,7 +19,8 @@ TEST(SpriteShape, EveryShapeHasANameThatReadsBackAsItself) {
         EXPECT_TRUE(platform::ParseEnum(name, read)) << name;
         EXPECT_EQ(read, shape) << name;
     }
-    EXPECT_TRUE(platform::SpriteName(static_cast<SpriteShape>(static_cast<int>(SpriteShape::Pause) + 1)).empty());
+    EXPECT_TRUE(
+        platform::SpriteName(static_cast<SpriteShape>(static_cast<int>(SpriteShape::Pause) + 1)).empty());
 }
 
 TEST(SpriteShape, AddedShapesComeAfterTheExistingNumbers) {

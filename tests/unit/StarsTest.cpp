@@ -17,7 +17,6 @@
 #include "platform/json/NlohmannJson.h"
 
 #include "GameUiFixture.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -36,6 +35,7 @@
 #include "platform/object/Transform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Graphic.h"
+#include "scenes/Content.h"
 #include "scenes/GameUiStars.h"
 #include "scenes/Scenes.h"
 
@@ -210,7 +210,8 @@ TEST_F(StarsTest, AMultiplierAboveTheMaximumEvaluatesTheCurvePastItsEnd) {
     }();
     settings.starsMultiplier = shipped.stars.starsMultiplier;
     const int max = settings.starsMultiplier.maxMultiplier;
-    EXPECT_FLOAT_EQ(GAME::StarsMultiplierSystem::DecreaseSpeed(max + 4), settings.starsMultiplier.decreaseSpeedRange.y);
+    EXPECT_FLOAT_EQ(GAME::StarsMultiplierSystem::DecreaseSpeed(max + 4),
+                    settings.starsMultiplier.decreaseSpeedRange.y);
 }
 
 TEST_F(StarsTest, NothingDrainsWhileGameTimeIsStopped) {

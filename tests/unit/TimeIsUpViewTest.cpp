@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "harness/GameHarness.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -25,6 +23,7 @@
 #include "economy/GetMoreBtnRefs.h"
 #include "economy/LivesSettings.h"
 #include "economy/LivesSystem.h"
+#include "harness/GameHarness.h"
 #include "levels/LevelCompleteViewSystem.h"
 #include "levels/LevelFailedViewRefs.h"
 #include "levels/LevelFailedViewSystem.h"
@@ -38,6 +37,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/GameUiResults.h"
 
 namespace {
@@ -229,8 +229,9 @@ TEST_P(TimeIsUpOfferTest, TheOfferShowsOnlyWhenAWayToPayExists) {
 INSTANTIATE_TEST_SUITE_P(CoinsAndVideo, TimeIsUpOfferTest,
                          ::testing::Values(OfferCase{0, false, false},          // nothing to pay with
                                            OfferCase{kCost - 1, false, false},  // one coin short
-                                           OfferCase{kCost, false, true},       // the exact price: coin button only
-                                           OfferCase{0, true, true},            // a video (the coin button refuses)
+                                           OfferCase{kCost, false,
+                                                     true},           // the exact price: coin button only
+                                           OfferCase{0, true, true},  // a video (the coin button refuses)
                                            OfferCase{kCost * 5, true, true}));
 
 TEST_F(TimeIsUpTest, TheButtonsShowTheSecondsAndThePrice) {
@@ -288,7 +289,7 @@ TEST_F(TimeIsUpTest, TwoPurchasesAndACloseInOneFramePayAndContinueOnce) {
     StartAndFail();
     offer->BuyAdditionalTime();
     offer->BuyAdditionalTime();
-    offer->Hide();  // the close button, pressed in the same frame
+    offer->Hide();                    // the close button, pressed in the same frame
     Views::Hide(EnumView::TimeIsUp);  // a stray hide of the pop-up no longer on screen
     EXPECT_EQ(Datas::Local().coins, 400);
     EXPECT_EQ(Datas::Local().timerSeconds, kSecondsFromPurchase);
@@ -427,7 +428,7 @@ TEST_F(TimeIsUpTest, AWatchedVideoArrivingAfterTheOfferWasClosedPaysNothing) {
     ads.ready = true;
     StartAndFail();
     R().getMoreBtnByAd->btn->Click();
-    ads.Close(false);   // ended early: the request stays while the offer is open...
+    ads.Close(false);       // ended early: the request stays while the offer is open...
     R().closeBtn->Click();  // ...but the player refuses
     ASSERT_TRUE(FailedViewOpen());
     ads.Close(true);  // a later video, asked for by another offer

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "GameUiFixture.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -24,6 +23,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -94,9 +94,10 @@ TEST(TimerRounding, HalvesGoToTheEvenNeighbourInSinglePrecision) {
         int expected;
     };
     const Case cases[] = {
-        {5.0f, 10, 25},  {1.5f, 6, 4},   {1.5f, 10, 8},  {1.5f, 2, 2},     {1.5f, 14, 10},
-        {0.5f, 5, 1},    {0.7f, 5, 2},   {0.0f, 10, 0},  {8.0f, 0, 0},     {-1.5f, 6, -4},
-        {1.1f, 10, 6},  // 1.1f x 10 is 11.0000002f: just above the half, so up
+        {5.0f, 10, 25}, {1.5f, 6, 4},  {1.5f, 10, 8}, {1.5f, 2, 2},   {1.5f, 14, 10}, {0.5f, 5, 1},
+        {0.7f, 5, 2},   {0.0f, 10, 0}, {8.0f, 0, 0},  {-1.5f, 6, -4}, {1.1f, 10, 6},  // 1.1f x 10
+                                                                                      // is 11.0000002f: just
+                                                                                      // above the half, so up
     };
     for (const Case& c : cases)
         EXPECT_EQ(TimerSystem::ComputeLevelSeconds(c.secondsPerItemPair, c.items), c.expected)
@@ -295,7 +296,7 @@ TEST_F(TimerTest, TheLabelReadsMinutesAndSecondsWithTwoDigitsEach) {
         int seconds;
         const char* label;
     };
-    const Case cases[] = {{75, "01:15"}, {600, "10:00"}, {0, "00:00"}, {25, "00:25"},
+    const Case cases[] = {{75, "01:15"}, {600, "10:00"},   {0, "00:00"}, {25, "00:25"},
                           {59, "00:59"}, {6000, "100:00"}, {-3, "00:00"}};
     for (const Case& c : cases) {
         seconds() = c.seconds;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "GameUiFixture.h"
-#include "scenes/Content.h"
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameSceneInitSystem.h"
@@ -35,6 +34,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ViewPanel.h"
+#include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -119,7 +119,8 @@ protected:
         }
         auto& levelObject = engine.CreateObject("TutorialLevel");
         tutorialLevel = &levelObject.AddComponent<GAME::TutorialLevelRefs>();
-        const Vec3 places[] = {{-1.5f, 0.5f, 1.0f}, {1.5f, 0.5f, 1.0f}, {-1.0f, 0.5f, 3.0f}, {1.0f, 0.5f, 3.0f}};
+        const Vec3 places[] = {
+            {-1.5f, 0.5f, 1.0f}, {1.5f, 0.5f, 1.0f}, {-1.0f, 0.5f, 3.0f}, {1.0f, 0.5f, 3.0f}};
         const int groups[] = {0, 1, 1, 0};
         for (int i = 0; i < 4; ++i) {
             auto& point = engine.CreateObject("Point", &levelObject.transform);
@@ -154,7 +155,9 @@ protected:
     Vec2 HandAt() { return Vec2(hand().GetTransform().GetPosition()); }
     Vec2 ScreenOf(const Vec3& world) { return Vec2(camera->WorldToScreenPoint(world)); }
     std::size_t HintRoutines() { return engine.Routines().CountOf(tutorial); }
-    void SetStates(int id, std::vector<I> states) { Datas::Temp().items[static_cast<std::size_t>(id)].states = std::move(states); }
+    void SetStates(int id, std::vector<I> states) {
+        Datas::Temp().items[static_cast<std::size_t>(id)].states = std::move(states);
+    }
 
     GAME::TutorialSettings tutorialSettings;
     GAME::TimerSettings timerSettings;
@@ -169,7 +172,8 @@ protected:
 
 ::testing::AssertionResult Near(const Vec2& a, const Vec2& b, float tolerance = 1.0f) {
     if (glm::length(a - b) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ") is not near (" << b.x << ", " << b.y << ")";
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ") is not near (" << b.x << ", " << b.y << ")";
 }
 
 TEST_F(TutorialTest, TheFirstLaunchPlaysTheTutorialLevelWithoutTimer) {
@@ -182,7 +186,8 @@ TEST_F(TutorialTest, TheFirstLaunchPlaysTheTutorialLevelWithoutTimer) {
         const Spawned& s = spawner.spawned[static_cast<std::size_t>(i)];
         EXPECT_EQ(s.id, i);
         EXPECT_EQ(s.group, tutorialLevel->groupIds[static_cast<std::size_t>(i)]);
-        EXPECT_EQ(s.model, tutorialLevel->models[static_cast<std::size_t>(s.group)]) << "models are indexed by group";
+        EXPECT_EQ(s.model, tutorialLevel->models[static_cast<std::size_t>(s.group)])
+            << "models are indexed by group";
         EXPECT_EQ(s.position, tutorialLevel->points[static_cast<std::size_t>(i)]->GetPosition());
         EXPECT_EQ(s.rotation, recipe.rotation) << "the template's own orientation";
     }
@@ -210,7 +215,8 @@ TEST_F(TutorialTest, TheTutorialLevelStartsFromEmptyItemListsAfterASceneReload) 
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Datas::Temp().items[static_cast<std::size_t>(i)].id, i);
     ASSERT_EQ(Refs::Items.size(), 4u);
     for (GAME::ItemRefs* item : Refs::Items)
-        EXPECT_EQ(std::find(stale.begin(), stale.end(), item), stale.end()) << "only the new wrappers are listed";
+        EXPECT_EQ(std::find(stale.begin(), stale.end(), item), stale.end())
+            << "only the new wrappers are listed";
 }
 
 TEST_F(TutorialTest, ALaterLaunchNeverEntersTheTutorial) {
@@ -239,9 +245,14 @@ TEST(TutorialHintChoice, ThePartnerOfTheItemAtTheHoleElseTheFirstItemInPlay) {
         {"the first is caught", {0, 1, 1, 0}, {{I::Catched}, {}, {}, {}}, 0},
         {"one at the hole", {0, 1, 1, 0}, {{}, {I::AtHole}, {}, {}}, 2},
         {"the first pair matched", {0, 1, 1, 0}, {{I::Matched}, {}, {}, {I::Matched}}, 1},
-        {"a group of four, one pair sunk, one at the hole", {0, 0, 0, 0},
-         {{I::Matched}, {I::Matched}, {I::AtHole}, {}}, 3},
-        {"a matched item keeps its AtHole", {0, 1, 1, 0}, {{I::AtHole, I::Matched}, {}, {}, {I::AtHole, I::Matched}}, 1},
+        {"a group of four, one pair sunk, one at the hole",
+         {0, 0, 0, 0},
+         {{I::Matched}, {I::Matched}, {I::AtHole}, {}},
+         3},
+        {"a matched item keeps its AtHole",
+         {0, 1, 1, 0},
+         {{I::AtHole, I::Matched}, {}, {}, {I::AtHole, I::Matched}},
+         1},
         {"at the hole with no partner left", {0, 0, 1, 1}, {{I::Matched}, {I::AtHole}, {}, {}}, -1},
         {"everything matched", {0, 0}, {{I::Matched}, {I::Matched}}, -1},
         {"no items", {}, {}, -1},

@@ -57,8 +57,8 @@ const Color kWhite{1.0f};
 
 ::testing::AssertionResult Near(const Vec2& actual, const Vec2& expected, float tolerance = 0.01f) {
     if (glm::length(actual - expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not near (" << expected.x
-                                         << ", " << expected.y << ")";
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not near ("
+                                         << expected.x << ", " << expected.y << ")";
 }
 
 // The corners GetWorldCorners must give for a screen-aligned rectangle.
@@ -76,7 +76,9 @@ const Color kWhite{1.0f};
     return ::testing::AssertionSuccess();
 }
 
-Rect R(float x0, float y0, float x1, float y1) { return Rect{Vec2(x0, y0), Vec2(x1, y1)}; }
+Rect R(float x0, float y0, float x1, float y1) {
+    return Rect{Vec2(x0, y0), Vec2(x1, y1)};
+}
 
 class UiFixture : public ::testing::Test {
 protected:
@@ -122,9 +124,9 @@ TEST_F(UiFixture, CanvasScaleBlendsWidthAndHeightRatiosInLogSpace) {
     const Case cases[] = {
         {1080, 2340, 0.5f, 1.0f},
         {540, 1170, 0.5f, 0.5f},
-        {1080, 1920, 0.0f, 1.0f},                            // fit width
-        {1080, 1920, 1.0f, 1920.0f / 2340.0f},               // fit height
-        {1080, 1920, 0.5f, std::sqrt(1920.0f / 2340.0f)},    // geometric mean
+        {1080, 1920, 0.0f, 1.0f},                          // fit width
+        {1080, 1920, 1.0f, 1920.0f / 2340.0f},             // fit height
+        {1080, 1920, 0.5f, std::sqrt(1920.0f / 2340.0f)},  // geometric mean
         {720, 2520, 0.5f, std::sqrt(720.0f / 1080.0f * 2520.0f / 2340.0f)},
         {0, 0, 0.5f, std::sqrt(1.0f / 1080.0f * 1.0f / 2340.0f)},  // a minimised window: no zero, no NaN
     };
@@ -137,8 +139,9 @@ TEST_F(UiFixture, CanvasScaleBlendsWidthAndHeightRatiosInLogSpace) {
         EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f);
         EXPECT_NEAR(canvas.GetTransform().localScale.x, c.scale, 1e-5f);
         // The canvas covers the screen whatever its scale.
-        EXPECT_TRUE(Corners(Root(canvas), R(0, 0, static_cast<float>(std::max(c.w, 1)), static_cast<float>(std::max(c.h, 1))),
-                            0.05f));
+        EXPECT_TRUE(Corners(
+            Root(canvas), R(0, 0, static_cast<float>(std::max(c.w, 1)), static_cast<float>(std::max(c.h, 1))),
+            0.05f));
     }
 }
 
@@ -146,9 +149,11 @@ TEST_F(UiFixture, AnchorsAndStretchFollowTheScreenAt9x16And9x21) {
     SetScreen(1080, 1920);
     Canvas& canvas = UiBuilder::CreateCanvas(engine, "Canvas", 0);
     RectTransform& root = Root(canvas);
-    RectTransform& topBar = UiBuilder::CreateRect(root, "TopBar", UiRect::At({0.5f, 1.0f}, {0, -50}, {600, 200}));
+    RectTransform& topBar =
+        UiBuilder::CreateRect(root, "TopBar", UiRect::At({0.5f, 1.0f}, {0, -50}, {600, 200}));
     RectTransform& body = UiBuilder::CreateRect(root, "Body", UiRect::Fill(40, 100, 40, 200));
-    RectTransform& corner = UiBuilder::CreateRect(root, "Corner", UiRect::At({1.0f, 0.0f}, {-20, 20}, {100, 100}));
+    RectTransform& corner =
+        UiBuilder::CreateRect(root, "Corner", UiRect::At({1.0f, 0.0f}, {-20, 20}, {100, 100}));
     RectTransform& lowerHalf = UiBuilder::CreateRect(topBar, "LowerHalf", UiRect::Stretch({0, 0}, {1, 0.5f}));
 
     // 9:16, then the window turns into 9:21: the next pass lays everything out again.
@@ -173,17 +178,19 @@ TEST_F(UiFixture, AnchorsAndStretchFollowTheScreenAt9x16And9x21) {
 TEST_F(UiFixture, WorldCornersAndHitsIncludeAncestorRotationAndScale) {
     SetScreen(1080, 2340);  // canvas scale 1
     Canvas& canvas = UiBuilder::CreateCanvas(engine, "Canvas", 0);
-    Image& card = UiBuilder::CreateImage(Root(canvas), "Card", UiRect::At({0.5f, 0.5f}, {0, 0}, {400, 200}), kWhite);
-    Image& badge = UiBuilder::CreateImage(RectOf(card), "Badge", UiRect::At({1, 1}, {0, 0}, {40, 40}), kWhite);
+    Image& card =
+        UiBuilder::CreateImage(Root(canvas), "Card", UiRect::At({0.5f, 0.5f}, {0, 0}, {400, 200}), kWhite);
+    Image& badge =
+        UiBuilder::CreateImage(RectOf(card), "Badge", UiRect::At({1, 1}, {0, 0}, {40, 40}), kWhite);
     card.GetTransform().SetLocalEulerAngles(Vec3(0, 0, 90));  // a quarter turn anticlockwise
     UiInput::LayoutAll();
     // Local (x, y) turns into (-y, x) about the centre (540, 1170).
     const auto c = RectOf(card).GetWorldCorners();
-    EXPECT_TRUE(Near(Vec2(c[0]), Vec2(640, 970)));   // bottom-left (-200, -100)
-    EXPECT_TRUE(Near(Vec2(c[1]), Vec2(440, 970)));   // top-left (-200, 100)
-    EXPECT_TRUE(Near(Vec2(c[2]), Vec2(440, 1370)));  // top-right (200, 100)
-    EXPECT_TRUE(Near(Vec2(c[3]), Vec2(640, 1370)));  // bottom-right (200, -100)
-    EXPECT_EQ(UiInput::HitTest({630, 1300}), &card);  // inside only once turned
+    EXPECT_TRUE(Near(Vec2(c[0]), Vec2(640, 970)));      // bottom-left (-200, -100)
+    EXPECT_TRUE(Near(Vec2(c[1]), Vec2(440, 970)));      // top-left (-200, 100)
+    EXPECT_TRUE(Near(Vec2(c[2]), Vec2(440, 1370)));     // top-right (200, 100)
+    EXPECT_TRUE(Near(Vec2(c[3]), Vec2(640, 1370)));     // bottom-right (200, -100)
+    EXPECT_EQ(UiInput::HitTest({630, 1300}), &card);    // inside only once turned
     EXPECT_EQ(UiInput::HitTest({720, 1170}), nullptr);  // inside the unturned card, outside the turned one
 
     card.GetTransform().localScale = Vec3(0.5f);
@@ -200,7 +207,8 @@ TEST_F(UiFixture, TweenedTransformKeepsItsPoseThroughLayoutAndAnchoredPositionFo
     SetScreen(1080, 1920);
     Canvas& canvas = UiBuilder::CreateCanvas(engine, "Canvas", 0);
     const float s = canvas.ScaleFactor();
-    RectTransform& hand = UiBuilder::CreateRect(Root(canvas), "Hand", UiRect::At({0.5f, 0.5f}, {0, 0}, {80, 80}));
+    RectTransform& hand =
+        UiBuilder::CreateRect(Root(canvas), "Hand", UiRect::At({0.5f, 0.5f}, {0, 0}, {80, 80}));
     UiInput::LayoutAll();
     const Vec3 target(700.0f, 400.0f, 0.0f);
     engine.Tweens().Move(hand.GetTransform(), target, 0.5f);
@@ -246,10 +254,14 @@ protected:
         Canvas& top = UiBuilder::CreateCanvas(engine, "Top", 5);
         Canvas& main = UiBuilder::CreateCanvas(engine, "Main", 0);
         back = &UiBuilder::CreateImage(Root(main), "Back", UiRect::Fill(), kWhite);
-        left = &UiBuilder::CreateImage(Root(main), "Left", UiRect::At({0, 0}, {100, 100}, {400, 400}), kWhite);
-        right = &UiBuilder::CreateImage(Root(main), "Right", UiRect::At({0, 0}, {300, 100}, {400, 400}), kWhite);
-        child = &UiBuilder::CreateImage(RectOf(*left), "Child", UiRect::At({0, 0}, {0, 0}, {100, 100}), kWhite);
-        popup = &UiBuilder::CreateImage(Root(top), "Popup", UiRect::At({0, 0}, {600, 100}, {200, 200}), kWhite);
+        left =
+            &UiBuilder::CreateImage(Root(main), "Left", UiRect::At({0, 0}, {100, 100}, {400, 400}), kWhite);
+        right =
+            &UiBuilder::CreateImage(Root(main), "Right", UiRect::At({0, 0}, {300, 100}, {400, 400}), kWhite);
+        child =
+            &UiBuilder::CreateImage(RectOf(*left), "Child", UiRect::At({0, 0}, {0, 0}, {100, 100}), kWhite);
+        popup =
+            &UiBuilder::CreateImage(Root(top), "Popup", UiRect::At({0, 0}, {600, 100}, {200, 200}), kWhite);
         UiInput::LayoutAll();
     }
     Image* back = nullptr;
@@ -307,11 +319,12 @@ TEST_F(HitFixture, NestedCanvasWithOverrideSortingLiftsItsSubtree) {
     UiInput::LayoutAll();
     EXPECT_EQ(UiInput::HitTest({400, 300}), right);  // without override: still inside Main's order
     nested.overrideSorting = true;
-    EXPECT_EQ(UiInput::HitTest({400, 300}), left);   // now above right and above the Top canvas
+    EXPECT_EQ(UiInput::HitTest({400, 300}), left);  // now above right and above the Top canvas
     EXPECT_EQ(UiInput::HitTest({150, 150}), child);
     std::vector<Graphic*> drawn;
     Canvas::CollectDrawOrder(drawn);
-    EXPECT_EQ(drawn, (std::vector<Graphic*>{back, right, popup, left, child}));  // once each, as its own layer
+    EXPECT_EQ(drawn,
+              (std::vector<Graphic*>{back, right, popup, left, child}));  // once each, as its own layer
     // The groups above a lifted canvas still count.
     left->GetTransform().GetParent()->GetObject().AddComponent<CanvasGroup>().alpha = 0.0f;
     EXPECT_EQ(UiInput::HitTest({400, 300}), nullptr);
@@ -348,8 +361,9 @@ protected:
     void SetUp() override {
         SetScreen(1080, 2340);
         canvas = &UiBuilder::CreateCanvas(engine, "Canvas", 0);
-        auto parts = UiBuilder::CreateButton(Root(*canvas), "Play", UiRect::At({0.5f, 0.5f}, {0, 0}, {400, 160}),
-                                             kWhite, "Play", 64, Color(0, 0, 0, 1));
+        auto parts =
+            UiBuilder::CreateButton(Root(*canvas), "Play", UiRect::At({0.5f, 0.5f}, {0, 0}, {400, 160}),
+                                    kWhite, "Play", 64, Color(0, 0, 0, 1));
         button = &parts.button;
         label = &parts.label;
         button->onClick.Subscribe<&ButtonFixture::Clicked>(this);
@@ -369,7 +383,7 @@ protected:
 TEST_F(ButtonFixture, PressThenReleaseOverItClicksAndSquashesOnUnscaledTime) {
     EXPECT_TRUE(Near(center, Vec2(540, 1170)));
     EXPECT_EQ(UiInput::ButtonUnder(center), button);  // the label over it takes no touch
-    Time::SetTimeScale(0.0f);  // a pop-up stopped game time: buttons still answer
+    Time::SetTimeScale(0.0f);                         // a pop-up stopped game time: buttons still answer
     EXPECT_TRUE(Pointer(center, true));
     EXPECT_TRUE(button->IsPressed());
     Run(0.3f);
@@ -439,7 +453,7 @@ TEST_F(ButtonFixture, PressOnUiIsTakenUntilReleaseAndElsewhereNever) {
     UiBuilder::CreateImage(Root(*canvas), "Hud", UiRect::At({0, 0}, {0, 0}, {50, 50}), kWhite);
     EXPECT_TRUE(Pointer({10, 10}, true));  // any hit element, button or not
     EXPECT_TRUE(Pointer({10, 10}, true));
-    EXPECT_TRUE(Pointer({900, 2000}, true));  // dragged off the UI: still the UI's touch
+    EXPECT_TRUE(Pointer({900, 2000}, true));   // dragged off the UI: still the UI's touch
     EXPECT_TRUE(Pointer({900, 2000}, false));  // the release belongs to the UI too
     EXPECT_FALSE(Pointer({900, 2000}, false));
 
@@ -577,8 +591,9 @@ TEST_F(PanelFixture, ShowOnAShownPanelAndHideOnAHiddenOneChangeNothing) {
 }
 
 TEST_F(PanelFixture, ClosingPanelSwallowsTouchesButItsButtonsNoLongerClick) {
-    auto parts = UiBuilder::CreateButton(RectOf(*panel), "Continue", UiRect::At({0.5f, 0.5f}, {0, 0}, {400, 160}),
-                                         kWhite, "Continue", 64, kWhite);
+    auto parts =
+        UiBuilder::CreateButton(RectOf(*panel), "Continue", UiRect::At({0.5f, 0.5f}, {0, 0}, {400, 160}),
+                                kWhite, "Continue", 64, kWhite);
     int clicks = 0;
     struct Counter {
         int* n;
@@ -637,7 +652,8 @@ TEST_F(UiFixture, ParticlesEmitCountInTheConeAndDieAfterLifetime) {
     SetScreen(1080, 2340);  // canvas scale 1: UI units are screen pixels
     platform::Random::Seed(7);
     Canvas& canvas = UiBuilder::CreateCanvas(engine, "Canvas", 0);
-    RectTransform& at = UiBuilder::CreateRect(Root(canvas), "Burst", UiRect::At({0, 0}, {300, 400}, {10, 10}));
+    RectTransform& at =
+        UiBuilder::CreateRect(Root(canvas), "Burst", UiRect::At({0, 0}, {300, 400}, {10, 10}));
     UiInput::LayoutAll();
     // Configured before it comes alive, as a scene builder does: Awake sizes the pool from it.
     at.GetObject().SetActive(false);
@@ -710,10 +726,10 @@ TEST(UiText, PlainTextStripsSizeTagsOnly) {
         {"<size=80>12</size>/30", "12/30"},
         {"Level <size=120>5</size> Clear!", "Level 5 Clear!"},
         {"<size=50%>a<size=+10>b</size>c</size>", "abc"},
-        {"x </size>y", "x y"},         // a stray close is dropped
-        {"<size=>x", "<size=>x"},      // malformed: text as it stands
+        {"x </size>y", "x y"},     // a stray close is dropped
+        {"<size=>x", "<size=>x"},  // malformed: text as it stands
         {"<size=big>x</size>", "<size=big>x"},
-        {"<size=80", "<size=80"},      // never closed
+        {"<size=80", "<size=80"},              // never closed
         {"a < b <b>c</b>", "a < b <b>c</b>"},  // other tags are not ours
         {"", ""},
     };
@@ -728,7 +744,8 @@ TEST(UiText, RunsCarryTheirSizes) {
     std::vector<TextRun> runs;
     Text::ParseRuns("a<size=120>b<size=50%>c</size>d<size=-20>e</size></size>f", 48.0f, runs);
     ASSERT_EQ(runs.size(), 6u);
-    const std::pair<const char*, float> want[] = {{"a", 48}, {"b", 120}, {"c", 60}, {"d", 120}, {"e", 100}, {"f", 48}};
+    const std::pair<const char*, float> want[] = {{"a", 48},  {"b", 120}, {"c", 60},
+                                                  {"d", 120}, {"e", 100}, {"f", 48}};
     for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].text, want[i].first);
         EXPECT_FLOAT_EQ(runs[i].size, want[i].second);

@@ -50,8 +50,8 @@ public:
 protected:
     // Shared by the backends: the end conditions and the hook calls around one Tick. `seconds` is the
     // frame's length; false: the loop ends before this frame.
-    bool Step(Engine& engine, const LoopOptions& options, int64_t frame, float seconds, const BeforeTick& beforeTick,
-              const AfterTick& afterTick);
+    bool Step(Engine& engine, const LoopOptions& options, int64_t frame, float seconds,
+              const BeforeTick& beforeTick, const AfterTick& afterTick);
 
 private:
     bool _draw = true;

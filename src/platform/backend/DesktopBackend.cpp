@@ -15,42 +15,74 @@ namespace {
 
 std::string g_glfwError;  // the last GLFW error, for the one-line report
 
-void OnGlfwError(int, const char* description) { g_glfwError = description ? description : "unknown error"; }
+void OnGlfwError(int, const char* description) {
+    g_glfwError = description ? description : "unknown error";
+}
 
 Key MapKey(int key) {
     switch (key) {
-        case GLFW_KEY_ESCAPE: return Key::Escape;
-        case GLFW_KEY_SPACE: return Key::Space;
-        case GLFW_KEY_ENTER: return Key::Enter;
-        case GLFW_KEY_KP_ENTER: return Key::Enter;
-        case GLFW_KEY_GRAVE_ACCENT: return Key::Backquote;
-        case GLFW_KEY_F1: return Key::F1;
-        case GLFW_KEY_F3: return Key::F3;
-        case GLFW_KEY_F12: return Key::F12;
-        case GLFW_KEY_UP: return Key::Up;
-        case GLFW_KEY_DOWN: return Key::Down;
-        case GLFW_KEY_LEFT: return Key::Left;
-        case GLFW_KEY_RIGHT: return Key::Right;
-        case GLFW_KEY_A: return Key::A;
-        case GLFW_KEY_D: return Key::D;
-        case GLFW_KEY_H: return Key::H;
-        case GLFW_KEY_P: return Key::P;
-        case GLFW_KEY_R: return Key::R;
-        case GLFW_KEY_S: return Key::S;
-        case GLFW_KEY_W: return Key::W;
-        case GLFW_KEY_BACKSPACE: return Key::Backspace;
-        case GLFW_KEY_T: return Key::T;
-        case GLFW_KEY_0: return Key::Num0;
-        case GLFW_KEY_KP_0: return Key::Num0;
-        case GLFW_KEY_5: return Key::Num5;
-        case GLFW_KEY_KP_5: return Key::Num5;
-        case GLFW_KEY_9: return Key::Num9;
-        case GLFW_KEY_KP_9: return Key::Num9;
-        default: return Key::None;
+        case GLFW_KEY_ESCAPE:
+            return Key::Escape;
+        case GLFW_KEY_SPACE:
+            return Key::Space;
+        case GLFW_KEY_ENTER:
+            return Key::Enter;
+        case GLFW_KEY_KP_ENTER:
+            return Key::Enter;
+        case GLFW_KEY_GRAVE_ACCENT:
+            return Key::Backquote;
+        case GLFW_KEY_F1:
+            return Key::F1;
+        case GLFW_KEY_F3:
+            return Key::F3;
+        case GLFW_KEY_F12:
+            return Key::F12;
+        case GLFW_KEY_UP:
+            return Key::Up;
+        case GLFW_KEY_DOWN:
+            return Key::Down;
+        case GLFW_KEY_LEFT:
+            return Key::Left;
+        case GLFW_KEY_RIGHT:
+            return Key::Right;
+        case GLFW_KEY_A:
+            return Key::A;
+        case GLFW_KEY_D:
+            return Key::D;
+        case GLFW_KEY_H:
+            return Key::H;
+        case GLFW_KEY_P:
+            return Key::P;
+        case GLFW_KEY_R:
+            return Key::R;
+        case GLFW_KEY_S:
+            return Key::S;
+        case GLFW_KEY_W:
+            return Key::W;
+        case GLFW_KEY_BACKSPACE:
+            return Key::Backspace;
+        case GLFW_KEY_T:
+            return Key::T;
+        case GLFW_KEY_0:
+            return Key::Num0;
+        case GLFW_KEY_KP_0:
+            return Key::Num0;
+        case GLFW_KEY_5:
+            return Key::Num5;
+        case GLFW_KEY_KP_5:
+            return Key::Num5;
+        case GLFW_KEY_9:
+            return Key::Num9;
+        case GLFW_KEY_KP_9:
+            return Key::Num9;
+        default:
+            return Key::None;
     }
 }
 
-DesktopBackend* Self(GLFWwindow* window) { return static_cast<DesktopBackend*>(glfwGetWindowUserPointer(window)); }
+DesktopBackend* Self(GLFWwindow* window) {
+    return static_cast<DesktopBackend*>(glfwGetWindowUserPointer(window));
+}
 
 }  // namespace
 
@@ -180,7 +212,9 @@ void DesktopBackend::OnMouseButton(GLFWwindow* window, int button, int action, i
     self->SendPointer();
 }
 
-void DesktopBackend::OnChar(GLFWwindow*, unsigned int codepoint) { Input::TypeChar(static_cast<char32_t>(codepoint)); }
+void DesktopBackend::OnChar(GLFWwindow*, unsigned int codepoint) {
+    Input::TypeChar(static_cast<char32_t>(codepoint));
+}
 
 void DesktopBackend::OnKey(GLFWwindow*, int key, int, int action, int) {
     // Held Backspace repeats, as in any text field; the other keys act once per press.
@@ -214,7 +248,9 @@ int64_t DesktopBackend::Run(Engine& engine, const LoopOptions& options, const Be
     return frame;
 }
 
-bool DesktopBackend::ShouldClose() const { return !_window || glfwWindowShouldClose(_window); }
+bool DesktopBackend::ShouldClose() const {
+    return !_window || glfwWindowShouldClose(_window);
+}
 
 float DesktopBackend::FrameSeconds() {
     const double now = glfwGetTime();

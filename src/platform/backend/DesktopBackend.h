@@ -26,7 +26,7 @@ namespace platform {
 class DesktopBackend : public Backend {
 public:
     struct Options {
-        int width = 0;   // 0: fit the monitor at 9:19.5
+        int width = 0;  // 0: fit the monitor at 9:19.5
         int height = 0;
         bool vsync = true;
         bool visible = true;  // false: a hidden window (its context still draws; for benchmarks)

@@ -31,8 +31,9 @@ DevConsole::Registration& DevConsole::Registration::operator=(Registration&& oth
 void DevConsole::Registration::Reset() {
     if (auto commands = _commands.lock()) {
         const uint64_t id = _id;
-        commands->erase(std::remove_if(commands->begin(), commands->end(), [id](const Command& c) { return c.id == id; }),
-                        commands->end());
+        commands->erase(
+            std::remove_if(commands->begin(), commands->end(), [id](const Command& c) { return c.id == id; }),
+            commands->end());
     }
     _commands.reset();
     _id = 0;
@@ -64,7 +65,9 @@ const DevConsole::Command* DevConsole::Find(std::string_view name) const {
     return nullptr;
 }
 
-bool DevConsole::Has(std::string_view name) const { return name == kHelpName || Find(name) != nullptr; }
+bool DevConsole::Has(std::string_view name) const {
+    return name == kHelpName || Find(name) != nullptr;
+}
 
 std::vector<std::string> DevConsole::Names() const {
     std::vector<std::string> names{kHelpName};
@@ -94,7 +97,8 @@ std::string DevConsole::Run(std::string_view line) {
     if (line.empty()) return "";
     const std::size_t space = line.find_first_of(" \t");
     const std::string_view name = line.substr(0, space);
-    const std::string_view args = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
+    const std::string_view args =
+        space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
     if (const Command* c = name == kHelpName ? nullptr : Find(name)) {
         // A copy: the handler may register or remove commands, which moves the list under it.
         const Handler handler = c->handler;

@@ -4,8 +4,8 @@
 // print. Run(line) runs the command named by the line's first word, handing it the rest of the line.
 //
 //   platform::DevConsole console;
-//   auto registration = console.Register("coins", "Adds 50 coins", [this](std::string_view) { return AddCoins(); });
-//   console.Run("coins");  // -> "50 coins were added!"
+//   auto registration = console.Register("coins", "Adds 50 coins", [this](std::string_view) { return
+//   AddCoins(); }); console.Run("coins");  // -> "50 coins were added!"
 //
 // Contracts
 //   - Register returns a Registration, a move-only handle: the command exists while the handle does.

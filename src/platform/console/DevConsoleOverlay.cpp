@@ -43,10 +43,13 @@ DevConsoleOverlay& DevConsoleOverlay::Create(Engine& engine, DevConsole& console
         line.position = Vec2(0.0f, -(kPadding + kLineHeight * static_cast<float>(i)));
         line.size = Vec2(-2.0f * kPadding, kLineHeight);
         const bool input = i == kMaxLines;
-        Text& text = UiBuilder::CreateText(rect, input ? "DevConsoleInput" : "DevConsoleLine" + std::to_string(i), line, "",
-                                           kFontSize, input ? kInputColor : kLineColor, TextAlign::Left, FontFace::Body);
-        if (input) overlay._inputText = &text;
-        else overlay._lineTexts.push_back(&text);
+        Text& text = UiBuilder::CreateText(
+            rect, input ? "DevConsoleInput" : "DevConsoleLine" + std::to_string(i), line, "", kFontSize,
+            input ? kInputColor : kLineColor, TextAlign::Left, FontFace::Body);
+        if (input)
+            overlay._inputText = &text;
+        else
+            overlay._lineTexts.push_back(&text);
     }
     panel.GetObject().SetActive(false);
     canvas.GetObject().DontDestroyOnLoad();

@@ -34,13 +34,17 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
     _builders[name] = std::move(builder);
 }
 
-bool Engine::HasScene(std::string_view name) const { return _builders.count(std::string(name)) > 0; }
+bool Engine::HasScene(std::string_view name) const {
+    return _builders.count(std::string(name)) > 0;
+}
 
 bool Engine::LoadScene(std::string_view name) {
     if (!HasScene(name)) {

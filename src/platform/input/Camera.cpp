@@ -17,8 +17,12 @@ std::vector<Camera*>& Awoken() {
     return cameras;
 }
 
-float ScreenW() { return static_cast<float>(std::max(Screen::width, 1)); }
-float ScreenH() { return static_cast<float>(std::max(Screen::height, 1)); }
+float ScreenW() {
+    return static_cast<float>(std::max(Screen::width, 1));
+}
+float ScreenH() {
+    return static_cast<float>(std::max(Screen::height, 1));
+}
 
 // The camera's frame in world space, matching glm::lookAtLH(position, position + forward, up).
 struct Frame {
@@ -30,12 +34,15 @@ struct Frame {
 
 Frame FrameOf(const Transform& t) {
     const Quat r = glm::normalize(t.GetRotation());
-    return Frame{t.GetPosition(), r * Vec3(1.0f, 0.0f, 0.0f), r * Vec3(0.0f, 1.0f, 0.0f), r * Vec3(0.0f, 0.0f, 1.0f)};
+    return Frame{t.GetPosition(), r * Vec3(1.0f, 0.0f, 0.0f), r * Vec3(0.0f, 1.0f, 0.0f),
+                 r * Vec3(0.0f, 0.0f, 1.0f)};
 }
 
 }  // namespace
 
-void Camera::Awake() { Awoken().push_back(this); }
+void Camera::Awake() {
+    Awoken().push_back(this);
+}
 
 void Camera::OnDestroy() {
     auto& cameras = Awoken();

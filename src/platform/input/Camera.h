@@ -25,7 +25,9 @@ namespace platform {
 struct Screen {
     static inline int width = 1080;
     static inline int height = 2340;
-    static float Aspect() { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
+    static float Aspect() {
+        return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    }
 };
 
 class Camera : public Component {

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-bool Input::GetKeyDown(Key k) { return std::find(_keys.begin(), _keys.end(), k) != _keys.end(); }
+bool Input::GetKeyDown(Key k) {
+    return std::find(_keys.begin(), _keys.end(), k) != _keys.end();
+}
 
 void Input::SetPointer(const Vec2& screen, bool pressed) {
     _rawPointer = screen;
@@ -13,9 +15,13 @@ void Input::SetPointer(const Vec2& screen, bool pressed) {
     _rawPressed = pressed;
 }
 
-void Input::PressKey(Key k) { _rawKeys.push_back(k); }
+void Input::PressKey(Key k) {
+    _rawKeys.push_back(k);
+}
 
-void Input::TypeChar(char32_t c) { _rawChars.push_back(c); }
+void Input::TypeChar(char32_t c) {
+    _rawChars.push_back(c);
+}
 
 void Input::BeginFrame() {
     _prevPressed = _pressed;

@@ -21,7 +21,32 @@
 
 namespace platform {
 
-enum class Key : int { None = 0, Escape, Space, Enter, Backquote, F1, F3, F12, Up, Down, Left, Right, A, D, H, P, R, S, W, Backspace, T, Num0, Num5, Num9 };
+enum class Key : int {
+    None = 0,
+    Escape,
+    Space,
+    Enter,
+    Backquote,
+    F1,
+    F3,
+    F12,
+    Up,
+    Down,
+    Left,
+    Right,
+    A,
+    D,
+    H,
+    P,
+    R,
+    S,
+    W,
+    Backspace,
+    T,
+    Num0,
+    Num5,
+    Num9
+};
 
 class Input {
 public:
@@ -30,7 +55,7 @@ public:
     static bool PointerWentDown() { return _wentDown; }
     static bool PointerWentUp() { return _wentUp; }
     static bool PointerWasPressed() { return _prevPressed; }  // at the end of the previous frame
-    static bool GetKeyDown(Key k);  // pressed during this frame
+    static bool GetKeyDown(Key k);                            // pressed during this frame
     // Characters typed during this frame (text input: a developer console line), valid until the next
     // BeginFrame.
     static const std::vector<char32_t>& TypedChars() { return _chars; }

@@ -12,7 +12,9 @@ InputRouter::InputRouter(Engine& engine) : _engine(engine) {
     engine.SetInputHook([this] { Process(); });
 }
 
-InputRouter::~InputRouter() { _engine.SetInputHook(nullptr); }
+InputRouter::~InputRouter() {
+    _engine.SetInputHook(nullptr);
+}
 
 void InputRouter::Process() {
     Input::BeginFrame();

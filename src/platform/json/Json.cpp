@@ -147,7 +147,8 @@ bool NearestFloat(double value, float& out) {
     constexpr double roundsToInfinity = 0x1.ffffffp127;  // largest float + half an ulp
     const double magnitude = std::fabs(value);
     if (!(magnitude < roundsToInfinity)) return false;  // also rejects NaN
-    const float rounded = magnitude > largest ? std::numeric_limits<float>::max() : static_cast<float>(magnitude);
+    const float rounded =
+        magnitude > largest ? std::numeric_limits<float>::max() : static_cast<float>(magnitude);
     out = std::signbit(value) ? -rounded : rounded;
     return true;
 }
@@ -160,21 +161,21 @@ bool ParseJson(std::string_view text, nlohmann::json& out, std::string& error) {
 }
 
 // One set of definitions per JSON flavour; both forward to the same templates.
-#define PAIRDROP_JSON_READERS(J)                                                           \
-    bool ReadInt(const J& value, int& out, std::string& error) {                           \
-        return IntValue(value, out, error);                                                \
-    }                                                                                      \
-    bool ReadInt64(const J& value, int64_t& out, std::string& error) {                     \
-        return Int64Value(value, out, error);                                              \
-    }                                                                                      \
-    bool ReadFloat(const J& value, float& out, std::string& error) {                       \
-        return FloatValue(value, out, error);                                              \
-    }                                                                                      \
-    bool ReadBool(const J& value, bool& out, std::string& error) {                         \
-        return BoolValue(value, out, error);                                               \
-    }                                                                                      \
-    bool ReadString(const J& value, std::string& out, std::string& error) {                \
-        return StringValue(value, out, error);                                             \
+#define PAIRDROP_JSON_READERS(J)                                            \
+    bool ReadInt(const J& value, int& out, std::string& error) {            \
+        return IntValue(value, out, error);                                 \
+    }                                                                       \
+    bool ReadInt64(const J& value, int64_t& out, std::string& error) {      \
+        return Int64Value(value, out, error);                               \
+    }                                                                       \
+    bool ReadFloat(const J& value, float& out, std::string& error) {        \
+        return FloatValue(value, out, error);                               \
+    }                                                                       \
+    bool ReadBool(const J& value, bool& out, std::string& error) {          \
+        return BoolValue(value, out, error);                                \
+    }                                                                       \
+    bool ReadString(const J& value, std::string& out, std::string& error) { \
+        return StringValue(value, out, error);                              \
     }
 
 PAIRDROP_JSON_READERS(Json)

@@ -9,7 +9,9 @@ GameObject::GameObject(Engine& engine, Scene* scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-Transform& Component::GetTransform() const { return _object->transform; }
+Transform& Component::GetTransform() const {
+    return _object->transform;
+}
 
 bool GameObject::IsActiveInHierarchy() const {
     if (!_activeSelf || _destroyed) return false;
@@ -79,15 +81,21 @@ void Component::SetEnabled(bool enabled) {
     if (_object) _object->RefreshLiveness();
 }
 
-bool Component::IsActiveAndEnabled() const { return _live; }
+bool Component::IsActiveAndEnabled() const {
+    return _live;
+}
 
 RoutineId Component::StartRoutine(Routine routine) {
     return _object->GetEngine().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { _object->GetEngine().Routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    _object->GetEngine().Routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { _object->GetEngine().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    _object->GetEngine().Routines().StopAll(this);
+}
 
 Scene::~Scene() = default;
 

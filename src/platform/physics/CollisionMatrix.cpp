@@ -6,7 +6,9 @@
 namespace platform {
 
 namespace {
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
 }  // namespace
 
 void CollisionMatrix::Set(int a, int b, bool collide) {

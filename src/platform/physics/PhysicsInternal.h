@@ -26,10 +26,18 @@
 
 namespace platform {
 
-inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 // The body's Bullet transform sits at the centre of mass `com` (in the object's frame); the object's
 // Transform at the object's origin.
@@ -74,12 +82,12 @@ struct ColliderEntry {
 
 struct PhysBody {
     PhysicsWorld::Impl* world = nullptr;
-    RigidBody* rigid = nullptr;     // null: a static collider's body
-    GameObject* object = nullptr;   // the RigidBody's object, or the static collider's object
-    std::size_t index = 0;          // in Impl::bodies
+    RigidBody* rigid = nullptr;        // null: a static collider's body
+    GameObject* object = nullptr;      // the RigidBody's object, or the static collider's object
+    std::size_t index = 0;             // in Impl::bodies
     std::vector<Collider*> colliders;  // attached, in attach order; null where one left
     std::vector<ColliderEntry> entries;
-    std::vector<int> childEntry;    // compound child index -> entries index
+    std::vector<int> childEntry;  // compound child index -> entries index
     std::vector<ShapeType> childType;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btCompoundShape> compound;

@@ -13,8 +13,8 @@ namespace platform {
 
 namespace {
 
-constexpr float kMinScale = 0.001f;   // a collider scaled to 0 keeps a tiny shape (Bullet divides by scale)
-constexpr float kMinSize = 0.0001f;   // authored sizes below this are raised to it
+constexpr float kMinScale = 0.001f;  // a collider scaled to 0 keeps a tiny shape (Bullet divides by scale)
+constexpr float kMinSize = 0.0001f;  // authored sizes below this are raised to it
 constexpr float kMinMass = 0.0001f;
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kLinearSleep = 0.2f;  // small items: Bullet's defaults (0.8, 1.0) freeze them while moving
@@ -25,11 +25,19 @@ std::vector<PhysicsWorld*>& Worlds() {
     return worlds;
 }
 
-int ValidLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
-int GroupOf(int layer) { return static_cast<int>(1u << static_cast<unsigned>(layer)); }
+int ValidLayer(int layer) {
+    return layer >= 0 && layer < 32 ? layer : 0;
+}
+int GroupOf(int layer) {
+    return static_cast<int>(1u << static_cast<unsigned>(layer));
+}
 
-float Min3(const Vec3& v) { return std::min(v.x, std::min(v.y, v.z)); }
-float Max3(const Vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+float Min3(const Vec3& v) {
+    return std::min(v.x, std::min(v.y, v.z));
+}
+float Max3(const Vec3& v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
 
 // The collider object's pose in the body's rigid frame (the body object's world position and
 // rotation; its world scale is part of the relative pose). False if the collider is not under it.
@@ -50,18 +58,23 @@ bool RelativePoseOf(const GameObject& colliderObject, const GameObject& bodyObje
     return true;
 }
 
-Vec3 AuthoredSize(const ColliderShape& s) { return glm::max(glm::abs(s.size), Vec3(kMinSize)); }
+Vec3 AuthoredSize(const ColliderShape& s) {
+    return glm::max(glm::abs(s.size), Vec3(kMinSize));
+}
 
 std::unique_ptr<btCollisionShape> CreateShape(const ColliderShape& s) {
     const Vec3 size = AuthoredSize(s);
     switch (s.type) {
-        case ShapeType::Box: return std::make_unique<btBoxShape>(ToBt(size * 0.5f));
-        case ShapeType::Sphere: return std::make_unique<btSphereShape>(size.x);
+        case ShapeType::Box:
+            return std::make_unique<btBoxShape>(ToBt(size * 0.5f));
+        case ShapeType::Sphere:
+            return std::make_unique<btSphereShape>(size.x);
         case ShapeType::Cylinder:
             return std::make_unique<btCylinderShape>(btVector3(size.x, size.y * 0.5f, size.x));
         case ShapeType::Capsule:
             return std::make_unique<btCapsuleShape>(size.x, std::max(0.0f, size.y - 2.0f * size.x));
-        case ShapeType::Cone: return std::make_unique<btConeShape>(size.x, size.y);
+        case ShapeType::Cone:
+            return std::make_unique<btConeShape>(size.x, size.y);
     }
     return std::make_unique<btBoxShape>(ToBt(size * 0.5f));
 }
@@ -87,7 +100,9 @@ void ApplyScale(btCollisionShape& shape, ShapeType type, const ColliderShape& au
             shape.setLocalScaling(btVector3(u, u, u));
             break;
         }
-        case ShapeType::Capsule: shape.setLocalScaling(btVector3(radial, s.y, radial)); break;
+        case ShapeType::Capsule:
+            shape.setLocalScaling(btVector3(radial, s.y, radial));
+            break;
         case ShapeType::Cone: {
             shape.setLocalScaling(btVector3(radial, s.y, radial));
             // A cone's margin lies outside its surface: keep it small so it rests where it looks.
@@ -118,11 +133,16 @@ float Volume(ShapeType type, const ColliderShape& authored, const Vec3& scale) {
     constexpr float pi = 3.14159265f;
     const float r = size.x;
     switch (type) {
-        case ShapeType::Box: return size.x * size.y * size.z;
-        case ShapeType::Sphere: return 4.0f / 3.0f * pi * r * r * r;
-        case ShapeType::Cylinder: return pi * r * r * size.y;
-        case ShapeType::Capsule: return pi * r * r * std::max(0.0f, size.y - 2.0f * r) + 4.0f / 3.0f * pi * r * r * r;
-        case ShapeType::Cone: return pi * r * r * size.y / 3.0f;
+        case ShapeType::Box:
+            return size.x * size.y * size.z;
+        case ShapeType::Sphere:
+            return 4.0f / 3.0f * pi * r * r * r;
+        case ShapeType::Cylinder:
+            return pi * r * r * size.y;
+        case ShapeType::Capsule:
+            return pi * r * r * std::max(0.0f, size.y - 2.0f * r) + 4.0f / 3.0f * pi * r * r * r;
+        case ShapeType::Cone:
+            return pi * r * r * size.y / 3.0f;
     }
     return size.x * size.y * size.z;
 }
@@ -130,7 +150,8 @@ float Volume(ShapeType type, const ColliderShape& authored, const Vec3& scale) {
 // Continuous collision of a sphere swept along a body's motion of one step: the first surface it
 // runs into, ignoring itself, layers it does not collide with and surfaces it moves away from.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, int group, int mask)
+    SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, int group,
+                  int mask)
         : ClosestConvexResultCallback(from, to), me(self) {
         m_collisionFilterGroup = group;
         m_collisionFilterMask = mask;
@@ -142,8 +163,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         if (r.m_hitCollisionObject == me || !r.m_hitCollisionObject->hasContactResponse()) return 1.0f;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) return 1.0f;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -163,7 +185,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o)
     pending.reserve(64);
 }
 
-PhysicsWorld::Impl::~Impl() { DestroyAll(); }
+PhysicsWorld::Impl::~Impl() {
+    DestroyAll();
+}
 
 void PhysicsWorld::Impl::DestroyAll() {
     for (auto& b : bodies) {
@@ -225,7 +249,8 @@ PhysBody& PhysicsWorld::Impl::NewBody(RigidBody* rb, GameObject& object) {
     }
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b);
-    if (rb && rb->_kinematic) b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (rb && rb->_kinematic)
+        b.body->setCollisionFlags(b.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.knownLocalPosition = t.localPosition;
     b.knownLocalRotation = t.localRotation;
     b.knownWorldPosition = t.GetPosition();
@@ -494,7 +519,8 @@ void PhysicsWorld::Impl::Rebuild(PhysBody& b) {
     UpdateChildren(b, true);
     if (b.rigid) {
         // Read here, not at creation: fields set right after AddComponent still count.
-        b.body->setDamping(std::clamp(b.rigid->linearDamping, 0.0f, 1.0f), std::clamp(b.rigid->angularDamping, 0.0f, 1.0f));
+        b.body->setDamping(std::clamp(b.rigid->linearDamping, 0.0f, 1.0f),
+                           std::clamp(b.rigid->angularDamping, 0.0f, 1.0f));
     }
     for (const ColliderEntry& e : b.entries) {
         if (!e.collider) continue;
@@ -565,7 +591,8 @@ void PhysicsWorld::Impl::UpdatePose(PhysBody& b, bool forStep, bool& staticMoved
         if (b.inWorld) world.updateSingleAabb(&body);
         return;
     }
-    if (!hasMove && t.localPosition == b.knownLocalPosition && t.localRotation == b.knownLocalRotation) return;
+    if (!hasMove && t.localPosition == b.knownLocalPosition && t.localRotation == b.knownLocalRotation)
+        return;
     // A dynamic body moved from outside the simulation: teleport, keeping its velocity.
     const btTransform tr = ObjectToBody(t.GetPosition(), t.GetRotation(), b.com);
     body.setCenterOfMassTransform(tr);
@@ -632,7 +659,8 @@ void PhysicsWorld::Impl::SweepBack(PhysBody& b) {
     const btVector3 motion = to - b.ccdFrom;
     if (motion.length2() <= b.ccdRadius * b.ccdRadius) return;  // slow: the discrete step is enough
     const btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
-    SweepCallback cb(b.ccdFrom, to, b.body.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+    SweepCallback cb(b.ccdFrom, to, b.body.get(), proxy->m_collisionFilterGroup,
+                     proxy->m_collisionFilterMask);
     btSphereShape sphere(b.ccdRadius);
     btTransform from(tr.getBasis(), b.ccdFrom);
     btTransform end(tr.getBasis(), to);
@@ -723,7 +751,9 @@ PhysicsWorld* PhysicsWorld::Current() {
     return Engine::HasCurrent() ? Of(Engine::Current()) : nullptr;
 }
 
-void PhysicsWorld::Step(float dt) { _impl->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    _impl->Step(dt);
+}
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
     _impl->Sync(false);
@@ -749,7 +779,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
     hit.collider = nullptr;
     hit.body = b ? b->rigid : nullptr;
     if (b && cb.child >= 0 && static_cast<std::size_t>(cb.child) < b->childEntry.size())
-        hit.collider = b->entries[static_cast<std::size_t>(b->childEntry[static_cast<std::size_t>(cb.child)])].collider;
+        hit.collider =
+            b->entries[static_cast<std::size_t>(b->childEntry[static_cast<std::size_t>(cb.child)])].collider;
     return true;
 }
 
@@ -763,7 +794,11 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
     }
 }
 
-std::size_t PhysicsWorld::BodyCount() const { return _impl->rigidCount; }
-std::size_t PhysicsWorld::StaticColliderCount() const { return _impl->staticCount; }
+std::size_t PhysicsWorld::BodyCount() const {
+    return _impl->rigidCount;
+}
+std::size_t PhysicsWorld::StaticColliderCount() const {
+    return _impl->staticCount;
+}
 
 }  // namespace platform

@@ -82,7 +82,7 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit);
     void SetGravity(const Vec3& g);
     const CollisionMatrix& Matrix() const { return _matrix; }
-    std::size_t BodyCount() const;          // registered RigidBody components (dynamic or kinematic)
+    std::size_t BodyCount() const;            // registered RigidBody components (dynamic or kinematic)
     std::size_t StaticColliderCount() const;  // colliders living as static bodies (resolved ones)
     Engine& GetEngine() const { return _engine; }
 

@@ -6,7 +6,9 @@
 namespace platform {
 
 namespace {
-btRigidBody* BodyOf(void* handle) { return handle ? static_cast<PhysBody*>(handle)->body.get() : nullptr; }
+btRigidBody* BodyOf(void* handle) {
+    return handle ? static_cast<PhysBody*>(handle)->body.get() : nullptr;
+}
 }  // namespace
 
 void RigidBody::OnEnable() {

@@ -14,11 +14,11 @@
 #include <iterator>
 
 #include "platform/engine/Engine.h"
-#include "platform/object/GameObject.h"
 #include "platform/input/Camera.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Scene.h"
 #include "platform/render/Shaders.h"
 #include "platform/ui/Canvas.h"
-#include "platform/object/Scene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ParticleEffect.h"
 #include "platform/ui/RectTransform.h"
@@ -40,7 +40,7 @@ void UploadDynamic(const std::vector<float>& data, size_t& capacity) {
 }
 
 constexpr int kFirstChar = 32;
-constexpr int kCharCount = 224;  // 32..255: ASCII and Latin-1
+constexpr int kCharCount = 224;      // 32..255: ASCII and Latin-1
 constexpr int kInstanceFloats = 20;  // mat4 + tint
 constexpr int kUiFloats = 22;
 
@@ -82,7 +82,9 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
-GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+GLint U(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 // --- mesh building: vertices are position, normal, colour (9 floats)
 struct MeshBuilder {
@@ -163,7 +165,8 @@ void BuildCylinder(MeshBuilder& b, bool cone, int segments) {
         b.Tri(Vec3(0, -0.5f, 0), down, b0, down, b1, down);
         if (cone) {
             const float slope = r;  // height 1, radius 0.5
-            const Vec3 n0 = glm::normalize(d0 + Vec3(0, slope, 0)), n1 = glm::normalize(d1 + Vec3(0, slope, 0));
+            const Vec3 n0 = glm::normalize(d0 + Vec3(0, slope, 0)),
+                       n1 = glm::normalize(d1 + Vec3(0, slope, 0));
             const Vec3 nm = glm::normalize(n0 + n1);
             b.Tri(b0, n0, Vec3(0, 0.5f, 0), nm, b1, n1);
         } else {
@@ -197,7 +200,8 @@ void BuildTorus(MeshBuilder& b, float ring, float tube, int segments, int sides)
 
 // Shares equal vertices (smooth surfaces repeat each one about six times), so the driver shades
 // each once: the vertex stage is most of a frame's cost under software GL. Returns the index count.
-int SetupMeshVao(unsigned& vao, unsigned& vbo, unsigned& ebo, unsigned& instanceVbo, const std::vector<float>& triangles) {
+int SetupMeshVao(unsigned& vao, unsigned& vbo, unsigned& ebo, unsigned& instanceVbo,
+                 const std::vector<float>& triangles) {
     struct Key {
         std::array<float, 9> v;
         bool operator==(const Key& o) const { return v == o.v; }
@@ -228,22 +232,25 @@ int SetupMeshVao(unsigned& vao, unsigned& vbo, unsigned& ebo, unsigned& instance
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = 9 * sizeof(float);
     for (GLuint i = 0; i < 3; ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(static_cast<uintptr_t>(i * 3 * sizeof(float))));
+        glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(i * 3 * sizeof(float))));
     }
     glGenBuffers(1, &instanceVbo);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const GLsizei istride = kInstanceFloats * sizeof(float);
     for (GLuint i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(3 + i);
-        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(static_cast<uintptr_t>(i * 4 * sizeof(float))));
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, istride,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(i * 4 * sizeof(float))));
         glVertexAttribDivisor(3 + i, 1);
     }
     glBindVertexArray(0);
@@ -302,7 +309,8 @@ bool Renderer::Init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
 
     glGenVertexArrays(1, &_uiVao);
     glBindVertexArray(_uiVao);
@@ -386,7 +394,8 @@ bool Renderer::LoadFonts(std::string& error) {
     glGenTextures(1, &_atlas);
     glBindTexture(GL_TEXTURE_2D, _atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlasWidth, _atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlasWidth, _atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -403,20 +412,32 @@ void Renderer::BuildMesh(const void* key, const std::vector<MeshPart>& parts) {
     float radius = 0.05f, bottom = 0.0f;
     bool first = true;
     for (const MeshPart& part : parts) {
-        const Mat4 tr = glm::translate(Mat4(1.0f), part.position) * glm::mat4_cast(QuatFromEuler(part.rotation));
+        const Mat4 tr =
+            glm::translate(Mat4(1.0f), part.position) * glm::mat4_cast(QuatFromEuler(part.rotation));
         Mat4 m = tr;
         const Vec3 half = part.size * 0.5f;
         switch (part.shape) {
             case MeshPart::Shape::Torus:
-            case MeshPart::Shape::Capsule: break;
-            default: m = tr * glm::scale(Mat4(1.0f), part.size); break;
+            case MeshPart::Shape::Capsule:
+                break;
+            default:
+                m = tr * glm::scale(Mat4(1.0f), part.size);
+                break;
         }
         MeshBuilder b{verts, m, glm::transpose(glm::inverse(glm::mat3(m))), Vec3(part.color)};
         switch (part.shape) {
-            case MeshPart::Shape::Box: BuildBox(b); break;
-            case MeshPart::Shape::Sphere: BuildRound(b, Vec3(0.5f), 0.0f, 8, 14); break;
-            case MeshPart::Shape::Cylinder: BuildCylinder(b, false, 16); break;
-            case MeshPart::Shape::Cone: BuildCylinder(b, true, 16); break;
+            case MeshPart::Shape::Box:
+                BuildBox(b);
+                break;
+            case MeshPart::Shape::Sphere:
+                BuildRound(b, Vec3(0.5f), 0.0f, 8, 14);
+                break;
+            case MeshPart::Shape::Cylinder:
+                BuildCylinder(b, false, 16);
+                break;
+            case MeshPart::Shape::Cone:
+                BuildCylinder(b, true, 16);
+                break;
             case MeshPart::Shape::Torus: {
                 const float tube = std::max(0.005f, half.y);
                 BuildTorus(b, std::max(0.01f, half.x - tube), tube, 18, 8);
@@ -456,11 +477,13 @@ void Renderer::SubmitItem(const void* key, const Mat4& world) {
     const float y = _shadows.lift;
     const float q[6][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     for (const auto& c : q)
-        _shadowVerts.insert(_shadowVerts.end(),
-                            {pos.x + c[0] * r, y, pos.z + c[1] * r, c[0] * 0.5f + 0.5f, c[1] * 0.5f + 0.5f, alpha});
+        _shadowVerts.insert(_shadowVerts.end(), {pos.x + c[0] * r, y, pos.z + c[1] * r, c[0] * 0.5f + 0.5f,
+                                                 c[1] * 0.5f + 0.5f, alpha});
 }
 
-void Renderer::SubmitBox(const Mat4& world, const Vec3& color) { AppendInstance(_cube.instances, world, color); }
+void Renderer::SubmitBox(const Mat4& world, const Vec3& color) {
+    AppendInstance(_cube.instances, world, color);
+}
 
 void Renderer::SetBackdrop(const Vec3& top, const Vec3& bottom) {
     _backdropTop = top;
@@ -527,11 +550,12 @@ void Renderer::DrawShadows(const Mat4& viewProj) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::PushUiVertex(const Vec2& p, const Vec2& uv, const Vec2& size, const Color& c, const Vec4& params,
-                            const Vec4& extra, const Color& outline) {
-    _uiVerts.insert(_uiVerts.end(), {p.x, p.y, uv.x, uv.y, size.x, size.y, c.r, c.g, c.b, c.a, params.x, params.y,
-                                     params.z, params.w, extra.x, extra.y, extra.z, extra.w, outline.r, outline.g,
-                                     outline.b, outline.a});
+void Renderer::PushUiVertex(const Vec2& p, const Vec2& uv, const Vec2& size, const Color& c,
+                            const Vec4& params, const Vec4& extra, const Color& outline) {
+    _uiVerts.insert(_uiVerts.end(),
+                    {p.x,     p.y,     uv.x,      uv.y,      size.x,    size.y,   c.r,     c.g,
+                     c.b,     c.a,     params.x,  params.y,  params.z,  params.w, extra.x, extra.y,
+                     extra.z, extra.w, outline.r, outline.g, outline.b, outline.a});
 }
 
 void Renderer::AddImage(const Image& image, float alpha) {
@@ -545,8 +569,8 @@ void Renderer::AddImage(const Image& image, float alpha) {
     const float ppu = local.x > 0.0f ? size.x / local.x : 1.0f;
     Color color = image.color;
     color.a = alpha;
-    const Vec4 params(static_cast<float>(image.sprite), image.cornerRadius * ppu, static_cast<float>(image.fillMethod),
-                      std::clamp(image.fillAmount, 0.0f, 1.0f));
+    const Vec4 params(static_cast<float>(image.sprite), image.cornerRadius * ppu,
+                      static_cast<float>(image.fillMethod), std::clamp(image.fillAmount, 0.0f, 1.0f));
     const Vec4 extra(0.0f, image.outlineWidth * ppu, 0.0f, 0.0f);
     const Color& o = image.outlineColor;
     PushUiVertex(bl, {0, 0}, size, color, params, extra, o);
@@ -581,7 +605,8 @@ void Renderer::AddText(const Text& text, float alpha) {
         size_t i = 0;
         while (i < run.text.size()) {
             const uint32_t cp = NextCodePoint(run.text, i);
-            _lineHeights[static_cast<size_t>(line)] = std::max(_lineHeights[static_cast<size_t>(line)], run.size);
+            _lineHeights[static_cast<size_t>(line)] =
+                std::max(_lineHeights[static_cast<size_t>(line)], run.size);
             if (cp == '\n') {
                 ++line;
                 pen = 0.0f;
@@ -589,20 +614,24 @@ void Renderer::AddText(const Text& text, float alpha) {
                 _lineHeights.push_back(run.size);
                 continue;
             }
-            int g = (cp >= kFirstChar && cp < kFirstChar + kCharCount) ? static_cast<int>(cp) - kFirstChar : '?' - kFirstChar;
+            int g = (cp >= kFirstChar && cp < kFirstChar + kCharCount) ? static_cast<int>(cp) - kFirstChar
+                                                                       : '?' - kFirstChar;
             const float adv = font.glyphs[static_cast<size_t>(g)].advance * scale;
             if (text.wrap && cp != ' ' && pen + adv > local.x && lastSpace >= 0) {
                 // Move the word after the last space to a new line.
-                const float shift = _laid[static_cast<size_t>(lastSpace)].x + font.glyphs[' ' - kFirstChar].advance *
-                                                                                  _laid[static_cast<size_t>(lastSpace)].size / font.bakeSize;
+                const float shift = _laid[static_cast<size_t>(lastSpace)].x +
+                                    font.glyphs[' ' - kFirstChar].advance *
+                                        _laid[static_cast<size_t>(lastSpace)].size / font.bakeSize;
                 ++line;
                 _lineHeights.push_back(0.0f);
                 for (size_t k = static_cast<size_t>(lastSpace) + 1; k < _laid.size(); ++k) {
                     _laid[k].line = line;
                     _laid[k].x -= shift;
-                    _lineHeights[static_cast<size_t>(line)] = std::max(_lineHeights[static_cast<size_t>(line)], _laid[k].size);
+                    _lineHeights[static_cast<size_t>(line)] =
+                        std::max(_lineHeights[static_cast<size_t>(line)], _laid[k].size);
                 }
-                _lineHeights[static_cast<size_t>(line)] = std::max(_lineHeights[static_cast<size_t>(line)], run.size);
+                _lineHeights[static_cast<size_t>(line)] =
+                    std::max(_lineHeights[static_cast<size_t>(line)], run.size);
                 pen -= shift;
                 lastSpace = -1;
             }
@@ -614,7 +643,8 @@ void Renderer::AddText(const Text& text, float alpha) {
     _lineWidths.assign(_lineHeights.size(), 0.0f);
     for (const LaidGlyph& lg : _laid) {
         if (lg.glyph == 0) continue;  // spaces do not widen a line
-        const float right = lg.x + font.glyphs[static_cast<size_t>(lg.glyph)].advance * lg.size / font.bakeSize;
+        const float right =
+            lg.x + font.glyphs[static_cast<size_t>(lg.glyph)].advance * lg.size / font.bakeSize;
         float& w = _lineWidths[static_cast<size_t>(lg.line)];
         w = std::max(w, right);
     }
@@ -646,7 +676,7 @@ void Renderer::AddText(const Text& text, float alpha) {
                 top -= h * (asc + desc);
             }
             const float w = _lineWidths[static_cast<size_t>(current)];
-            startX = text.alignment == TextAlign::Left ? 0.0f
+            startX = text.alignment == TextAlign::Left    ? 0.0f
                      : text.alignment == TextAlign::Right ? local.x - w
                                                           : (local.x - w) * 0.5f;
         }
@@ -655,7 +685,8 @@ void Renderer::AddText(const Text& text, float alpha) {
         const float s = lg.size / font.bakeSize;
         const float x0 = startX + lg.x + g.x0 * s, x1 = startX + lg.x + g.x1 * s;
         const float y0 = baseline + g.y0 * s, y1 = baseline + g.y1 * s;
-        const Vec2 p00 = toScreen(x0, y0), p01 = toScreen(x0, y1), p11 = toScreen(x1, y1), p10 = toScreen(x1, y0);
+        const Vec2 p00 = toScreen(x0, y0), p01 = toScreen(x0, y1), p11 = toScreen(x1, y1),
+                   p10 = toScreen(x1, y0);
         PushUiVertex(p00, {g.u0, g.v0}, pxSize, color, params, extra, none);
         PushUiVertex(p01, {g.u0, g.v1}, pxSize, color, params, extra, none);
         PushUiVertex(p11, {g.u1, g.v1}, pxSize, color, params, extra, none);
@@ -696,8 +727,10 @@ void Renderer::VisitUi(void* context, const UiVisit& visit) {
     if (!g) return;
     const float alpha = g->color.a * visit.groupAlpha;
     if (alpha <= 0.002f) return;
-    if (const auto* image = dynamic_cast<const Image*>(g)) self->AddImage(*image, alpha);
-    else if (const auto* text = dynamic_cast<const Text*>(g)) self->AddText(*text, alpha);
+    if (const auto* image = dynamic_cast<const Image*>(g))
+        self->AddImage(*image, alpha);
+    else if (const auto* text = dynamic_cast<const Text*>(g))
+        self->AddText(*text, alpha);
 }
 
 void Renderer::DrawUi(Engine& engine) {
@@ -765,7 +798,8 @@ bool Renderer::SaveScreenshot(const std::string& path) const {
     std::vector<unsigned char> flipped(pixels.size());
     const size_t row = static_cast<size_t>(w) * 3;
     for (int y = 0; y < h; ++y)
-        std::copy_n(&pixels[static_cast<size_t>(h - 1 - y) * row], row, &flipped[static_cast<size_t>(y) * row]);
+        std::copy_n(&pixels[static_cast<size_t>(h - 1 - y) * row], row,
+                    &flipped[static_cast<size_t>(y) * row]);
     return stbi_write_png(path.c_str(), w, h, 3, flipped.data(), static_cast<int>(row)) != 0;
 }
 

@@ -41,7 +41,7 @@ struct UiVisit;
 // A square opening in the ground (y = 0) seen from above: whatever is drawn inside it darkens with
 // depth, down to a tenth of its light at `depth` * 0.6 below the ground.
 struct Pit {
-    Vec2 center{0.0f};      // world x, z
+    Vec2 center{0.0f};       // world x, z
     float halfSize = -1.0f;  // half its side; negative: no pit
     float depth = 1.0f;
 };
@@ -105,12 +105,12 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0, instanceVbo = 0;
         int indexCount = 0;  // indexed triangles: equal vertices are shared
         size_t instanceCapacity = 0;
-        float radius = 0.5f;    // xz footprint radius, model space
-        float bottom = -0.5f;   // lowest y, model space
+        float radius = 0.5f;           // xz footprint radius, model space
+        float bottom = -0.5f;          // lowest y, model space
         std::vector<float> instances;  // mat4 + tint per instance, this frame
     };
     struct Glyph {
-        float x0, y0, x1, y1;      // quad relative to the pen, baked pixels (y up)
+        float x0, y0, x1, y1;  // quad relative to the pen, baked pixels (y up)
         float u0, v0, u1, v1;
         float advance;
     };

@@ -82,7 +82,7 @@ void JsonLinesSecondaryClient::LogEvent(std::string_view event, const AnalyticsP
 void LocalAttributionClient::Init(const std::string& key, const std::string& callbackObjectName) {
     _hasKey = _hasKey || !key.empty();
     Log::Debug("attribution: local client started ({}, callbacks to '{}'); nothing is sent",
-              _hasKey ? "developer key set" : "no developer key", callbackObjectName);
+               _hasKey ? "developer key set" : "no developer key", callbackObjectName);
 }
 
 void LocalSocialClient::Init(std::function<void(bool, bool)>, std::function<void(bool)>) {

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -179,7 +179,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenSettingAsideDamage
     const fs::path path = dataDir / kFileName;
     fs::path aside = dataDir / fmt::format("{}.damaged.{}", kFileName, stamp);
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = dataDir / fmt::format("{}.damaged.{}-{}", kFileName, stamp, n);
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = dataDir / fmt::format("{}.damaged.{}-{}", kFileName, stamp, n);
     const std::string reason = error;
     fs::rename(path, aside, ec);
     if (ec) {
@@ -195,7 +196,8 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenSettingAsideDamage
         fs::rename(side, sideAside, ec);
     }
     store = Open(dataDir, error);
-    if (store) notice = fmt::format("{}; it was moved to '{}' and a fresh save was started", reason, aside.string());
+    if (store)
+        notice = fmt::format("{}; it was moved to '{}' and a fresh save was started", reason, aside.string());
     return store;
 }
 

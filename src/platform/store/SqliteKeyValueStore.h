@@ -42,7 +42,8 @@ public:
     // "save.db.damaged.<UTC time>" and a fresh store is opened; `notice` then says so in one line.
     // The damaged file is never deleted; a place that cannot be used still fails as in Open.
     static std::unique_ptr<SqliteKeyValueStore> OpenSettingAsideDamaged(const std::filesystem::path& dataDir,
-                                                                        std::string& error, std::string& notice);
+                                                                        std::string& error,
+                                                                        std::string& notice);
     ~SqliteKeyValueStore() override;
 
     std::optional<std::string> Get(std::string_view key) override;

@@ -26,9 +26,13 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     p.suspendedFrame = Time::FrameCount();
 }
 
-Scheduler::Scheduler() { _entries.reserve(64); }
+Scheduler::Scheduler() {
+    _entries.reserve(64);
+}
 
-Scheduler::~Scheduler() { StopEverything(); }
+Scheduler::~Scheduler() {
+    StopEverything();
+}
 
 RoutineId Scheduler::Start(const void* owner, Routine routine) {
     Routine::Handle h = routine.Release();
@@ -92,9 +96,14 @@ void Scheduler::Update() {
         if (p.suspendedFrame >= frame) continue;
         bool ready = true;
         switch (p.waitKind) {
-            case Routine::promise_type::WaitKind::Frame: break;
-            case Routine::promise_type::WaitKind::GameTime: ready = Time::GameTime() >= p.wakeAt; break;
-            case Routine::promise_type::WaitKind::RealTime: ready = Time::RealTime() >= p.wakeAt; break;
+            case Routine::promise_type::WaitKind::Frame:
+                break;
+            case Routine::promise_type::WaitKind::GameTime:
+                ready = Time::GameTime() >= p.wakeAt;
+                break;
+            case Routine::promise_type::WaitKind::RealTime:
+                ready = Time::RealTime() >= p.wakeAt;
+                break;
         }
         if (ready) Resume(i);
     }
@@ -106,9 +115,9 @@ void Scheduler::Compact() {
     if (_updateDepth > 0) return;
     for (const Entry& e : _entries)
         if (e.running) return;
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
-                                  [](const Entry& e) { return e.dead && !e.handle; }),
-                   _entries.end());
+    _entries.erase(
+        std::remove_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.dead && !e.handle; }),
+        _entries.end());
 }
 
 std::size_t Scheduler::Count() const {

@@ -13,7 +13,9 @@ void Button::Click() {
     onClick.Raise();
 }
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::GroupsInteractable(GetTransform()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::GroupsInteractable(GetTransform());
+}
 
 void Button::SetPressed(bool pressed) {
     if (pressed == _pressed) return;

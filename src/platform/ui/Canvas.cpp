@@ -55,7 +55,7 @@ void Walk(const Transform& t, WalkState state, bool layerRoot, Canvas::Visitor v
     if (!o.IsActiveSelf() || o.IsDestroyed()) return;
     const Parts parts = FindParts(o, state);
     if (!layerRoot && parts.canvas) {
-        if (!parts.canvas->IsEnabled()) return;      // a disabled nested canvas draws nothing
+        if (!parts.canvas->IsEnabled()) return;     // a disabled nested canvas draws nothing
         if (parts.canvas->overrideSorting) return;  // its own layer, walked on its own
     }
     if (parts.graphic && parts.graphic->IsActiveAndEnabled())
@@ -95,7 +95,9 @@ bool Canvas::IsRoot() const {
     return rt ? rt->ParentRect() == nullptr : GetTransform().GetParent() == nullptr;
 }
 
-bool Canvas::IsSortingRoot() const { return overrideSorting || IsRoot(); }
+bool Canvas::IsSortingRoot() const {
+    return overrideSorting || IsRoot();
+}
 
 const std::vector<Canvas*>& Canvas::Enabled() {
     // Insertion sort in place: stable, allocation-free, and the list is short and nearly sorted.
@@ -104,7 +106,8 @@ const std::vector<Canvas*>& Canvas::Enabled() {
         Canvas* c = r[i];
         std::size_t j = i;
         auto before = [](const Canvas* a, const Canvas* b) {
-            return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->_enableSeq < b->_enableSeq;
+            return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                      : a->_enableSeq < b->_enableSeq;
         };
         while (j > 0 && before(c, r[j - 1])) {
             r[j] = r[j - 1];
@@ -115,7 +118,9 @@ const std::vector<Canvas*>& Canvas::Enabled() {
     return r;
 }
 
-std::vector<Canvas*> Canvas::Sorted() { return Enabled(); }
+std::vector<Canvas*> Canvas::Sorted() {
+    return Enabled();
+}
 
 void Canvas::VisitDrawOrder(Visitor visit, void* context) {
     for (Canvas* canvas : Enabled()) {
@@ -133,8 +138,11 @@ void Canvas::VisitDrawOrder(Visitor visit, void* context) {
 
 void Canvas::CollectDrawOrder(std::vector<Graphic*>& out) {
     out.clear();
-    VisitDrawOrder([](void* context, const UiVisit& v) { static_cast<std::vector<Graphic*>*>(context)->push_back(v.graphic); },
-                   &out);
+    VisitDrawOrder(
+        [](void* context, const UiVisit& v) {
+            static_cast<std::vector<Graphic*>*>(context)->push_back(v.graphic);
+        },
+        &out);
 }
 
 // ------------------------------------------------------------------------------------------ CanvasGroup

@@ -29,9 +29,9 @@ class Transform;
 // What the draw-order walk knows about one graphic: the CanvasGroups above it (and on its object).
 struct UiVisit {
     Graphic* graphic = nullptr;
-    float groupAlpha = 1.0f;      // product of the enabled CanvasGroup alphas
-    bool blocksRaycasts = true;   // no enabled CanvasGroup above turns raycasts off
-    bool interactable = true;     // no enabled CanvasGroup above is non-interactable
+    float groupAlpha = 1.0f;     // product of the enabled CanvasGroup alphas
+    bool blocksRaycasts = true;  // no enabled CanvasGroup above turns raycasts off
+    bool interactable = true;    // no enabled CanvasGroup above is non-interactable
 };
 
 class Canvas : public Component {
@@ -72,9 +72,9 @@ public:
     bool blocksRaycasts = true;
 
     // Over the enabled CanvasGroups on `t`'s object and on every ancestor:
-    static float GroupAlpha(const Transform& t);           // product of their alphas
-    static bool GroupsInteractable(const Transform& t);    // none is non-interactable
-    static bool GroupsBlockRaycasts(const Transform& t);   // none has blocksRaycasts off
+    static float GroupAlpha(const Transform& t);          // product of their alphas
+    static bool GroupsInteractable(const Transform& t);   // none is non-interactable
+    static bool GroupsBlockRaycasts(const Transform& t);  // none has blocksRaycasts off
 };
 
 }  // namespace platform

@@ -11,7 +11,9 @@
 
 namespace platform {
 
-float Graphic::EffectiveAlpha() const { return color.a * CanvasGroup::GroupAlpha(GetTransform()); }
+float Graphic::EffectiveAlpha() const {
+    return color.a * CanvasGroup::GroupAlpha(GetTransform());
+}
 
 void Graphic::Awake() {
     if (!GetRect()) _rect = &GetObject().AddComponent<RectTransform>();
@@ -23,9 +25,9 @@ RectTransform* Graphic::GetRect() const {
 }
 
 namespace {
-constexpr std::string_view kSpriteNames[] = {"Rect", "RoundedRect", "Circle", "Ring", "Heart", "Coin", "Star",
-                                             "Clock", "Hand", "Lock", "Plus", "Pointer", "Chest", "Bolt",
-                                             "Bulb", "ChestOpen", "Video", "Pause"};
+constexpr std::string_view kSpriteNames[] = {
+    "Rect", "RoundedRect", "Circle",  "Ring",  "Heart", "Coin", "Star",      "Clock", "Hand",
+    "Lock", "Plus",        "Pointer", "Chest", "Bolt",  "Bulb", "ChestOpen", "Video", "Pause"};
 }  // namespace
 
 bool ParseEnum(std::string_view name, SpriteShape& out) {
@@ -85,10 +87,14 @@ bool ParseSize(std::string_view value, float current, float& out) {
         }
     }
     if (!digits) return false;
-    if (percent) out = current * number / 100.0f;
-    else if (sign == '+') out = current + number;
-    else if (sign == '-') out = current - number;
-    else out = number;
+    if (percent)
+        out = current * number / 100.0f;
+    else if (sign == '+')
+        out = current + number;
+    else if (sign == '-')
+        out = current - number;
+    else
+        out = number;
     out = std::max(out, 0.0f);
     return true;
 }
@@ -114,8 +120,10 @@ void Text::ParseRuns(std::string_view rich, float baseSize, std::vector<TextRun>
         const std::string_view rest = rich.substr(i);
         if (rest.substr(0, kClose.size()) == kClose) {
             flush(i);
-            if (overflow > 0) --overflow;
-            else if (depth > 0) --depth;
+            if (overflow > 0)
+                --overflow;
+            else if (depth > 0)
+                --depth;
             i += kClose.size();
             runStart = i;
             continue;
@@ -126,8 +134,10 @@ void Text::ParseRuns(std::string_view rich, float baseSize, std::vector<TextRun>
             if (end != std::string_view::npos &&
                 ParseSize(rest.substr(kOpen.size(), end - kOpen.size()), current(), size)) {
                 flush(i);
-                if (depth < kMaxDepth) stack[depth++] = size;
-                else ++overflow;
+                if (depth < kMaxDepth)
+                    stack[depth++] = size;
+                else
+                    ++overflow;
                 i += end + 1;
                 runStart = i;
                 continue;
@@ -138,7 +148,9 @@ void Text::ParseRuns(std::string_view rich, float baseSize, std::vector<TextRun>
     flush(rich.size());
 }
 
-void Text::GetRuns(std::vector<TextRun>& out) const { ParseRuns(text, fontSize, out); }
+void Text::GetRuns(std::vector<TextRun>& out) const {
+    ParseRuns(text, fontSize, out);
+}
 
 std::string Text::PlainText() const {
     std::vector<TextRun> runs;

@@ -25,7 +25,20 @@ class RectTransform;
 // Procedural sprites: every picture of the game is drawn from these, no image files.
 // New shapes go at the end: content and saved layouts may hold the numbers.
 enum class SpriteShape {
-    Rect, RoundedRect, Circle, Ring, Heart, Coin, Star, Clock, Hand, Lock, Plus, Pointer, Chest, Bolt,
+    Rect,
+    RoundedRect,
+    Circle,
+    Ring,
+    Heart,
+    Coin,
+    Star,
+    Clock,
+    Hand,
+    Lock,
+    Plus,
+    Pointer,
+    Chest,
+    Bolt,
     Bulb,       // a light bulb (hints)
     ChestOpen,  // a chest with its lid up
     Video,      // a screen with a play sign (rewarded videos)

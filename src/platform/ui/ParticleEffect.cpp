@@ -41,10 +41,13 @@ Vec3 InCone(const Vec3& dir, float spreadDegrees, bool flat) {
 void ParticleEffect::Reserve() {
     if (_reserved) return;
     _reserved = true;
-    _particles.reserve(static_cast<std::size_t>(std::max(count, 0)) * static_cast<std::size_t>(std::max(maxBursts, 1)));
+    _particles.reserve(static_cast<std::size_t>(std::max(count, 0)) *
+                       static_cast<std::size_t>(std::max(maxBursts, 1)));
 }
 
-void ParticleEffect::Awake() { Reserve(); }
+void ParticleEffect::Awake() {
+    Reserve();
+}
 
 void ParticleEffect::Play() {
     Reserve();  // played before it came alive: the pool is made now, once
@@ -66,8 +69,11 @@ void ParticleEffect::Play() {
     for (std::size_t i = 0; i < n; ++i) {
         Particle p;
         p.position = origin;
-        p.velocity = InCone(dir, spreadDegrees, flat) * (speed * (1.0f - randomness * Random::Value()) * unit);
-        p.color = palette.empty() ? Color(1.0f) : palette[static_cast<std::size_t>(Random::Range(0, static_cast<int>(palette.size())))];
+        p.velocity =
+            InCone(dir, spreadDegrees, flat) * (speed * (1.0f - randomness * Random::Value()) * unit);
+        p.color = palette.empty()
+                      ? Color(1.0f)
+                      : palette[static_cast<std::size_t>(Random::Range(0, static_cast<int>(palette.size())))];
         p.startAlpha = p.color.a;
         p.size = size * unit;
         p.rotation = Random::Range(0.0f, 360.0f);
@@ -102,7 +108,8 @@ void ParticleEffect::Update() {
         p.color.a = p.startAlpha * std::clamp((1.0f - k) * 2.0f, 0.0f, 1.0f);
     }
     // Order kept (oldest first), capacity kept.
-    _particles.erase(std::remove_if(_particles.begin(), _particles.end(), [life](const Particle& p) { return p.age >= life; }),
+    _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
+                                    [life](const Particle& p) { return p.age >= life; }),
                      _particles.end());
     _alive = static_cast<int>(_particles.size());
     _playing = !_particles.empty();

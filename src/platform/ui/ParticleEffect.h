@@ -42,14 +42,14 @@ class ParticleEffect : public Component {
 public:
     int count = 60;
     float lifetime = 1.6f;
-    float speed = 900.0f;       // units per second at emission
+    float speed = 900.0f;         // units per second at emission
     float spreadDegrees = 70.0f;  // cone half-angle around `direction`
     Vec3 direction{0.0f, 1.0f, 0.0f};
     Vec3 gravity{0.0f, -1400.0f, 0.0f};
     float size = 24.0f;
     std::vector<Color> palette{Color(1.0f)};
-    bool worldSpace = false;  // false: UI space
-    float speedRandomness = 0.4f;  // 0: every particle at `speed`
+    bool worldSpace = false;        // false: UI space
+    float speedRandomness = 0.4f;   // 0: every particle at `speed`
     float maxSpinDegrees = 360.0f;  // per second, either way
     int maxBursts = 2;              // overlapping bursts the pool holds
 

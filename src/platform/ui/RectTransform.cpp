@@ -12,10 +12,13 @@ namespace platform {
 namespace {
 
 Vec2 ScreenSize() {
-    return Vec2(static_cast<float>(std::max(Screen::width, 1)), static_cast<float>(std::max(Screen::height, 1)));
+    return Vec2(static_cast<float>(std::max(Screen::width, 1)),
+                static_cast<float>(std::max(Screen::height, 1)));
 }
 
-float Cross(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
+float Cross(const Vec2& a, const Vec2& b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 }  // namespace
 
@@ -30,8 +33,10 @@ const Canvas* RectTransform::RootCanvas() const {
 }
 
 Vec2 RectTransform::GetSize() const {
-    if (const RectTransform* parent = ParentRect()) return parent->GetSize() * (anchorMax - anchorMin) + sizeDelta;
-    if (const Canvas* canvas = GetObject().GetComponent<Canvas>()) return ScreenSize() / canvas->ScaleFactor();
+    if (const RectTransform* parent = ParentRect())
+        return parent->GetSize() * (anchorMax - anchorMin) + sizeDelta;
+    if (const Canvas* canvas = GetObject().GetComponent<Canvas>())
+        return ScreenSize() / canvas->ScaleFactor();
     return sizeDelta;
 }
 

@@ -37,7 +37,9 @@ struct Rect {
     Vec2 max{0.0f};
     Vec2 Size() const { return max - min; }
     Vec2 Center() const { return (min + max) * 0.5f; }
-    bool Contains(const Vec2& p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(const Vec2& p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 class RectTransform : public Component {
@@ -54,7 +56,7 @@ public:
     // Local rectangle relative to the pivot.
     Rect GetLocalRect() const;
     std::array<Vec3, 4> GetWorldCorners() const;
-    Rect GetScreenRect() const;  // the screen-aligned bounds of the world corners
+    Rect GetScreenRect() const;    // the screen-aligned bounds of the world corners
     Vec2 GetScreenCenter() const;  // the rectangle's centre on screen
     // True when the point lies inside the (possibly rotated) rectangle, edges included; a rectangle
     // squashed to no area contains nothing.
@@ -73,7 +75,7 @@ private:
     Vec2 _anchored{0.0f};
     Vec3 _appliedLocal{0.0f};
     bool _laidOut = false;
-    Vec2 _appliedRef{0.0f};                    // anchor reference point used by the last layout
+    Vec2 _appliedRef{0.0f};                         // anchor reference point used by the last layout
     const RectTransform* _appliedParent = nullptr;  // compared only, never dereferenced
 };
 

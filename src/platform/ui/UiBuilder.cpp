@@ -51,7 +51,8 @@ GameObject& CreateChild(RectTransform& parent, std::string name) {
 
 }  // namespace
 
-Canvas& UiBuilder::CreateCanvas(Engine& engine, std::string name, int sortingOrder, float matchWidthOrHeight) {
+Canvas& UiBuilder::CreateCanvas(Engine& engine, std::string name, int sortingOrder,
+                                float matchWidthOrHeight) {
     GameObject& o = engine.CreateObject(std::move(name));
     RectTransform& rt = o.AddComponent<RectTransform>();
     Canvas& canvas = o.AddComponent<Canvas>();
@@ -65,8 +66,8 @@ RectTransform& UiBuilder::CreateRect(RectTransform& parent, std::string name, co
     return Place(CreateChild(parent, std::move(name)), rect);
 }
 
-GameObject& UiBuilder::CreatePanel(RectTransform& parent, std::string name, const UiRect& rect, const Color& color,
-                                   SpriteShape sprite, float cornerRadius) {
+GameObject& UiBuilder::CreatePanel(RectTransform& parent, std::string name, const UiRect& rect,
+                                   const Color& color, SpriteShape sprite, float cornerRadius) {
     return CreateImage(parent, std::move(name), rect, color, sprite, cornerRadius).GetObject();
 }
 
@@ -114,19 +115,21 @@ Text& UiBuilder::CreateText(RectTransform& parent, std::string name, const UiRec
     return t;
 }
 
-UiButtonParts UiBuilder::CreateButton(RectTransform& parent, std::string name, const UiRect& rect, const Color& color,
-                                      std::string label, float fontSize, const Color& labelColor, SpriteShape sprite,
-                                      float cornerRadius) {
+UiButtonParts UiBuilder::CreateButton(RectTransform& parent, std::string name, const UiRect& rect,
+                                      const Color& color, std::string label, float fontSize,
+                                      const Color& labelColor, SpriteShape sprite, float cornerRadius) {
     Image& image = CreateImage(parent, name, rect, color, sprite, cornerRadius);
     Button& button = image.GetObject().AddComponent<Button>();
     RectTransform& rt = *image.GetObject().GetComponent<RectTransform>();
-    Text& text = CreateText(rt, std::move(name) + "Label", UiRect::Fill(), std::move(label), fontSize, labelColor);
+    Text& text =
+        CreateText(rt, std::move(name) + "Label", UiRect::Fill(), std::move(label), fontSize, labelColor);
     text.raycastTarget = false;
     return UiButtonParts{button, image, text};
 }
 
 ViewPanel& UiBuilder::CreateViewPanel(RectTransform& parent, std::string name, const UiRect& rect,
-                                      std::optional<Color> background, SpriteShape sprite, float cornerRadius) {
+                                      std::optional<Color> background, SpriteShape sprite,
+                                      float cornerRadius) {
     GameObject& o = CreateChild(parent, std::move(name));
     o.SetActive(false);  // before any component: the panel starts hidden, and nothing comes alive yet
     Place(o, rect);

@@ -40,8 +40,8 @@ struct UiRect {
     // Stretched over the parent, inset by the margins (left, bottom, right, top).
     static UiRect Fill(float left = 0.0f, float bottom = 0.0f, float right = 0.0f, float top = 0.0f);
     // Stretched between two anchors of the parent, inset like Fill.
-    static UiRect Stretch(const Vec2& anchorMin, const Vec2& anchorMax, float left = 0.0f, float bottom = 0.0f,
-                          float right = 0.0f, float top = 0.0f);
+    static UiRect Stretch(const Vec2& anchorMin, const Vec2& anchorMax, float left = 0.0f,
+                          float bottom = 0.0f, float right = 0.0f, float top = 0.0f);
 };
 
 // An authored picture that is created many times (a flying star, a coin icon): one Image of a sprite.
@@ -61,12 +61,14 @@ struct UiButtonParts {
 
 struct UiBuilder {
     // A root canvas covering the screen, scaled from the 1080 x 2340 reference.
-    static Canvas& CreateCanvas(Engine& engine, std::string name, int sortingOrder, float matchWidthOrHeight = 0.5f);
+    static Canvas& CreateCanvas(Engine& engine, std::string name, int sortingOrder,
+                                float matchWidthOrHeight = 0.5f);
     // An empty rectangle (a container).
     static RectTransform& CreateRect(RectTransform& parent, std::string name, const UiRect& rect);
     // A coloured (by default rounded) panel; returns its object.
-    static GameObject& CreatePanel(RectTransform& parent, std::string name, const UiRect& rect, const Color& color,
-                                   SpriteShape sprite = SpriteShape::RoundedRect, float cornerRadius = 48.0f);
+    static GameObject& CreatePanel(RectTransform& parent, std::string name, const UiRect& rect,
+                                   const Color& color, SpriteShape sprite = SpriteShape::RoundedRect,
+                                   float cornerRadius = 48.0f);
     static Image& CreateImage(RectTransform& parent, std::string name, const UiRect& rect, const Color& color,
                               SpriteShape sprite = SpriteShape::Rect, float cornerRadius = 0.0f);
     static Text& CreateText(RectTransform& parent, std::string name, const UiRect& rect, std::string text,
@@ -81,9 +83,10 @@ struct UiBuilder {
     // An instance of a template, centred on `position` of the parent; it takes no touches.
     static Image& CreateIcon(RectTransform& parent, std::string name, const UiIconTemplate& icon,
                              const Vec2& position = Vec2{0.0f});
-    static UiButtonParts CreateButton(RectTransform& parent, std::string name, const UiRect& rect, const Color& color,
-                                      std::string label, float fontSize, const Color& labelColor,
-                                      SpriteShape sprite = SpriteShape::RoundedRect, float cornerRadius = 40.0f);
+    static UiButtonParts CreateButton(RectTransform& parent, std::string name, const UiRect& rect,
+                                      const Color& color, std::string label, float fontSize,
+                                      const Color& labelColor, SpriteShape sprite = SpriteShape::RoundedRect,
+                                      float cornerRadius = 40.0f);
     // A view panel (CanvasGroup + ViewPanel), inactive; with a background it also gets an Image that
     // takes touches over its rectangle (without one, touches pass between its children).
     static ViewPanel& CreateViewPanel(RectTransform& parent, std::string name, const UiRect& rect,

@@ -49,7 +49,9 @@ Graphic* UiInput::HitTest(const Vec2& screen) {
     return q.hit;
 }
 
-Button* UiInput::ButtonUnder(const Vec2& screen) { return NearestButton(HitTest(screen)); }
+Button* UiInput::ButtonUnder(const Vec2& screen) {
+    return NearestButton(HitTest(screen));
+}
 
 void UiInput::Press(const Vec2& screen) {
     if (_held) Release(screen, false);  // a release we never saw: end that press without a click

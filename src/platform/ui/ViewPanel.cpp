@@ -51,7 +51,8 @@ void ViewPanel::Show() {
     const bool wasShown = _shown;
     _shown = true;
     CanvasGroup& g = Group();
-    if (wasShown && !_animating && GetObject().IsActiveSelf() && g.alpha >= 1.0f) return;  // already fully shown
+    if (wasShown && !_animating && GetObject().IsActiveSelf() && g.alpha >= 1.0f)
+        return;  // already fully shown
     StopAnimation();
     if (!GetObject().IsActiveSelf()) {
         // From hidden: start from the hidden pose.

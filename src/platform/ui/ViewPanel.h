@@ -41,7 +41,7 @@ public:
     void Hide();
     void ShowInstant();
     void HideInstant();
-    bool IsShown() const { return _shown; }    // the last request was Show
+    bool IsShown() const { return _shown; }  // the last request was Show
     bool IsAnimating() const { return _animating; }
 
     void Awake() override;
