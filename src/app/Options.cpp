@@ -59,7 +59,7 @@ bool ParseWindowSize(const std::string& value, int& w, int& h) {
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     CLI::App app{"Pairdrop: drag matching items into the hole and clear the box before time runs out."};
-    app.add_flag("--headless", opt.headless, "Run without a window");
+    CLI::Option* headless = app.add_flag("--headless", opt.headless, "Run without a window");
     app.add_option("--frames", opt.frames, "Quit after N frames (the quit saves the game)")
         ->check(WholeNumber(0, INT64_MAX, "a number of frames"));
     app.add_option("--data-dir", opt.dataDir,
@@ -97,7 +97,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--shots", opt.shotsDir,
                    "Write screenshots of the named moments (lobby.png, ...) into DIR")
-        ->check(NonEmptyPath("a directory for the screenshots"));
+        ->check(NonEmptyPath("a directory for the screenshots"))
+        ->excludes(headless);  // pictures are drawn in the window: headless there would be none
     app.add_option("--report", opt.reportDir,
                    "Print the balancing table (per level: starts, wins, fails, exits, median seconds, hints, "
                    "videos) from the analytics reports of data directory DIR and exit")

@@ -84,15 +84,16 @@ TEST_F(ProgramTest, BadOptionValuesGetOneLineAndExitCodeTwo) {
 }
 
 // Faults: an empty path meant the default (a test run wrote into the player's own save), --json
-// without --autoplay did nothing, numbers too large for their option got a parser's message.
+// without --autoplay and --shots without a window did nothing, numbers too large for their option got a
+// parser's message.
 TEST_F(ProgramTest, EmptyPathsJsonWithoutAutoplayAndOutOfRangeNumbersAreRefusedInOneLine) {
     // Should a refusal fail, the default save is the test's own.
     const std::string env = "XDG_DATA_HOME=" + (dir / "xdg").string() + " ";
     const std::string data = " " + DataDir();
     for (const std::string& args :
-         {std::string("--data-dir ''"), "--content ''" + data, "--shots ''" + data, "--json" + data,
-          "--autoplay 99999999999" + data, "--seed 99999999999" + data, "--seed -1" + data,
-          "--frames 99999999999999999999" + data}) {
+         {std::string("--data-dir ''"), "--content ''" + data, "--shots ''" + data,
+          "--shots " + (dir / "shots").string() + data, "--json" + data, "--autoplay 99999999999" + data,
+          "--seed 99999999999" + data, "--seed -1" + data, "--frames 99999999999999999999" + data}) {
         const RunResult r = Pairdrop("--headless --frames 1 " + args, PAIRDROP_BINARY, env);
         EXPECT_EQ(r.exitCode, 2) << args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
