@@ -36,19 +36,15 @@ using platform::Vec2;
 constexpr const char* kOffersFile = "content/ui/Offers.json";
 
 // Range checks of what the reader cannot know: the first failure is kept.
-struct OffersChecks : UiLayoutChecks {
-    OffersChecks() : UiLayoutChecks(kOffersFile) {}
+struct OffersChecks : PopupChecks {
+    OffersChecks() : PopupChecks(kOffersFile) {}
     void PanelLayout(const std::string& field, const ResultsPanelLayout& p) {
-        Positive(field + ".size", p.size);
-        NotNegative(field + ".cornerRadius", p.cornerRadius);
-        Positive(field + ".titleFontSize", p.titleFontSize);
+        PopupChecks::PanelLayout(field, p);
         Inside(field + ".titleY", p.titleY, p.titleFontSize, p);
     }
     void ButtonLayout(const std::string& field, const ResultsButtonLayout& b,
                       const ResultsPanelLayout& panel) {
-        Positive(field + ".size", b.size);
-        NotNegative(field + ".cornerRadius", b.cornerRadius);
-        Positive(field + ".fontSize", b.fontSize);
+        PopupChecks::ButtonLayout(field, b);
         if (b.size.x > panel.size.x) Fail(field + ".size", "must not be wider than its panel");
         Inside(field + ".y", b.y, b.size.y, panel);
     }

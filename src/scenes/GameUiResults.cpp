@@ -42,18 +42,8 @@ using platform::Vec3;
 constexpr const char* kResultsFile = "content/ui/Results.json";
 
 // Range checks of what the reader cannot know: the first failure is kept.
-struct ResultsChecks : UiLayoutChecks {
-    ResultsChecks() : UiLayoutChecks(kResultsFile) {}
-    void PanelLayout(const std::string& field, const ResultsPanelLayout& p) {
-        Positive(field + ".size", p.size);
-        NotNegative(field + ".cornerRadius", p.cornerRadius);
-        Positive(field + ".titleFontSize", p.titleFontSize);
-    }
-    void ButtonLayout(const std::string& field, const ResultsButtonLayout& b) {
-        Positive(field + ".size", b.size);
-        NotNegative(field + ".cornerRadius", b.cornerRadius);
-        Positive(field + ".fontSize", b.fontSize);
-    }
+struct ResultsChecks : PopupChecks {
+    ResultsChecks() : PopupChecks(kResultsFile) {}
 };
 
 std::string Check(const ResultsLayout& l) {

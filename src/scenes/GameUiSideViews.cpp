@@ -32,35 +32,25 @@ using platform::Vec2;
 
 constexpr const char* kSideViewsFile = "content/ui/SideViews.json";
 
-struct SideViewsChecks : UiLayoutChecks {
-    SideViewsChecks() : UiLayoutChecks(kSideViewsFile) {}
-    void Panel(const std::string& field, const ResultsPanelLayout& p) {
-        Positive(field + ".size", p.size);
-        NotNegative(field + ".cornerRadius", p.cornerRadius);
-        Positive(field + ".titleFontSize", p.titleFontSize);
-    }
-    void Button(const std::string& field, const ResultsButtonLayout& b) {
-        Positive(field + ".size", b.size);
-        NotNegative(field + ".cornerRadius", b.cornerRadius);
-        Positive(field + ".fontSize", b.fontSize);
-    }
+struct SideViewsChecks : PopupChecks {
+    SideViewsChecks() : PopupChecks(kSideViewsFile) {}
 };
 
 std::string Check(const SideViewsLayout& l) {
     SideViewsChecks c;
     const SideViewsSettingsLayout& s = l.settings;
-    c.Panel("settings.panel", s.panel);
-    c.Button("settings.soundsBtn", s.soundsBtn);
-    c.Button("settings.vibrationsBtn", s.vibrationsBtn);
-    c.Button("settings.supportBtn", s.supportBtn);
+    c.PanelLayout("settings.panel", s.panel);
+    c.ButtonLayout("settings.soundsBtn", s.soundsBtn);
+    c.ButtonLayout("settings.vibrationsBtn", s.vibrationsBtn);
+    c.ButtonLayout("settings.supportBtn", s.supportBtn);
     c.Positive("settings.noteFontSize", s.noteFontSize);
     const SideViewsRateUsLayout& r = l.rateUs;
-    c.Panel("rateUs.panel", r.panel);
+    c.PanelLayout("rateUs.panel", r.panel);
     c.Positive("rateUs.starSize", r.starSize);
     c.NotNegative("rateUs.starSpacing", r.starSpacing);
     c.Positive("rateUs.messageFontSize", r.messageFontSize);
-    c.Button("rateUs.rateBtn", r.rateBtn);
-    c.Button("rateUs.notNowBtn", r.notNowBtn);
+    c.ButtonLayout("rateUs.rateBtn", r.rateBtn);
+    c.ButtonLayout("rateUs.notNowBtn", r.notNowBtn);
     c.Positive("rateUs.noteFontSize", r.noteFontSize);
     if (!(l.fps.minFontPixels >= 8.0f))
         c.Fail("fps.minFontPixels", "must be at least 8 (pixels); smaller cannot be read");

@@ -10,12 +10,14 @@
 //   OfferButton     the reward on the left; the price after a coin, or "Watch" after a video sign
 //   CloseButton     the round red cross at the panel's top-right corner
 //   Centred         a box placed from its parent's centre
+//   PopupChecks     the range checks of a pop-up panel and button, for each layout file that has them
 
 #include <string>
 
 #include "platform/math/Math.h"
 #include "platform/ui/UiBuilder.h"
 #include "scenes/GameUiResults.h"
+#include "scenes/UiLayoutChecks.h"
 
 namespace platform {
 class Button;
@@ -27,6 +29,21 @@ class ViewPanel;
 namespace GAME {
 
 class GetMoreBtnRefs;
+
+// The checks every pop-up panel and button of a layout file needs; the first failure is kept.
+struct PopupChecks : UiLayoutChecks {
+    using UiLayoutChecks::UiLayoutChecks;
+    void PanelLayout(const std::string& field, const ResultsPanelLayout& p) {
+        Positive(field + ".size", p.size);
+        NotNegative(field + ".cornerRadius", p.cornerRadius);
+        Positive(field + ".titleFontSize", p.titleFontSize);
+    }
+    void ButtonLayout(const std::string& field, const ResultsButtonLayout& b) {
+        Positive(field + ".size", b.size);
+        NotNegative(field + ".cornerRadius", b.cornerRadius);
+        Positive(field + ".fontSize", b.fontSize);
+    }
+};
 
 platform::UiRect Centred(float y, const platform::Vec2& size);
 // Under `root`, filling it; the panel built into it keeps `margin` from the window's edges.
