@@ -102,7 +102,10 @@ def main():
         rate, mono, matches, _ = play(binary, xvfb, workdir, "sounds", data_dir, 2, ["volume music 0"])
         peaks = window_peaks(rate, mono)
         seconds = len(mono) / rate
-        check(seconds > 2.0, f"sounds: {seconds:.1f} s recorded")
+        # The bot plays faster than real time, so the length depends on the machine: what matters is that
+        # the recording reaches the last match (whether each is heard is checked below).
+        last = max((at for _, at in matches), default=0.0)
+        check(matches and seconds >= last, f"sounds: {seconds:.1f} s recorded, the last match at {last:.1f} s")
         check(len(matches) >= 4, f"sounds: {len(matches)} matches logged over two levels")
         heard = 0
         for _, at in matches:
@@ -114,7 +117,7 @@ def main():
         check(quiet > 0.05, f"sounds: {quiet:.0%} of the recording is quiet between the sounds (music off)")
 
         # 2. Music on again: it plays on through the lobby and the level.
-        rate, mono, matches, settled = play(binary, xvfb, workdir, "music", data_dir, 1, ["volume music 100"])
+        rate, mono, matches, settled = play(binary, xvfb, workdir, "music", data_dir, 2, ["volume music 100"])
         peaks = window_peaks(rate, mono)[settled:]
         playing = sum(1 for p in peaks if p >= SILENT) / max(1, len(peaks))
         check(len(peaks) > 20 and playing > 0.9, f"music: sound in {playing:.0%} of {len(peaks)} windows once it began")
