@@ -166,6 +166,21 @@ bool ReadContentFile(const std::filesystem::path& file, const std::string& where
     return ReadContentJson(file, where, json, error) && ReadContentRecord(json, where, out, error);
 }
 
+// Reads a content file and runs its range checks (`check` returns the first failure, or ""); `out`
+// changes only when both pass.
+template <class T, class Check>
+bool ReadCheckedContentFile(const std::filesystem::path& file, const std::string& where, T& out,
+                            std::string& error, Check check) {
+    T value{};
+    if (!ReadContentFile(file, where, value, error)) return false;
+    if (std::string bad = check(value); !bad.empty()) {
+        error = std::move(bad);
+        return false;
+    }
+    out = std::move(value);
+    return true;
+}
+
 // A settings asset is content/settings/<name>.json; messages name it so.
 inline std::string SettingsAssetName(std::string_view name) {
     return "content/settings/" + std::string(name) + ".json";

@@ -293,14 +293,8 @@ void BuildTutorial(platform::RectTransform& root, const UiLayout& l, GameSceneIn
 
 bool LoadUiLayout(const std::filesystem::path& contentDirectory, UiLayout& out, std::string& error) {
     const std::filesystem::path file = contentDirectory / "ui" / "Layout.json";
-    UiLayout layout;
-    if (!ReadContentFile(file, kLayoutFile, layout, error)) return false;
-    if (std::string bad = Check(layout); !bad.empty()) {
-        error = std::move(bad);
-        return false;
-    }
-    out = layout;
-    return true;
+    return ReadCheckedContentFile(file, kLayoutFile, out, error,
+                                  [&](const UiLayout& layout) { return Check(layout); });
 }
 
 void BuildGameUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {

@@ -70,14 +70,8 @@ UiRect TopCorner(bool right, float inset, float safeTop, const Vec2& size) {
 }  // namespace
 
 bool LoadAdCardLayout(const std::filesystem::path& contentDirectory, AdCardLayout& out, std::string& error) {
-    AdCardLayout layout;
-    if (!ReadContentFile(contentDirectory / "ui" / "AdCard.json", kAdCardFile, layout, error)) return false;
-    if (std::string bad = Check(layout); !bad.empty()) {
-        error = std::move(bad);
-        return false;
-    }
-    out = std::move(layout);
-    return true;
+    return ReadCheckedContentFile(contentDirectory / "ui" / "AdCard.json", kAdCardFile, out, error,
+                                  [&](const AdCardLayout& layout) { return Check(layout); });
 }
 
 void BuildAdVideoCard(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {

@@ -195,14 +195,8 @@ void BuildHintButton(RectTransform& safe, const EconomyLayout& l, GameSceneInitS
 
 bool LoadEconomyLayout(const std::filesystem::path& contentDirectory, EconomyLayout& out,
                        std::string& error) {
-    EconomyLayout layout;
-    if (!ReadContentFile(contentDirectory / "ui" / "Economy.json", kEconomyFile, layout, error)) return false;
-    if (std::string bad = Check(layout); !bad.empty()) {
-        error = std::move(bad);
-        return false;
-    }
-    out = std::move(layout);
-    return true;
+    return ReadCheckedContentFile(contentDirectory / "ui" / "Economy.json", kEconomyFile, out, error,
+                                  [&](const EconomyLayout& layout) { return Check(layout); });
 }
 
 void BuildEconomyUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {

@@ -198,14 +198,8 @@ void BuildPauseButton(platform::Engine& engine, const OffersLayout& l, const Res
 
 bool LoadOffersLayout(const std::filesystem::path& contentDirectory, const ResultsLayout& style,
                       OffersLayout& out, std::string& error) {
-    OffersLayout layout;
-    if (!ReadContentFile(contentDirectory / "ui" / "Offers.json", kOffersFile, layout, error)) return false;
-    if (std::string bad = Check(layout, style); !bad.empty()) {
-        error = std::move(bad);
-        return false;
-    }
-    out = std::move(layout);
-    return true;
+    return ReadCheckedContentFile(contentDirectory / "ui" / "Offers.json", kOffersFile, out, error,
+                                  [&](const OffersLayout& layout) { return Check(layout, style); });
 }
 
 void BuildOffersUi(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {

@@ -210,14 +210,8 @@ void BuildTimeIsUp(RectTransform& root, const ResultsLayout& layout, GameSceneIn
 bool LoadResultsLayout(const std::filesystem::path& contentDirectory, ResultsLayout& out,
                        std::string& error) {
     const std::filesystem::path file = contentDirectory / "ui" / "Results.json";
-    ResultsLayout layout;
-    if (!ReadContentFile(file, kResultsFile, layout, error)) return false;
-    if (std::string bad = Check(layout); !bad.empty()) {
-        error = std::move(bad);
-        return false;
-    }
-    out = std::move(layout);
-    return true;
+    return ReadCheckedContentFile(file, kResultsFile, out, error,
+                                  [&](const ResultsLayout& layout) { return Check(layout); });
 }
 
 void BuildResultViews(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {

@@ -442,14 +442,8 @@ void BuildCollectOverlay(platform::Engine& engine, const RewardsLayout& layout, 
 
 bool LoadRewardsLayout(const std::filesystem::path& contentDirectory, RewardsLayout& out,
                        std::string& error) {
-    RewardsLayout layout;
-    if (!ReadContentFile(contentDirectory / "ui" / "Rewards.json", kRewardsFile, layout, error)) return false;
-    if (std::string bad = Check(layout); !bad.empty()) {
-        error = std::move(bad);
-        return false;
-    }
-    out = std::move(layout);
-    return true;
+    return ReadCheckedContentFile(contentDirectory / "ui" / "Rewards.json", kRewardsFile, out, error,
+                                  [&](const RewardsLayout& layout) { return Check(layout); });
 }
 
 void ConnectCollectDestinations(const GameSceneInitSystem& init, CollectStuffEffectRefs& refs) {

@@ -169,15 +169,8 @@ void BuildRateUsView(RectTransform& root, const SideViewsLayout& layout, const R
 
 bool LoadSideViewsLayout(const std::filesystem::path& contentDirectory, SideViewsLayout& out,
                          std::string& error) {
-    SideViewsLayout layout;
-    if (!ReadContentFile(contentDirectory / "ui" / "SideViews.json", kSideViewsFile, layout, error))
-        return false;
-    if (std::string bad = Check(layout); !bad.empty()) {
-        error = std::move(bad);
-        return false;
-    }
-    out = std::move(layout);
-    return true;
+    return ReadCheckedContentFile(contentDirectory / "ui" / "SideViews.json", kSideViewsFile, out, error,
+                                  [&](const SideViewsLayout& layout) { return Check(layout); });
 }
 
 void BuildSideViews(platform::Engine& engine, Content& content, GameSceneInitSystem& init) {

@@ -221,14 +221,8 @@ void BuildPlayerLevel(RectTransform& lobby, const StarsLayout& l, const UiLayout
 
 bool LoadStarsLayout(const std::filesystem::path& contentDirectory, const UiLayout& ui, StarsLayout& out,
                      std::string& error) {
-    StarsLayout layout;
-    if (!ReadContentFile(contentDirectory / "ui" / "Stars.json", kStarsFile, layout, error)) return false;
-    if (std::string bad = Check(layout, ui); !bad.empty()) {
-        error = std::move(bad);
-        return false;
-    }
-    out = std::move(layout);
-    return true;
+    return ReadCheckedContentFile(contentDirectory / "ui" / "Stars.json", kStarsFile, out, error,
+                                  [&](const StarsLayout& layout) { return Check(layout, ui); });
 }
 
 bool LoadStarsLayout(const std::filesystem::path& contentDirectory, StarsLayout& out, std::string& error) {
