@@ -663,37 +663,50 @@ void Renderer::AddText(const Text& text, float alpha) {
     const Vec4 params(0.0f);
     const Vec4 extra(1.0f, 0.0f, 0.0f, 0.0f);
     const Color none(0.0f);
-    // Baselines: the block centred vertically in the rectangle.
-    float top = local.y * 0.5f + total * 0.5f;
-    int current = -1;
-    float baseline = 0.0f, startX = 0.0f;
-    for (const LaidGlyph& lg : _laid) {
-        if (lg.line != current) {
-            while (current < lg.line) {
-                ++current;
-                const float h = _lineHeights[static_cast<size_t>(current)];
-                baseline = top - h * asc;
-                top -= h * (asc + desc);
+    // One pass of the glyphs, moved by `shift` (local units).
+    auto emit = [&](const Vec2& shift, const Color& tint) {
+        // Baselines: the block centred vertically in the rectangle.
+        float top = local.y * 0.5f + total * 0.5f;
+        int current = -1;
+        float baseline = 0.0f, startX = 0.0f;
+        for (const LaidGlyph& lg : _laid) {
+            if (lg.line != current) {
+                while (current < lg.line) {
+                    ++current;
+                    const float h = _lineHeights[static_cast<size_t>(current)];
+                    baseline = top - h * asc;
+                    top -= h * (asc + desc);
+                }
+                const float w = _lineWidths[static_cast<size_t>(current)];
+                startX = text.alignment == TextAlign::Left    ? 0.0f
+                         : text.alignment == TextAlign::Right ? local.x - w
+                                                              : (local.x - w) * 0.5f;
             }
-            const float w = _lineWidths[static_cast<size_t>(current)];
-            startX = text.alignment == TextAlign::Left    ? 0.0f
-                     : text.alignment == TextAlign::Right ? local.x - w
-                                                          : (local.x - w) * 0.5f;
+            if (lg.glyph == 0) continue;
+            const Glyph& g = font.glyphs[static_cast<size_t>(lg.glyph)];
+            const float s = lg.size / font.bakeSize;
+            const float x0 = shift.x + startX + lg.x + g.x0 * s, x1 = shift.x + startX + lg.x + g.x1 * s;
+            const float y0 = shift.y + baseline + g.y0 * s, y1 = shift.y + baseline + g.y1 * s;
+            const Vec2 p00 = toScreen(x0, y0), p01 = toScreen(x0, y1), p11 = toScreen(x1, y1),
+                       p10 = toScreen(x1, y0);
+            PushUiVertex(p00, {g.u0, g.v0}, pxSize, tint, params, extra, none);
+            PushUiVertex(p01, {g.u0, g.v1}, pxSize, tint, params, extra, none);
+            PushUiVertex(p11, {g.u1, g.v1}, pxSize, tint, params, extra, none);
+            PushUiVertex(p00, {g.u0, g.v0}, pxSize, tint, params, extra, none);
+            PushUiVertex(p11, {g.u1, g.v1}, pxSize, tint, params, extra, none);
+            PushUiVertex(p10, {g.u1, g.v0}, pxSize, tint, params, extra, none);
         }
-        if (lg.glyph == 0) continue;
-        const Glyph& g = font.glyphs[static_cast<size_t>(lg.glyph)];
-        const float s = lg.size / font.bakeSize;
-        const float x0 = startX + lg.x + g.x0 * s, x1 = startX + lg.x + g.x1 * s;
-        const float y0 = baseline + g.y0 * s, y1 = baseline + g.y1 * s;
-        const Vec2 p00 = toScreen(x0, y0), p01 = toScreen(x0, y1), p11 = toScreen(x1, y1),
-                   p10 = toScreen(x1, y0);
-        PushUiVertex(p00, {g.u0, g.v0}, pxSize, color, params, extra, none);
-        PushUiVertex(p01, {g.u0, g.v1}, pxSize, color, params, extra, none);
-        PushUiVertex(p11, {g.u1, g.v1}, pxSize, color, params, extra, none);
-        PushUiVertex(p00, {g.u0, g.v0}, pxSize, color, params, extra, none);
-        PushUiVertex(p11, {g.u1, g.v1}, pxSize, color, params, extra, none);
-        PushUiVertex(p10, {g.u1, g.v0}, pxSize, color, params, extra, none);
+    };
+    if (text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f) {
+        // The outline: the glyphs in its colour, moved round the eight compass points beneath.
+        Color ring = text.outlineColor;
+        ring.a *= alpha;
+        const float w = text.outlineWidth, d = w * 0.7071f;
+        for (const Vec2& at : {Vec2(w, 0.0f), Vec2(-w, 0.0f), Vec2(0.0f, w), Vec2(0.0f, -w), Vec2(d, d),
+                               Vec2(-d, d), Vec2(d, -d), Vec2(-d, -d)})
+            emit(at, ring);
     }
+    emit(Vec2(0.0f), color);
 }
 
 void Renderer::AddParticles(const Scene& scene) {
