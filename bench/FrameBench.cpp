@@ -266,12 +266,22 @@ void FrameBareBullet(benchmark::State& state) {
     Finish(state, allocs, frames, pile.Awake());
 }
 
-BENCHMARK(FrameItems)->Name("Frame/Items")->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames (50 simulated seconds): how many bodies are still awake depends on how
+// long the pile has been running, so the game and its floor are compared over the same stretch.
+constexpr int64_t kFrames = 3000;
+BENCHMARK(FrameItems)
+    ->Name("Frame/Items")
+    ->Arg(20)
+    ->Arg(60)
+    ->Arg(120)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameBareBullet)
     ->Name("Frame/BareBullet")
     ->Arg(20)
     ->Arg(60)
     ->Arg(120)
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
