@@ -44,6 +44,18 @@ struct Pit {
     Vec2 center{0.0f};       // world x, z
     float halfSize = -1.0f;  // half its side; negative: no pit
     float depth = 1.0f;
+    // Inside, the walls also darken towards the edges (an inner shadow) over this width.
+    float innerShadow = 0.0f;
+    // A raised lip round the opening, drawn with the boxes: `rimWidth` wide (outside the opening),
+    // `rimHeight` above the ground; no lip when either is 0. `highlight` 0..1 brightens it towards
+    // white and widens it by up to `rimGrowth`.
+    float rimWidth = 0.0f, rimHeight = 0.0f, rimGrowth = 0.0f;
+    Vec3 rimColor{1.0f};  // linear
+    float highlight = 0.0f;
+    // A soft glowing spot inside the pit (radius in world units, 0: none), `glow` 0..1 of `spotColor`.
+    Vec2 spot{0.0f};
+    float spotRadius = 0.0f, glow = 0.0f;
+    Vec3 spotColor{1.0f};  // linear
 };
 
 // The soft disc on the ground (y = 0) under each mesh instance, from the mesh's footprint.
@@ -129,6 +141,7 @@ private:
 
     bool LoadFonts(std::string& error);
     void DrawBackground();
+    void AddPitRim();
     void DrawWorld(const Mat4& viewProj);
     void DrawShadows(const Mat4& viewProj);
     void DrawUi(Engine& engine);
