@@ -1,8 +1,9 @@
 #pragma once
 // WorldRendering: what the renderer draws of the game's 3D world, handed over every frame: the items
 // (every live, enabled ItemMesh with its object's LocalToWorld; a recipe's mesh is built the first
-// time it is seen), the box's static pieces with their colours, the pit under the hole and the look of
-// the backdrop and the contact shadows.
+// time it is seen), the box's static pieces with their colours, the table under the box, the pit under
+// the hole with its look (a lip that lights up under a held item, an inner shadow, the empty place
+// pulsing while an item waits for its partner) and the look of the backdrop and the contact shadows.
 //
 // WorldLook sits on the game scene's "Box" object (GameWorld builds it from content/scene/BoxLayout.json):
 // the collider objects drawn as the box, one linear colour per box shape, and the hole whose lid marks

@@ -25,7 +25,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-const Shape kShapes[] = {{"3:4", 1536, 2048}, {"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"9:21", 1080, 2520}};
+const Shape kShapes[] = {
+    {"3:4", 1536, 2048}, {"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"9:21", 1080, 2520}};
 
 // The NDC extent of `points` seen from `camera` (orientation `r`, vertical field of view `fov`).
 struct Extent {
@@ -40,7 +41,8 @@ Extent ExtentOf(const std::array<Vec3, N>& points, const Vec3& camera, const pla
         const Vec3 d = p - camera;
         const float z = glm::dot(d, r * Vec3(0, 0, 1));
         EXPECT_GT(z, 0.0f) << "a corner behind the camera";
-        const float x = glm::dot(d, r * Vec3(1, 0, 0)) / (z * t * aspect), y = glm::dot(d, r * Vec3(0, 1, 0)) / (z * t);
+        const float x = glm::dot(d, r * Vec3(1, 0, 0)) / (z * t * aspect),
+                    y = glm::dot(d, r * Vec3(0, 1, 0)) / (z * t);
         e.left = std::min(e.left, x);
         e.right = std::max(e.right, x);
         e.bottom = std::min(e.bottom, y);
@@ -57,7 +59,7 @@ TEST(BoxFraming, TheBoxFillsTheBandOneWayAndIsCentredTheOther) {
         GAME::FrameBand band;
     };
     const Case cases[] = {
-        {0.75f, {-0.9f, 0.9f, -0.5f, 0.4f}},    // short and wide: the height binds
+        {0.75f, {-0.9f, 0.9f, -0.5f, 0.4f}},           // short and wide: the height binds
         {9.0f / 21.0f, {-0.95f, 0.95f, -0.7f, 0.6f}},  // tall: the width binds
         {9.0f / 16.0f, {-0.8f, 0.95f, -0.6f, 0.8f}},   // a band off the screen's centre
     };
@@ -73,7 +75,8 @@ TEST(BoxFraming, TheBoxFillsTheBandOneWayAndIsCentredTheOther) {
         // As large as it can be: one axis touches the band on both sides; the other leaves equal gaps.
         const float gapsX[2] = {e.left - c.band.left, c.band.right - e.right};
         const float gapsY[2] = {e.bottom - c.band.bottom, c.band.top - e.top};
-        const bool fillsX = gapsX[0] < 5e-3f && gapsX[1] < 5e-3f, fillsY = gapsY[0] < 5e-3f && gapsY[1] < 5e-3f;
+        const bool fillsX = gapsX[0] < 5e-3f && gapsX[1] < 5e-3f,
+                   fillsY = gapsY[0] < 5e-3f && gapsY[1] < 5e-3f;
         EXPECT_TRUE(fillsX || fillsY);
         EXPECT_NEAR(gapsX[0], gapsX[1], 5e-3f);
         EXPECT_NEAR(gapsY[0], gapsY[1], 5e-3f);
@@ -180,7 +183,8 @@ TEST(HoleLook, TheLipLightsUpUnderAHeldItemAndTheEmptyPlacePulsesWhileAnItemWait
     EXPECT_GT(look.hover, 0.95f);
     const platform::Pit lit = GAME::PitLookOf(look);
     EXPECT_GT(lit.highlight, 0.95f);
-    EXPECT_GT(lit.rimColor.x + lit.rimColor.y + lit.rimColor.z, calm.rimColor.x + calm.rimColor.y + calm.rimColor.z);
+    EXPECT_GT(lit.rimColor.x + lit.rimColor.y + lit.rimColor.z,
+              calm.rimColor.x + calm.rimColor.y + calm.rimColor.z);
 
     // Let go: it takes the left place and waits; the lip calms down and the right place pulses.
     w.Pointer(w.HoleCentre(), false);

@@ -1,6 +1,7 @@
 #pragma once
 // Renderer: the OpenGL 3.3 core renderer of the desktop target. Draws one frame: a gradient backdrop,
-// the world the game submits through its feed (coloured boxes, a square pit darkening with depth, the
+// the world the game submits through its feed (coloured boxes, a square pit darkening with depth and
+// towards its edges, with a lip round it and a glowing spot inside, the
 // meshes, one per key, built once from primitive parts and drawn instanced, a soft contact shadow
 // under each mesh instance), then the UI (every live Image and Text of the enabled canvases in Canvas
 // draw order, then the UI particle bursts on top, all in one batched draw call). It knows no game:
@@ -18,6 +19,8 @@
 //     kept. Backdrop and contact shadows stay as last set (defaults: black, no shadows).
 //   - SaveScreenshot reads the default framebuffer of the frame just drawn (before the swap).
 //   - Per frame the renderer reuses its buffers: no allocation once the largest frame was seen.
+//   - The pit's lip is four more boxes in the boxes' instanced call; items get a soft rim light, the
+//     boxes none (one uniform between the two).
 //   - Item meshes are indexed (equal vertices shared) and drawn one instanced call per recipe; under
 //     software GL the driver's vertex stage, i.e. the triangle count, is most of a frame's CPU cost.
 
