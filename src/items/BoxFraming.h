@@ -29,11 +29,16 @@ struct FrameBand {
 
 // The band of a screen of `aspect` (width / height) whose UI is laid out on a canvas `referenceWidth`
 // reference pixels wide that scales with the screen's width: `top` and `bottom` are the reference
-// pixels kept free at the top and the bottom of the screen, `side` at each side.
+// pixels kept free at the top and the bottom of the screen, `side` at each side. On a screen so wide
+// that they would take more than 70% of its height (a landscape window), both shrink alike so the box
+// keeps 30% of the height.
 inline FrameBand BandOnScreen(float aspect, float referenceWidth, float top, float bottom, float side) {
     // One reference pixel is width / referenceWidth screen pixels, i.e. aspect / referenceWidth of the
     // height; NDC spans 2.
-    const float perHeight = 2.0f * aspect / referenceWidth, perWidth = 2.0f / referenceWidth;
+    float perHeight = 2.0f * aspect / referenceWidth;
+    const float perWidth = 2.0f / referenceWidth;
+    constexpr float kMostReserved = 1.4f;  // 70% of the NDC height
+    if ((top + bottom) * perHeight > kMostReserved) perHeight = kMostReserved / (top + bottom);
     return FrameBand{-1.0f + side * perWidth, 1.0f - side * perWidth, -1.0f + bottom * perHeight,
                      1.0f - top * perHeight};
 }

@@ -172,6 +172,8 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     look.pitDepth = b.floorThickness;
     look.tableColor = b.tableColor;
     look.tableY = -b.floorThickness;
+    look.footFarZ = b.floorSize.y * 0.5f;
+    look.footNearZ = -look.footFarZ;
     // Drawn in this order: every box shape of the object in `color`, its last one in `last`.
     const auto drawn = [&look](const platform::GameObject& object, const Vec3& color, const Vec3& last,
                                bool betweenSides = false) {

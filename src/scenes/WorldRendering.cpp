@@ -47,6 +47,8 @@ constexpr float kSpotRadius = 0.42f;
 const platform::Vec3 kSpotColor(0.55f, 0.75f, 1.0f);
 constexpr float kPulsesPerSecond = 1.4f;
 constexpr float kEaseRate = 14.0f;  // per second: a tenth of a second to follow
+// The box's soft shadow on the table.
+constexpr float kFootShadowBlur = 1.6f, kFootShadowOpacity = 0.4f;
 
 }  // namespace
 
@@ -181,7 +183,17 @@ public:
             renderer.SubmitBox(world, color);
         });
         if (look->hole) renderer.SetPit(PitLookOf(*look));
-        // The table: a slab under the box reaching far past what the camera sees.
+        // The table: a slab under the box reaching far past what the camera sees, darker round the
+        // box's foot.
+        const float x0 = detail::OuterFaceX(look->leftSide, -1.0f, 0.0f);
+        const float x1 = detail::OuterFaceX(look->rightSide, 1.0f, 0.0f);
+        platform::FootprintShadow foot;
+        foot.center = platform::Vec2(0.5f * (x0 + x1), 0.5f * (look->footNearZ + look->footFarZ));
+        foot.halfSize = platform::Vec2(0.5f * (x1 - x0), 0.5f * (look->footFarZ - look->footNearZ));
+        foot.y = look->tableY;
+        foot.blur = kFootShadowBlur;
+        foot.opacity = kFootShadowOpacity;
+        renderer.SetFootprintShadow(foot);
         renderer.SubmitBox(
             glm::translate(platform::Mat4(1.0f), platform::Vec3(0.0f, look->tableY - 0.5f, 0.0f)) *
                 glm::scale(platform::Mat4(1.0f), platform::Vec3(400.0f, 1.0f, 400.0f)),

@@ -1,9 +1,10 @@
 #pragma once
 // WorldRendering: what the renderer draws of the game's 3D world, handed over every frame: the items
 // (every live, enabled ItemMesh with its object's LocalToWorld; a recipe's mesh is built the first
-// time it is seen), the box's static pieces with their colours, the table under the box, the pit under
-// the hole with its look (a lip that lights up under a held item, an inner shadow, the empty place
-// pulsing while an item waits for its partner) and the look of the backdrop and the contact shadows.
+// time it is seen), the box's static pieces with their colours, the table under the box (with the box's soft
+// shadow on it), the pit under the hole with its look (a lip that lights up under a held item, an inner
+// shadow, the empty place pulsing while an item waits for its partner) and the look of the backdrop and the
+// contact shadows.
 //
 // WorldLook sits on the game scene's "Box" object (GameWorld builds it from content/scene/BoxLayout.json):
 // the collider objects drawn as the box, one linear colour per box shape, and the hole whose lid marks
@@ -53,6 +54,7 @@ public:
     // The table under the box: its top at tableY, as wide as the camera can see.
     platform::Vec3 tableColor{0.0f};
     float tableY = 0.0f;
+    float footNearZ = 0.0f, footFarZ = 0.0f;  // the box's foot on the table (its sides: the side walls)
 
     // The hole's state as the player sees it, eased every frame in game time (Update):
     //   hover  0..1, towards 1 while the held item is within ItemsSettings.holeRadius of the centre

@@ -111,8 +111,8 @@ const Pixel kInk = [](int r, int g, int b) {
 const Pixel kOrange = [](int r, int g, int b) { return r > 200 && g > 80 && g < 190 && b < 90; };  // Play
 const Pixel kFloor = [](int r, int g, int b) { return r > 190 && g > 170 && r > b + 12; };         // cream
 const Pixel kWall = [](int r, int, int b) { return b > r + 30; };                                  // blue
-const Pixel kTable = [](int r, int g, int b) {  // the lilac table round the box
-    return r > 180 && b > 180 && g + 5 < r && std::abs(r - b) < 24;
+const Pixel kTable = [](int r, int g, int b) {  // the lilac table round the box, in the box's shadow too
+    return r > 110 && g + 5 < r && std::abs(r - b) < 24;
 };
 
 // Where the UI and the box land in a window of w x h, from the content (reference canvas 1080 wide:

@@ -94,6 +94,10 @@ TEST(BoxFraming, TheBandIsTheUiCanvasReferencePixelsOnTheScreen) {
     EXPECT_NEAR(b.bottom, -0.6f, 1e-5f);
     EXPECT_NEAR(b.left, -0.9f, 1e-5f);
     EXPECT_NEAR(b.right, 0.9f, 1e-5f);
+    // A landscape window: the HUD and the hint button's room shrink alike, 30% of the height is left.
+    const GAME::FrameBand wide = GAME::BandOnScreen(16.0f / 9.0f, 1080.0f, 435.0f, 356.0f, 16.0f);
+    EXPECT_NEAR(wide.top - wide.bottom, 0.6f, 1e-4f);
+    EXPECT_NEAR((1.0f - wide.top) / (wide.bottom + 1.0f), 435.0f / 356.0f, 1e-3f);
 }
 
 // The game's camera on every shape: the box's outer corners, walls where the shape puts them, inside

@@ -534,6 +534,10 @@ void Renderer::DrawWorld(const Mat4& viewProj) {
     glUniform4fv(U(_worldProgram, "uPitSpot"), 1, &spot.x);
     const Vec4 spotColor(_pit.spotColor, _pit.innerShadow);
     glUniform4fv(U(_worldProgram, "uPitSpotColor"), 1, &spotColor.x);
+    const Vec4 footprint(_footprint.center, _footprint.halfSize);
+    glUniform4fv(U(_worldProgram, "uFootprint"), 1, &footprint.x);
+    const Vec3 footprintShade(_footprint.y, std::max(_footprint.blur, 1e-3f), _footprint.opacity);
+    glUniform3fv(U(_worldProgram, "uFootprintShade"), 1, &footprintShade.x);
     const GLint rimLight = U(_worldProgram, "uRimLight");
     auto draw = [&](Mesh& mesh) {
         if (mesh.instances.empty()) return;
@@ -803,6 +807,7 @@ void Renderer::Draw(Engine& engine) {
     for (auto& [key, mesh] : _meshes) mesh.instances.clear();
     _shadowVerts.clear();
     _pit = Pit{};
+    _footprint = FootprintShadow{};
     if (Camera* camera = Camera::Main()) {
         if (_feed) _feed(*this);
         AddPitRim();

@@ -14,9 +14,10 @@
 //   - Colours are linear (meshes, boxes, UI as authored in content/); the shaders encode to sRGB. The
 //     backdrop's two colours are sRGB and drawn as given.
 //   - The world comes from the feed set with SetWorldFeed, called once per drawn frame that has a
-//     camera: it calls SubmitItem for every mesh instance, SubmitBox for every box and SetPit for the
-//     pit of this frame (none unless set). Meshes are built on first sight of a key (BuildMesh) and
-//     kept. Backdrop and contact shadows stay as last set (defaults: black, no shadows).
+//     camera: it calls SubmitItem for every mesh instance, SubmitBox for every box, SetPit for the
+//     pit and SetFootprintShadow for the shadow round a footprint of this frame (none unless set). Meshes are
+//     built on first sight of a key (BuildMesh) and kept. Backdrop and contact shadows stay as last set
+//     (defaults: black, no shadows).
 //   - SaveScreenshot reads the default framebuffer of the frame just drawn (before the swap).
 //   - Per frame the renderer reuses its buffers: no allocation once the largest frame was seen.
 //   - The pit's lip is four more boxes in the boxes' instanced call; items get a soft rim light, the
@@ -59,6 +60,16 @@ struct Pit {
     Vec2 spot{0.0f};
     float spotRadius = 0.0f, glow = 0.0f;
     Vec3 spotColor{1.0f};  // linear
+};
+
+// A soft shadow on a ground plane (y = `y`) round a rectangular footprint standing on it (a box on a
+// table): darkest (`opacity`) at the footprint's edge, gone `blur` away from it. opacity 0: none.
+struct FootprintShadow {
+    Vec2 center{0.0f};    // world x, z
+    Vec2 halfSize{0.0f};  // along x, z
+    float y = 0.0f;
+    float blur = 1.0f;
+    float opacity = 0.0f;
 };
 
 // The soft disc on the ground (y = 0) under each mesh instance, from the mesh's footprint.
@@ -105,6 +116,7 @@ public:
     void SubmitItem(const void* key, const Mat4& world);
     void SubmitBox(const Mat4& world, const Vec3& color);  // the unit cube (-0.5..0.5) mapped by `world`
     void SetPit(const Pit& pit) { _pit = pit; }
+    void SetFootprintShadow(const FootprintShadow& shadow) { _footprint = shadow; }  // none unless set
 
     bool SaveScreenshot(const std::string& path) const;
     int DrawCalls() const { return _drawCalls; }
@@ -159,6 +171,7 @@ private:
     std::unordered_map<const void*, Mesh> _meshes;
     Mesh _cube;
     Pit _pit;
+    FootprintShadow _footprint;
     ContactShadows _shadows;
     Vec3 _backdropTop{0.0f}, _backdropBottom{0.0f};
     unsigned _worldProgram = 0, _shadowProgram = 0, _uiProgram = 0, _bgProgram = 0;
