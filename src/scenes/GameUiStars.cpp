@@ -280,7 +280,9 @@ void BuildMatchBurst(RectTransform& hole, const MatchBurstLayout& b) {
         const Vec2 plusSize(b.labelFontSize * 1.3f, b.labelFontSize * 1.2f);
         const Vec2 timesSize(b.timesFontSize * 1.6f, b.labelFontSize * 1.2f);
         RectTransform& label = UiBuilder::CreateRect(
-            root, "Label", UiRect::At(Vec2(0.5f), b.labelStart, Vec2(plusSize.x + timesSize.x, plusSize.y)));
+            root, "Label",
+            UiRect::At(Vec2(0.5f), b.labelStart,
+                       Vec2(plusSize.x + timesSize.x + b.timesFontSize * 0.2f, plusSize.y)));
         slot.label = &label;
         slot.plus = &UiBuilder::CreateText(label, "Plus", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), plusSize),
                                            "+1", b.labelFontSize, b.labelColor, platform::TextAlign::Right);

@@ -134,8 +134,7 @@ TEST(MatchJuiceFlow, TheDialGrowsAndItsRingDrainsWithTheChain) {
     const float grown = dial.body->localScale.x;
     EXPECT_GT(grown, 1.05f);
     EXPECT_GT(dial.drainRing->fillAmount, 0.5f);
-    EXPECT_FALSE(SameColour(dial.drainRing->color, dial.look.stepColors.front()))
-        << "3X has its own colour";
+    EXPECT_FALSE(SameColour(dial.drainRing->color, dial.look.stepColors.front())) << "3X has its own colour";
     l.h.Tick(12.0f);  // the chain runs out
     EXPECT_EQ(Datas::Temp().stars.starsMultiplier, 1);
     EXPECT_FLOAT_EQ(dial.drainRing->fillAmount, 0.0f);
