@@ -725,6 +725,34 @@ const Fault kFaults[] = {
          t.Edit("ui/Stars.json", [](J& j) { j["counter"]["size"] = J::array({0, 0}); });
      },
      {"content/ui/Stars.json", "counter.size"}},
+    // The match's payoff and the last seconds' look.
+    {"MatchBurstWithoutSparkleColours",
+     [](BrokenContentTest& t) {
+         t.Edit("ui/Stars.json", [](J& j) { j["matchBurst"]["sparkleColors"] = J::array(); });
+     },
+     {"content/ui/Stars.json: matchBurst.sparkleColors: needs at least one colour"}},
+    {"MatchBurstPoolEmpty",
+     [](BrokenContentTest& t) { t.Edit("ui/Stars.json", [](J& j) { j["matchBurst"]["maxAtOnce"] = 0; }); },
+     {"content/ui/Stars.json: matchBurst.maxAtOnce: must be a whole number within 1..8"}},
+    {"MatchBurstRingShrinks",
+     [](BrokenContentTest& t) {
+         t.Edit("ui/Stars.json", [](J& j) { j["matchBurst"]["ringEndSize"] = 10.0; });
+     },
+     {"content/ui/Stars.json: matchBurst.ringEndSize"}},
+    {"DialGrowsOverTheBox",
+     [](BrokenContentTest& t) { t.Edit("ui/Stars.json", [](J& j) { j["multiplier"]["maxScale"] = 3.0; }); },
+     {"content/ui/Stars.json: multiplier.maxScale"}},
+    {"DialStepColourOutOfRange",
+     [](BrokenContentTest& t) {
+         t.Edit("ui/Stars.json", [](J& j) { j["multiplier"]["stepColors"][1] = J::array({2, 0, 0, 1}); });
+     },
+     {"content/ui/Stars.json: multiplier.stepColors[1]: must lie within 0..1"}},
+    {"TimerPulseShrinks",
+     [](BrokenContentTest& t) { t.Edit("ui/Layout.json", [](J& j) { j["timer"]["pulseScale"] = 0.5; }); },
+     {"content/ui/Layout.json: timer.pulseScale"}},
+    {"TimerWarningWithoutPeriod",
+     [](BrokenContentTest& t) { t.Edit("ui/Layout.json", [](J& j) { j["timer"].erase("pulsePeriod"); }); },
+     {"content/ui/Layout.json", "timer.pulsePeriod", "missing"}},
     {"BoxLayoutField",
      [](BrokenContentTest& t) { t.Edit("scene/BoxLayout.json", [](J& j) { j.erase("holeSize"); }); },
      {"content/scene/BoxLayout.json", "holeSize", "missing"}},

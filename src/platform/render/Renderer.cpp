@@ -733,14 +733,17 @@ void Renderer::AddParticles(const Scene& scene) {
         if (!object || object->IsDestroyed() || !object->IsActiveInHierarchy()) continue;
         const ParticleEffect* effect = object->GetComponent<ParticleEffect>();
         if (!effect || !effect->IsEnabled() || effect->worldSpace || effect->AliveCount() == 0) continue;
+        const bool confetti = effect->shape == SpriteShape::RoundedRect;
+        const float squash = confetti ? 0.6f : 1.0f;  // confetti: a little wider than tall
         for (const Particle& p : effect->Particles()) {
             if (p.color.a <= 0.002f) continue;
             const float rad = glm::radians(p.rotation);
             const Vec2 ex = Vec2(std::cos(rad), std::sin(rad)) * (p.size * 0.5f);
-            const Vec2 ey = Vec2(-ex.y, ex.x) * 0.6f;  // confetti: a little wider than tall
+            const Vec2 ey = Vec2(-ex.y, ex.x) * squash;
             const Vec2 c(p.position);
-            const Vec2 size(p.size, p.size * 0.6f);
-            const Vec4 params(1.0f, p.size * 0.12f, 0.0f, 1.0f);
+            const Vec2 size(p.size, p.size * squash);
+            const Vec4 params(static_cast<float>(effect->shape), confetti ? p.size * 0.12f : 0.0f, 0.0f,
+                              1.0f);
             const Vec4 extra(0.0f);
             const Color none(0.0f);
             PushUiVertex(c - ex - ey, {0, 0}, size, p.color, params, extra, none);
