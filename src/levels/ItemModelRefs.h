@@ -65,7 +65,8 @@ public:
     // Euler angles (degrees) of the template's own rotation.
     platform::Vec3 TemplateEulerAngles() const;
     // A live instance: an object named after the recipe at `position` with identity rotation, carrying
-    // the recipe's Collider shapes, an ItemMesh and its own ItemModelRefs (fields copied from this one).
+    // the recipe's Collider shapes, an ItemMesh and its own ItemModelRefs (fields copied from this one),
+    // and for a thin item a child "PickArea" with its touch area.
     ItemModelRefs& Instantiate(platform::Engine& engine, const platform::Vec3& position) const;
     // The same, created under `parent` (keeping the world position, world rotation identity) before its
     // components come alive, so that the collider joins the parent's body at once.
@@ -77,6 +78,12 @@ public:
     // it is strongly flattened; Cylinder, Cone, Capsule with the larger of the x/z radii; Torus as a
     // short cylinder of its outer diameter and tube height.
     static void BuildColliderShapes(const ItemRecipe& recipe, std::vector<platform::ColliderShape>& out);
+    // Thin items (a knife, a banana) are hard to touch: below this width (the middle of the three
+    // extents of the recipe's bounds) the item gets a touch area, a box as long as the item and this
+    // wide and high, on the pick layer (a collider of its own: the body stays as thin as drawn).
+    static constexpr float kMinPickWidth = 0.42f;
+    // The touch area of a recipe, in the model's local space; false when the item is wide enough.
+    static bool PickAreaOf(const ItemRecipe& recipe, platform::ColliderShape& out);
     // The collider shape that stands for one part.
     static platform::ColliderShape ColliderShapeOf(const ItemPart& part);
 };
