@@ -105,8 +105,8 @@ void Gallery::AfterFrame(float seconds) {
         _settled += seconds;
         return;
     }
-    const std::string name = "items-" + Poses()[static_cast<std::size_t>(_pose)] + "-" +
-                             std::to_string(_page + 1) + ".png";
+    const std::string name =
+        "items-" + Poses()[static_cast<std::size_t>(_pose)] + "-" + std::to_string(_page + 1) + ".png";
     const std::filesystem::path path = _directory / name;
     if (!_renderer.SaveScreenshot(path.string())) {
         platform::Log::Error("cannot write the item sheet " + path.string());

@@ -64,6 +64,13 @@ platform::ColliderShape ItemModelRefs::ColliderShapeOf(const ItemPart& part) {
 
 bool ItemModelRefs::PickAreaOf(const ItemRecipe& r, platform::ColliderShape& out) {
     if (r.parts.empty()) return false;
+    const auto volume = [](const ItemPart& p) { return p.size.x * p.size.y * p.size.z; };
+    platform::Vec3 largest =
+        std::max_element(r.parts.begin(), r.parts.end(), [&](const ItemPart& a, const ItemPart& b) {
+            return volume(a) < volume(b);
+        })->size;
+    std::sort(&largest[0], &largest[0] + 3);
+    if (!(largest[1] < kMinPickWidth)) return false;
     platform::Vec3 low(1e9f), high(-1e9f);
     for (const ItemPart& p : r.parts) {
         // The part's bounds: its box turned by its rotation (a round part lies inside it).
@@ -74,9 +81,6 @@ bool ItemModelRefs::PickAreaOf(const ItemRecipe& r, platform::ColliderShape& out
         high = glm::max(high, p.position + reach);
     }
     const platform::Vec3 extent = high - low;
-    platform::Vec3 sorted = extent;
-    std::sort(&sorted[0], &sorted[0] + 3);
-    if (!(sorted[1] < kMinPickWidth)) return false;
     out.type = platform::ShapeType::Box;
     out.size = glm::max(extent, platform::Vec3(kMinPickWidth));
     out.position = (low + high) * 0.5f;

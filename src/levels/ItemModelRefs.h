@@ -78,9 +78,10 @@ public:
     // it is strongly flattened; Cylinder, Cone, Capsule with the larger of the x/z radii; Torus as a
     // short cylinder of its outer diameter and tube height.
     static void BuildColliderShapes(const ItemRecipe& recipe, std::vector<platform::ColliderShape>& out);
-    // Thin items (a knife, a banana) are hard to touch: below this width (the middle of the three
-    // extents of the recipe's bounds) the item gets a touch area, a box as long as the item and this
-    // wide and high, on the pick layer (a collider of its own: the body stays as thin as drawn).
+    // Thin items (a knife, a banana) are hard to touch: when the recipe's largest part is below this
+    // width (the middle of its three extents) the item gets a touch area, a box of the recipe's bounds
+    // made at least this wide every way, on the pick layer (a collider of its own: the body stays as
+    // thin as drawn).
     static constexpr float kMinPickWidth = 0.42f;
     // The touch area of a recipe, in the model's local space; false when the item is wide enough.
     static bool PickAreaOf(const ItemRecipe& recipe, platform::ColliderShape& out);
