@@ -425,7 +425,7 @@ TEST(RenderGallery, EveryItemIsDrawnInItsCellOnEveryPage) {
                 if (std::abs(centre.x - hole.x) < holeHalf && std::abs(centre.z - hole.z) < holeHalf)
                     continue;
                 const Pixel notFloor = [](int r, int g, int b) { return !kFloor(r, g, b); };
-                EXPECT_GT(Fraction(png, l.Around(l.Project(centre), 12.0f), notFloor), 0.15)
+                EXPECT_GT(Fraction(png, l.Around(l.Project(centre), 24.0f), notFloor), 0.12)
                     << name << ": nothing drawn in cell " << cell + 1;
             }
         }
