@@ -14,6 +14,7 @@
 //     frame (30 a second of game time) and whenever a shot falls due.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@
 namespace platform {
 class DevConsole;
 class Engine;
+class PhaseTimer;
 }  // namespace platform
 
 namespace GAME {
@@ -38,7 +40,12 @@ public:
         bool fastShots = false;
     };
 
-    static std::unique_ptr<GameWindow> Open(const Options& options, std::string& error);
+    // `timings`, when given, gets a mark for the window and context and for each step of the renderer's
+    // start.
+    static std::unique_ptr<GameWindow> Open(const Options& options, std::string& error,
+                                            platform::PhaseTimer* timings = nullptr);
+    // Called once, when the first frame is drawn and finished by the driver (the start-up report).
+    void OnFirstFrame(std::function<void()> callback) { _onFirstFrame = std::move(callback); }
 
     platform::DesktopBackend& Backend() { return _backend; }
     bool Windowed() const override { return true; }
@@ -59,6 +66,7 @@ private:
     platform::Renderer _renderer;
     std::unique_ptr<Shots> _shots;
     int _f12Count = 0;
+    std::function<void()> _onFirstFrame;
 };
 
 }  // namespace GAME

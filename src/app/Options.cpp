@@ -108,6 +108,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
         "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
     app.add_flag("--verbose", opt.verbose,
                  "Also log debug lines: each sound and track played, each haptic pulse");
+    app.add_flag("--timings", opt.timings,
+                 "Print the milliseconds of each start-up phase, up to the first drawn frame, on stderr");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

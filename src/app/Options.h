@@ -31,6 +31,7 @@ struct Options {
     bool fastShots = false;            // with --autoplay: draw only the frames the shots are taken from
     std::string reportDir;             // print the balancing table of this data directory's reports and exit
     bool verbose = false;              // debug lines in the log (each sound, each haptic pulse)
+    bool timings = false;              // print each start-up phase's milliseconds on stderr
 };
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);
