@@ -15,7 +15,8 @@
 int main(int argc, char** argv) {
     int width = 540, height = 1170;
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--window") == 0 && std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) {
+        if (std::strcmp(argv[i], "--window") == 0 &&
+            std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) {
             std::fprintf(stderr, "pairdrop-window-floor: --window wants WxH\n");
             return 2;
         }

@@ -134,8 +134,8 @@ bool DesktopBackend::Open(const Options& options, std::string& error) {
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     // The renderer draws its 3D pass (depth, anti-aliasing) into a target of its own and only the
-    // finished picture into the window: the window's framebuffer needs no samples and no depth. (A
-    // multisampled window doubled the CPU cost of a frame under software GL and its memory.)
+    // finished picture into the window: the window's framebuffer needs no samples and no depth (a
+    // multisampled window made a software driver keep four samples of every pixel, the UI's too).
     glfwWindowHint(GLFW_SAMPLES, 0);
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
     glfwWindowHint(GLFW_STENCIL_BITS, 0);

@@ -20,7 +20,8 @@ public:
 
     void Mark(std::string name) {
         const Clock::time_point now = Clock::now();
-        _phases.push_back(Phase{std::move(name), std::chrono::duration<double, std::milli>(now - _last).count()});
+        _phases.push_back(
+            Phase{std::move(name), std::chrono::duration<double, std::milli>(now - _last).count()});
         _last = now;
     }
     double TotalMs() const {
