@@ -340,7 +340,7 @@ bool Renderer::Init(std::string& error, PhaseTimer* timings) {
     mark("renderer buffers");
     StartFontBake();
     const bool baked = _fontBake.get();
-    mark("font bake (the rest of it)");
+    mark("font bake: waited for");
     if (!baked) {
         error = _fontError;
         return false;
