@@ -3,14 +3,16 @@
 //
 // Index
 //   Delegate       two words: instance pointer + a function pointer bound at compile time
-//   Event          Subscribe / Unsubscribe / Raise over an immutable, shared list
+//   Event          Subscribe / Unsubscribe / Raise over an immutable list, kept alive while walked
 //   Subscriptions  records (event, delegate) pairs so OnDisable removes exactly what OnEnable added
 //
 // Contracts
 //   - Raise reads the current list once and walks it; handlers added or removed during a raise take
-//     effect from the next raise. Raise never allocates.
+//     effect from the next raise. A nested raise walks the list current when it starts and completes
+//     before the outer raise goes on. Raise never allocates and changes no reference count.
 //   - Unsubscribe removes the last registration equal by (instance, method); absent: no change.
 //   - Subscribe / Unsubscribe build a new list (they allocate); they happen when systems enable or disable.
+//     A list replaced while a raise walks it is kept until the outermost raise ends.
 //   - Single-threaded: main thread only, no locking.
 
 #include <cstddef>
@@ -71,13 +73,13 @@ public:
     Event& operator=(const Event&) = delete;
 
     void Subscribe(DelegateType d) {
-        auto next = std::make_shared<List>();
+        auto next = std::make_unique<List>();
         if (_list) {
             next->reserve(_list->size() + 1);
             *next = *_list;
         }
         next->push_back(d);
-        _list = std::move(next);
+        Replace(std::move(next));
     }
 
     template <auto Method, class T>
@@ -90,12 +92,12 @@ public:
         for (std::size_t i = _list->size(); i-- > 0;) {
             if ((*_list)[i] == d) {
                 if (_list->size() == 1) {
-                    _list.reset();
+                    Replace(nullptr);
                     return;
                 }
-                auto next = std::make_shared<List>(*_list);
+                auto next = std::make_unique<List>(*_list);
                 next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                _list = std::move(next);
+                Replace(std::move(next));
                 return;
             }
         }
@@ -108,17 +110,43 @@ public:
 
     // Arguments are passed unchanged to every handler (a reference argument reaches all of them).
     void Raise(Args... args) const {
-        if (!_list) return;
-        // The snapshot keeps the list alive even if a handler replaces _list during the walk.
-        std::shared_ptr<const List> snapshot = _list;
-        for (const DelegateType& d : *snapshot) d(args...);
+        const List* list = _list.get();
+        if (!list) return;
+        // The list is immutable and outlives this walk (Replace keeps it while _walking > 0), so its
+        // bounds are read once.
+        const DelegateType* d = list->data();
+        const DelegateType* const end = d + list->size();
+        Walk walk(*this);
+        for (; d != end; ++d) (*d)(args...);
     }
 
     bool IsEmpty() const { return !_list; }
     std::size_t Count() const { return _list ? _list->size() : 0; }
 
 private:
-    std::shared_ptr<const List> _list;
+    // Counts the raises in progress; the outermost one to end frees the lists replaced meanwhile.
+    class Walk {
+    public:
+        explicit Walk(const Event& event) : _event(event) { ++_event._walking; }
+        ~Walk() {
+            if (--_event._walking == 0 && !_event._retired.empty()) _event._retired.clear();
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        const Event& _event;
+    };
+
+    void Replace(std::unique_ptr<const List> next) {
+        if (_walking > 0 && _list) _retired.push_back(std::move(_list));
+        _list = std::move(next);
+    }
+
+    std::unique_ptr<const List> _list;
+    mutable unsigned _walking = 0;
+    // Lists replaced during a raise, still being walked; mutable: the outermost raise frees them.
+    mutable std::vector<std::unique_ptr<const List>> _retired;
 };
 
 // Records each (event, delegate) a component subscribes so that one call removes exactly those.
