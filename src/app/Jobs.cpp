@@ -92,8 +92,10 @@ bool Start(const Options& opt, const fs::path& program, Run& run, std::string& e
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, run.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, run.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     const int failed = posix_spawn(&run.pid, program.c_str(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
     if (failed != 0) {
@@ -112,20 +114,22 @@ void Wait(Run& run) {
         run.exitCode = WEXITSTATUS(status);
     } else {
         run.exitCode = 1;
-        run.problem = WIFSIGNALED(status) ? fmt::format("ended by signal {}", WTERMSIG(status)) : "ended abnormally";
+        run.problem =
+            WIFSIGNALED(status) ? fmt::format("ended by signal {}", WTERMSIG(status)) : "ended abnormally";
     }
 }
 
 // The run's stderr, each line led by its seed.
 void PassOnErrors(const Run& run) {
     std::istringstream lines(ReadAll(run.err));
-    for (std::string line; std::getline(lines, line);) std::cerr << "[seed " << run.seed << "] " << line << "\n";
+    for (std::string line; std::getline(lines, line);)
+        std::cerr << "[seed " << run.seed << "] " << line << "\n";
 }
 
 // The counters of the runs' summaries that add up across runs.
-constexpr const char* kSummed[] = {"won",         "failed",          "hintsUsed",       "starsEarned",
-                                   "chestsOpened", "rateAnswers",     "settingsChanges", "adsWatched",
-                                   "adsFailed",    "offersBought",    "pauses",          "levelsFailed"};
+constexpr const char* kSummed[] = {"won",          "failed",       "hintsUsed",       "starsEarned",
+                                   "chestsOpened", "rateAnswers",  "settingsChanges", "adsWatched",
+                                   "adsFailed",    "offersBought", "pauses",          "levelsFailed"};
 
 }  // namespace
 
@@ -209,9 +213,9 @@ int PlayJobs(const Options& opt, std::ostream& out) {
         out << nlohmann::ordered_json{{"runs", reports}, {"summary", summary}}.dump() << "\n";
     } else {
         const auto n = [&summary](const char* key) { return summary.at(key).get<int64_t>(); };
-        text += fmt::format("{} runs (seeds {} to {}): won {}, failed {}, hints used {}, stars earned {}", jobs,
-                            firstSeed, firstSeed + static_cast<uint32_t>(jobs - 1), n("won"), n("failed"),
-                            n("hintsUsed"), n("starsEarned"));
+        text += fmt::format("{} runs (seeds {} to {}): won {}, failed {}, hints used {}, stars earned {}",
+                            jobs, firstSeed, firstSeed + static_cast<uint32_t>(jobs - 1), n("won"),
+                            n("failed"), n("hintsUsed"), n("starsEarned"));
         text += fmt::format(", videos watched {} (failed {}), bought {}, levels failed {}", n("adsWatched"),
                             n("adsFailed"), n("offersBought"), n("levelsFailed"));
         if (!stopped.empty()) text += fmt::format(", stopped early {}", stopped.size());

@@ -12,7 +12,8 @@
 //     before the outer raise goes on. Raise never allocates and changes no reference count.
 //   - Unsubscribe removes the last registration equal by (instance, method); absent: no change.
 //   - Subscribe / Unsubscribe build a new list (they allocate); they happen when systems enable or disable.
-//     A list replaced while a raise walks it is kept until the outermost raise ends.
+//     A list replaced while a raise walks it is kept until the outermost raise ends; so are the lists of
+//     an event destroyed by one of its handlers.
 //   - Single-threaded: main thread only, no locking.
 
 #include <cstddef>
@@ -112,8 +113,8 @@ public:
     void Raise(Args... args) const {
         const List* list = _list.get();
         if (!list) return;
-        // The list is immutable and outlives this walk (Replace keeps it while _walking > 0), so its
-        // bounds are read once.
+        // The list is immutable and outlives this walk (Replace and the destructor keep it while a
+        // walk is in progress), so its bounds are read once.
         const DelegateType* d = list->data();
         const DelegateType* const end = d + list->size();
         Walk walk(*this);
@@ -123,28 +124,52 @@ public:
     bool IsEmpty() const { return !_list; }
     std::size_t Count() const { return _list ? _list->size() : 0; }
 
+    // A handler may destroy the event it is raised from (a button's click handler destroying the
+    // button): the lists go to the outermost walk, which frees them when it ends.
+    ~Event() {
+        if (!_innermost) return;
+        Walk* outermost = _innermost;
+        for (Walk* w = _innermost; w; w = w->outer) {
+            w->eventGone = true;
+            outermost = w;
+        }
+        outermost->orphans = new Orphans{std::move(_list), std::move(_retired)};
+    }
+
 private:
-    // Counts the raises in progress; the outermost one to end frees the lists replaced meanwhile.
-    class Walk {
-    public:
-        explicit Walk(const Event& event) : _event(event) { ++_event._walking; }
+    struct Orphans {
+        std::unique_ptr<const List> list;
+        std::vector<std::unique_ptr<const List>> retired;
+    };
+
+    // One raise in progress, linked to the one it is nested in; the outermost to end frees the lists
+    // replaced meanwhile.
+    struct Walk {
+        explicit Walk(const Event& e) : event(e), outer(e._innermost) { event._innermost = this; }
         ~Walk() {
-            if (--_event._walking == 0 && !_event._retired.empty()) _event._retired.clear();
+            if (eventGone) {
+                delete orphans;  // set on the outermost walk only
+                return;
+            }
+            event._innermost = outer;
+            if (!outer && !event._retired.empty()) event._retired.clear();
         }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
 
-    private:
-        const Event& _event;
+        const Event& event;
+        Walk* outer;
+        bool eventGone = false;
+        Orphans* orphans = nullptr;
     };
 
     void Replace(std::unique_ptr<const List> next) {
-        if (_walking > 0 && _list) _retired.push_back(std::move(_list));
+        if (_innermost && _list) _retired.push_back(std::move(_list));
         _list = std::move(next);
     }
 
     std::unique_ptr<const List> _list;
-    mutable unsigned _walking = 0;
+    mutable Walk* _innermost = nullptr;  // the raise in progress, if any
     // Lists replaced during a raise, still being walked; mutable: the outermost raise frees them.
     mutable std::vector<std::unique_ptr<const List>> _retired;
 };

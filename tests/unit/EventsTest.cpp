@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,40 @@ TEST_F(EventsTest, SubscriptionsClearedDuringARaiseRunTheRestOfThatRaiseOnly) {
     Events::Levels.StartLevel.Raise();
     EXPECT_EQ(log, (Log{"a.First"}));
     Events::Levels.StartLevel.Unsubscribe<&Probe::First>(&a);
+}
+
+// Destroys the event it handles (as a click handler destroys its button); `nested`: first adds `later`
+// (the walked list is replaced) and raises again, and the nested raise destroys it.
+struct EventDestroyer {
+    Log* log;
+    std::unique_ptr<platform::Event<>>* owner;
+    Probe* later;
+    bool nested = false;
+    void Run() {
+        log->push_back("destroyer");
+        if (nested) {
+            nested = false;
+            (*owner)->Subscribe<&Probe::Second>(later);
+            (*owner)->Raise();
+            return;
+        }
+        owner->reset();
+    }
+};
+
+TEST_F(EventsTest, AnEventDestroyedByItsHandlerFinishesTheRaisesInProgress) {
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "from a nested raise" : "from the raise");
+        log.clear();
+        auto event = std::make_unique<platform::Event<>>();
+        EventDestroyer destroyer{&log, &event, &b, nested};
+        event->Subscribe<&EventDestroyer::Run>(&destroyer);
+        event->Subscribe<&Probe::First>(&a);
+        event->Raise();
+        EXPECT_EQ(event, nullptr);
+        EXPECT_EQ(log, nested ? (Log{"destroyer", "destroyer", "a.First", "b.Second", "a.First"})
+                              : (Log{"destroyer", "a.First"}));
+    }
 }
 
 // --- registrations --------------------------------------------------------------------------------
