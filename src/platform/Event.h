@@ -73,13 +73,21 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    void Subscribe(DelegateType d) {
-        auto next = std::make_unique<List>();
-        if (_list) {
-            next->reserve(_list->size() + 1);
-            *next = *_list;
+    // A handler may destroy the event it is raised from (a button's click handler destroying the
+    // button): the lists then stay until the raises in progress end, and the last one frees them.
+    ~Event() {
+        if (_state && _state->walking > 0) {
+            State* orphan = _state.release();
+            orphan->gone = orphan->pending = true;
         }
-        next->push_back(d);
+    }
+
+    void Subscribe(DelegateType d) {
+        if (!_state) _state = std::make_unique<State>();
+        List next;
+        next.reserve(_state->list.size() + 1);
+        next = _state->list;
+        next.push_back(d);
         Replace(std::move(next));
     }
 
@@ -89,15 +97,12 @@ public:
     }
 
     void Unsubscribe(DelegateType d) {
-        if (!_list) return;
-        for (std::size_t i = _list->size(); i-- > 0;) {
-            if ((*_list)[i] == d) {
-                if (_list->size() == 1) {
-                    Replace(nullptr);
-                    return;
-                }
-                auto next = std::make_unique<List>(*_list);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+        if (IsEmpty()) return;
+        const List& list = _state->list;
+        for (std::size_t i = list.size(); i-- > 0;) {
+            if (list[i] == d) {
+                List next = list;
+                next.erase(next.begin() + static_cast<std::ptrdiff_t>(i));
                 Replace(std::move(next));
                 return;
             }
@@ -111,67 +116,63 @@ public:
 
     // Arguments are passed unchanged to every handler (a reference argument reaches all of them).
     void Raise(Args... args) const {
-        const List* list = _list.get();
-        if (!list) return;
-        // The list is immutable and outlives this walk (Replace and the destructor keep it while a
-        // walk is in progress), so its bounds are read once.
-        const DelegateType* d = list->data();
-        const DelegateType* const end = d + list->size();
-        Walk walk(*this);
+        State* state = _state.get();
+        if (!state) return;
+        // The list's elements stay where they are until this walk ends (Replace moves a replaced list
+        // aside whole, the destructor leaves the state to the walks), so the bounds are read once.
+        const DelegateType* d = state->list.data();
+        const DelegateType* const end = d + state->list.size();
+        if (d == end) return;
+        Walk walk(*state);
         for (; d != end; ++d) (*d)(args...);
     }
 
-    bool IsEmpty() const { return !_list; }
-    std::size_t Count() const { return _list ? _list->size() : 0; }
-
-    // A handler may destroy the event it is raised from (a button's click handler destroying the
-    // button): the lists go to the outermost walk, which frees them when it ends.
-    ~Event() {
-        if (!_innermost) return;
-        Walk* outermost = _innermost;
-        for (Walk* w = _innermost; w; w = w->outer) {
-            w->eventGone = true;
-            outermost = w;
-        }
-        outermost->orphans = new Orphans{std::move(_list), std::move(_retired)};
-    }
+    bool IsEmpty() const { return !_state || _state->list.empty(); }
+    std::size_t Count() const { return _state ? _state->list.size() : 0; }
 
 private:
-    struct Orphans {
-        std::unique_ptr<const List> list;
-        std::vector<std::unique_ptr<const List>> retired;
+    // The current list and what raises in progress still walk. On the heap, so that it can outlive
+    // the event (see the destructor).
+    struct State {
+        List list;
+        std::vector<List> retired;  // replaced during a raise, still walked
+        unsigned walking = 0;       // raises in progress
+        bool pending = false;       // the outermost raise to end has something to free
+        bool gone = false;          // the event was destroyed during a raise
     };
 
-    // One raise in progress, linked to the one it is nested in; the outermost to end frees the lists
-    // replaced meanwhile.
-    struct Walk {
-        explicit Walk(const Event& e) : event(e), outer(e._innermost) { event._innermost = this; }
+    // Counts a raise in progress; the outermost to end frees what was replaced meanwhile.
+    class Walk {
+    public:
+        explicit Walk(State& state) : _state(state) { ++_state.walking; }
         ~Walk() {
-            if (eventGone) {
-                delete orphans;  // set on the outermost walk only
-                return;
-            }
-            event._innermost = outer;
-            if (!outer && !event._retired.empty()) event._retired.clear();
+            if (--_state.walking == 0 && _state.pending) Finish(_state);
         }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
 
-        const Event& event;
-        Walk* outer;
-        bool eventGone = false;
-        Orphans* orphans = nullptr;
+    private:
+        [[gnu::noinline]] static void Finish(State& state) {
+            if (state.gone) {
+                delete &state;
+                return;
+            }
+            state.retired.clear();
+            state.pending = false;
+        }
+        State& _state;
     };
 
-    void Replace(std::unique_ptr<const List> next) {
-        if (_innermost && _list) _retired.push_back(std::move(_list));
-        _list = std::move(next);
+    // Moving the vector aside keeps its elements where a walk in progress reads them.
+    void Replace(List next) {
+        if (_state->walking > 0) {
+            _state->retired.push_back(std::move(_state->list));
+            _state->pending = true;
+        }
+        _state->list = std::move(next);
     }
 
-    std::unique_ptr<const List> _list;
-    mutable Walk* _innermost = nullptr;  // the raise in progress, if any
-    // Lists replaced during a raise, still being walked; mutable: the outermost raise frees them.
-    mutable std::vector<std::unique_ptr<const List>> _retired;
+    std::unique_ptr<State> _state;  // made by the first Subscribe
 };
 
 // Records each (event, delegate) a component subscribes so that one call removes exactly those.
