@@ -15,6 +15,7 @@
 #include "rewards/ChestsRefs.h"
 #include "rewards/ChestsSettings.h"
 #include "rewards/ChestsSystem.h"
+#include "scenes/WorldRendering.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/object/GameObject.h"
@@ -59,6 +60,11 @@ bool Shots::Ready(const Pending& p) const {
     if (p.wait == Wait::HandVisible) {
         const platform::Image* image = Refs::TutorialView ? Refs::TutorialView->handImage : nullptr;
         return image && image->GetObject().IsActiveInHierarchy() && image->EffectiveAlpha() > 0.9f;
+    }
+    if (p.wait == Wait::HoleHover) {  // the lip has lit up under the held item
+        const platform::GameObject* box = _engine.Find("Box");
+        const WorldLook* look = box ? box->GetComponent<WorldLook>() : nullptr;
+        return !look || look->hover > 0.9f;
     }
     // Doors: open when the left door has slid away from where it was at the match.
     if (!Refs::Hole || !Refs::Hole->leftDoor) return true;
@@ -126,7 +132,9 @@ FPSDisplay* Shots::FindFps() const {
     return nullptr;
 }
 void Shots::OnCatch(int) {
-    if (_ordinaryLevel) Schedule("dragging", 0.2f);
+    if (!_ordinaryLevel) return;
+    Schedule("dragging", 0.2f);
+    Schedule("over-hole", 0.0f, Wait::HoleHover, 30.0f);
 }
 void Shots::OnJumpToHole(int) {
     // Mid-jump: the hinted items have risen and are on their way down to the hole.

@@ -7,7 +7,8 @@
 // Contracts
 //   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
 //     finish their show animation, a caught item is lifted, the doors are open): lobby.png,
-//     level-start.png, tutorial.png, dragging.png, match.png, level-complete.png, level-failed.png,
+//     level-start.png, tutorial.png, dragging.png, over-hole.png (a held item over the hole, its lip
+//     lit up), match.png, level-complete.png, level-failed.png,
 //     stars-multiplier.png (the multiplier has reached 3X or more; its stars are on their way),
 //     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole).
 //     chest-full.png (the lobby with a full chest, its open pill up), reward.png (the opened chest, its
@@ -18,10 +19,12 @@
 //     The first two of these hold the bot, which would open or claim at once; so do the pop-ups it
 //     answers at once: level-failed.png, time-is-up.png, pause.png, get-more-lives.png,
 //     get-more-hints.png, settings.png, rate-us.png (each once its panel is up).
-//   - level-start, dragging and match come from the first ordinary level (not the tutorial), so the
+//   - level-start, dragging, over-hole and match come from the first ordinary level (not the tutorial), so
+//   the
 //     level's UI shows; a run that plays only the tutorial does not write them.
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
-//     hole's doors to have slid open after a match (Refs::Hole), each with a time limit.
+//     hole's doors to have slid open after a match (Refs::Hole), over-hole.png for the hole's lip to
+//     have lit up (WorldLook::hover), each with a time limit.
 //   - AfterFrame is called after each Engine::Tick (the frame is drawn, not yet swapped).
 
 #include <filesystem>
@@ -65,7 +68,7 @@ public:
 private:
     // A moment waits `remaining` seconds, then (when it has a condition) until the condition holds or
     // `timeout` more seconds have passed.
-    enum class Wait { Time, HandVisible, DoorsOpen, ChestFull };
+    enum class Wait { Time, HandVisible, DoorsOpen, ChestFull, HoleHover };
     struct Pending {
         std::string name;
         float remaining;

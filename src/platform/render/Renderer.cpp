@@ -43,6 +43,8 @@ constexpr int kFirstChar = 32;
 constexpr int kCharCount = 224;      // 32..255: ASCII and Latin-1
 constexpr int kInstanceFloats = 20;  // mat4 + tint
 constexpr int kUiFloats = 22;
+// The soft light on item silhouettes that lifts them off a light floor.
+constexpr float kItemRimLight = 0.35f;
 
 unsigned Compile(GLenum type, const char* source, std::string& error) {
     const GLuint s = glCreateShader(type);
@@ -485,6 +487,25 @@ void Renderer::SubmitBox(const Mat4& world, const Vec3& color) {
     AppendInstance(_cube.instances, world, color);
 }
 
+// The pit's lip: four boxes round the opening, with the other boxes (no draw call of its own).
+void Renderer::AddPitRim() {
+    if (_pit.halfSize <= 0.0f || _pit.rimWidth <= 0.0f || _pit.rimHeight <= 0.0f) return;
+    const float glow = std::clamp(_pit.highlight, 0.0f, 1.0f);
+    const float w = _pit.rimWidth + _pit.rimGrowth * glow, h = _pit.rimHeight * (1.0f + 0.5f * glow);
+    const Vec3 color = glm::mix(_pit.rimColor, Vec3(1.0f), 0.3f * glow);
+    const float in = _pit.halfSize, out = in + w, mid = in + w * 0.5f;
+    const Vec2 c = _pit.center;
+    const auto add = [&](float x, float z, float sx, float sz) {
+        SubmitBox(glm::translate(Mat4(1.0f), Vec3(c.x + x, h * 0.5f, c.y + z)) *
+                      glm::scale(Mat4(1.0f), Vec3(sx, h, sz)),
+                  color);
+    };
+    add(0.0f, -mid, 2.0f * out, w);  // the near and far sides run the whole length
+    add(0.0f, mid, 2.0f * out, w);
+    add(-mid, 0.0f, w, 2.0f * in);
+    add(mid, 0.0f, w, 2.0f * in);
+}
+
 void Renderer::SetBackdrop(const Vec3& top, const Vec3& bottom) {
     _backdropTop = top;
     _backdropBottom = bottom;
@@ -509,6 +530,15 @@ void Renderer::DrawWorld(const Mat4& viewProj) {
     glUniform3fv(U(_worldProgram, "uEye"), 1, &eye.x);
     const Vec4 pit(_pit.center.x, _pit.center.y, _pit.halfSize, _pit.depth);
     glUniform4fv(U(_worldProgram, "uPit"), 1, &pit.x);
+    const Vec4 spot(_pit.spot.x, _pit.spot.y, _pit.spotRadius, _pit.spotRadius > 0.0f ? _pit.glow : 0.0f);
+    glUniform4fv(U(_worldProgram, "uPitSpot"), 1, &spot.x);
+    const Vec4 spotColor(_pit.spotColor, _pit.innerShadow);
+    glUniform4fv(U(_worldProgram, "uPitSpotColor"), 1, &spotColor.x);
+    const Vec4 footprint(_footprint.center, _footprint.halfSize);
+    glUniform4fv(U(_worldProgram, "uFootprint"), 1, &footprint.x);
+    const Vec3 footprintShade(_footprint.y, std::max(_footprint.blur, 1e-3f), _footprint.opacity);
+    glUniform3fv(U(_worldProgram, "uFootprintShade"), 1, &footprintShade.x);
+    const GLint rimLight = U(_worldProgram, "uRimLight");
     auto draw = [&](Mesh& mesh) {
         if (mesh.instances.empty()) return;
         glBindVertexArray(mesh.vao);
@@ -526,7 +556,9 @@ void Renderer::DrawWorld(const Mat4& viewProj) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+    glUniform1f(rimLight, 0.0f);
     draw(_cube);
+    glUniform1f(rimLight, kItemRimLight);
     for (auto& [key, mesh] : _meshes) draw(mesh);
     glDisable(GL_CULL_FACE);
 }
@@ -775,8 +807,10 @@ void Renderer::Draw(Engine& engine) {
     for (auto& [key, mesh] : _meshes) mesh.instances.clear();
     _shadowVerts.clear();
     _pit = Pit{};
+    _footprint = FootprintShadow{};
     if (Camera* camera = Camera::Main()) {
         if (_feed) _feed(*this);
+        AddPitRim();
         const Mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
