@@ -40,6 +40,7 @@ Shots::Shots(std::filesystem::path directory, platform::Engine& engine, platform
     _subscriptions.On<&Shots::OnChestExploded>(Events::ChestExploded, this);
     _subscriptions.On<&Shots::OnCollectStuff>(Events::CollectStuff, this);
     _subscriptions.On<&Shots::OnAdDisplayed>(Events::Ads.Displayed, this);
+    _subscriptions.On<&Shots::OnTimerUpdated>(Events::Timer.Updated, this);
 }
 
 Shots::~Shots() {
@@ -145,6 +146,14 @@ void Shots::OnMatched() {
     // Matched follows every placement check; the doors moving tells that a pair really sinks.
     if (Refs::Hole && Refs::Hole->leftDoor) _doorsClosedAt = Refs::Hole->leftDoor->GetPosition();
     Schedule("match", 0.0f, Wait::DoorsOpen, 30.0f);
+    // The match's burst and its rising label are in the air.
+    Schedule("match-effect", 0.22f);
+}
+
+void Shots::OnTimerUpdated() {
+    // The pill has turned red and pulses: shot a few seconds into the last ten, mid-pulse.
+    const int seconds = Datas::Local().timerSeconds;
+    if (_ordinaryLevel && seconds > 0 && seconds <= 8) Schedule("last-seconds", 0.35f);
 }
 
 void Shots::OnMultiplierIncreased() {

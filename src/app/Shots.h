@@ -2,15 +2,16 @@
 // Shots: the desktop program's screenshots at named moments of play.
 //
 // Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed, TimeIsUp, Pause, GetMoreLives,
-// GetMoreHints), Levels.LevelGenerated, Items.Catch, Items.Matched, Items.JumpToHole, Ads.Displayed.
-// Raises nothing.
-// Contracts
+// GetMoreHints), Levels.LevelGenerated, Items.Catch, Items.Matched, Items.JumpToHole, Ads.Displayed,
+// Timer.Updated. Raises nothing. Contracts
 //   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
 //     finish their show animation, a caught item is lifted, the doors are open): lobby.png,
 //     level-start.png, tutorial.png, dragging.png, over-hole.png (a held item over the hole, its lip
 //     lit up), match.png, level-complete.png, level-failed.png,
 //     stars-multiplier.png (the multiplier has reached 3X or more; its stars are on their way),
-//     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole).
+//     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole),
+//     match-effect.png (a match's burst and rising label in the air), last-seconds.png (an ordinary
+//     level with 8 seconds or less left: the red, pulsing timer pill; only when a level runs low).
 //     chest-full.png (the lobby with a full chest, its open pill up), reward.png (the opened chest, its
 //     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts),
 //     ad.png (a rewarded video's card mid-countdown, after the first Ads.Displayed(true), whichever
@@ -89,6 +90,7 @@ private:
     void OnChestExploded();
     void OnCollectStuff(EnumStuff stuff, int count);
     void OnAdDisplayed(bool displayed);
+    void OnTimerUpdated();
     void TryScheduleChestFull(bool lobbyShowing);
     static bool ChestFullOnScreen();
     // The frame-rate readout of the run (on the surviving canvas), or null.

@@ -516,6 +516,39 @@ bool WaitFor(const fs::path& file, double seconds) {
     return fs::exists(file);
 }
 
+// The item sheets of --gallery: every page of every pose is written, and on the pages of the items'
+// own turn each cell holds something drawn (not bare floor) where the camera sees it. The grid is the
+// gallery's: 4 columns 1.25 apart, 6 rows 1.15 apart, row 0 at the far end, centred on the box.
+TEST(RenderGallery, EveryItemIsDrawnInItsCellOnEveryPage) {
+    ProgramRun run{"gallery", 540, 1260, "--gallery", g_root / "gallery", g_root / "gallery-data"};
+    RunAll({&run});
+    ASSERT_EQ(run.exitCode, 0) << "see " << (g_root / "gallery.log");
+    const int models = static_cast<int>(ReadJson("settings/LevelsSettings.json").at("models").size());
+    const int perPage = 24, pages = (models + perPage - 1) / perPage;
+    EXPECT_TRUE(fs::exists(run.shots / "items.txt"));
+    for (const char* pose : {"shown", "flipped", "tumbled1", "tumbled2"})
+        for (int page = 1; page <= pages; ++page) {
+            const std::string name = std::string("items-") + pose + "-" + std::to_string(page) + ".png";
+            Png png;
+            ASSERT_TRUE(png.Load(run.shots / name)) << name;
+            EXPECT_EQ(png.w, run.w);
+            if (std::string(pose) != "shown") continue;
+            const Layout l(run.w, run.h);
+            const glm::vec3 hole = Vec3Of(l.scene.at("holeCenter"));
+            const float holeHalf = l.scene.at("holeSize").get<float>() * 0.5f;
+            for (int cell = 0; cell < perPage && (page - 1) * perPage + cell < models; ++cell) {
+                const glm::vec3 centre((static_cast<float>(cell % 4) - 1.5f) * 1.25f, 0.15f,
+                                       (2.5f - static_cast<float>(cell / 4)) * 1.15f);
+                // Over the hole the floor is not cream anyway: such a cell proves nothing.
+                if (std::abs(centre.x - hole.x) < holeHalf && std::abs(centre.z - hole.z) < holeHalf)
+                    continue;
+                const Pixel notFloor = [](int r, int g, int b) { return !kFloor(r, g, b); };
+                EXPECT_GT(Fraction(png, l.Around(l.Project(centre), 24.0f), notFloor), 0.12)
+                    << name << ": nothing drawn in cell " << cell + 1;
+            }
+        }
+}
+
 // A first launch played with the left mouse button: both tutorial pairs dragged onto the hole, home
 // from the level-complete view, Play in the lobby, then F12. The window sits at the display's origin
 // (no window manager), so window pixels are screen pixels.

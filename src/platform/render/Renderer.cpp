@@ -408,6 +408,8 @@ bool Renderer::LoadFonts(std::string& error) {
 
 // Tessellation: items are small on a phone screen; these counts keep outlines round at the largest
 // item size while an item stays at a few hundred triangles (the vertex stage is the frame's cost).
+constexpr float kSmallPart = 0.2f;  // largest extent, model units (an item is about 0.7 across)
+
 void Renderer::BuildMesh(const void* key, const std::vector<MeshPart>& parts) {
     Mesh mesh;
     std::vector<float> verts;
@@ -427,27 +429,31 @@ void Renderer::BuildMesh(const void* key, const std::vector<MeshPart>& parts) {
                 break;
         }
         MeshBuilder b{verts, m, glm::transpose(glm::inverse(glm::mat3(m))), Vec3(part.color)};
+        // A small part (an eye, a sprinkle, a stem) is a dozen pixels across: half the segments keep
+        // it round there at a third of the triangles.
+        const bool small = std::max({part.size.x, part.size.y, part.size.z}) < kSmallPart;
         switch (part.shape) {
             case MeshPart::Shape::Box:
                 BuildBox(b);
                 break;
             case MeshPart::Shape::Sphere:
-                BuildRound(b, Vec3(0.5f), 0.0f, 8, 14);
+                BuildRound(b, Vec3(0.5f), 0.0f, small ? 5 : 8, small ? 8 : 14);
                 break;
             case MeshPart::Shape::Cylinder:
-                BuildCylinder(b, false, 16);
+                BuildCylinder(b, false, small ? 8 : 16);
                 break;
             case MeshPart::Shape::Cone:
-                BuildCylinder(b, true, 16);
+                BuildCylinder(b, true, small ? 8 : 16);
                 break;
             case MeshPart::Shape::Torus: {
                 const float tube = std::max(0.005f, half.y);
-                BuildTorus(b, std::max(0.01f, half.x - tube), tube, 18, 8);
+                BuildTorus(b, std::max(0.01f, half.x - tube), tube, small ? 10 : 18, small ? 6 : 8);
                 break;
             }
             case MeshPart::Shape::Capsule: {
                 const float r = std::max(half.x, half.z);
-                BuildRound(b, Vec3(half.x, r, half.z), std::max(0.0f, half.y - r), 6, 14);
+                BuildRound(b, Vec3(half.x, r, half.z), std::max(0.0f, half.y - r), small ? 4 : 6,
+                           small ? 8 : 14);
                 break;
             }
         }
@@ -733,14 +739,17 @@ void Renderer::AddParticles(const Scene& scene) {
         if (!object || object->IsDestroyed() || !object->IsActiveInHierarchy()) continue;
         const ParticleEffect* effect = object->GetComponent<ParticleEffect>();
         if (!effect || !effect->IsEnabled() || effect->worldSpace || effect->AliveCount() == 0) continue;
+        const bool confetti = effect->shape == SpriteShape::RoundedRect;
+        const float squash = confetti ? 0.6f : 1.0f;  // confetti: a little wider than tall
         for (const Particle& p : effect->Particles()) {
             if (p.color.a <= 0.002f) continue;
             const float rad = glm::radians(p.rotation);
             const Vec2 ex = Vec2(std::cos(rad), std::sin(rad)) * (p.size * 0.5f);
-            const Vec2 ey = Vec2(-ex.y, ex.x) * 0.6f;  // confetti: a little wider than tall
+            const Vec2 ey = Vec2(-ex.y, ex.x) * squash;
             const Vec2 c(p.position);
-            const Vec2 size(p.size, p.size * 0.6f);
-            const Vec4 params(1.0f, p.size * 0.12f, 0.0f, 1.0f);
+            const Vec2 size(p.size, p.size * squash);
+            const Vec4 params(static_cast<float>(effect->shape), confetti ? p.size * 0.12f : 0.0f, 0.0f,
+                              1.0f);
             const Vec4 extra(0.0f);
             const Color none(0.0f);
             PushUiVertex(c - ex - ey, {0, 0}, size, p.color, params, extra, none);
