@@ -15,6 +15,7 @@
 
 #include "analytics/BalancingReport.h"
 #include "app/FrameHooks.h"
+#include "app/Jobs.h"
 #include "app/Options.h"
 #include "app/Play.h"
 #include "app/StartupCommands.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     GAME::Options opt;
     if (const std::optional<int> exitCode = GAME::ParseOptions(argc, argv, opt)) return *exitCode;
 
+    if (opt.jobs) return GAME::PlayJobs(opt, std::cout);  // the runs are programs of their own
     if (opt.verbose) platform::Log::SetMinLevel(platform::LogLevel::Debug);
     platform::RuntimePlatform runtimePlatform{};
     platform::PlatformInfo::ParsePlatform(opt.platform, runtimePlatform);
