@@ -73,6 +73,10 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached, the shaders are freed now: attached, the driver keeps their compiled trees as long as
+    // the program lives (megabytes per program under Mesa).
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
@@ -451,13 +455,16 @@ bool Renderer::BakeFonts(std::string& error) {
 void Renderer::UploadAtlas() {
     glGenTextures(1, &_atlas);
     glBindTexture(GL_TEXTURE_2D, _atlas);
+    // The filter and the level count first: told nothing, Mesa stores level 0 alone and then the whole
+    // chain again beside it until the first draw.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(_atlasLevels.size()) - 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (size_t level = 0; level < _atlasLevels.size(); ++level) {
         const AtlasLevel& l = _atlasLevels[level];
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_R8, l.width, l.height, 0, GL_RED,
                      GL_UNSIGNED_BYTE, l.pixels.data());
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
