@@ -405,6 +405,35 @@ TEST_F(PhysicsTest, AColliderMovedOutFromUnderItsBodyBecomesStatic) {
     EXPECT_FALSE(CastDown(Vec3(5, 10, 0), hit));
 }
 
+// A static collider follows every Transform above it, seen by the next ray cast without a step: an
+// ancestor's position, scale and rotation, and a new parent (the old one destroyed before the cast).
+TEST_F(PhysicsTest, AStaticColliderFollowsEveryTransformAboveIt) {
+    GameObject& grand = engine.CreateObject("grand");
+    GameObject& parent = engine.CreateObject("parent", &grand.transform);
+    GameObject& wall = engine.CreateObject("wall", &parent.transform);
+    AddBoxCollider(wall, Vec3(1.0f));
+    RaycastHit hit;
+    auto topAt = [&](float x) { return CastDown(Vec3(x, 10, 0), hit) ? hit.point.y : -100.0f; };
+    EXPECT_NEAR(topAt(0.0f), 0.5f, 1e-3f);
+    EXPECT_NEAR(topAt(0.0f), 0.5f, 1e-3f);  // nothing moved: the same answer
+
+    grand.transform.localPosition = Vec3(0, 2, 0);
+    EXPECT_NEAR(topAt(0.0f), 2.5f, 1e-3f);
+    parent.transform.localScale = Vec3(1, 3, 1);
+    EXPECT_NEAR(topAt(0.0f), 3.5f, 1e-3f);
+    parent.transform.SetLocalEulerAngles(Vec3(0, 0, 90));  // lying on its side: 3 wide, 1 high
+    EXPECT_NEAR(topAt(1.2f), 2.5f, 1e-3f);
+    EXPECT_LT(topAt(1.7f), -99.0f);
+
+    GameObject& other = engine.CreateObject("other");
+    other.transform.localPosition = Vec3(5, 0, 0);
+    wall.transform.SetParent(&other.transform, false);
+    engine.Destroy(parent);
+    EXPECT_NEAR(topAt(5.0f), 0.5f, 1e-3f);
+    EXPECT_LT(topAt(0.0f), -99.0f);
+    EXPECT_EQ(world.StaticColliderCount(), 1u);
+}
+
 TEST_F(PhysicsTest, AddVelocityChangeIsMassIndependent) {
     world.SetGravity(Vec3(0.0f));
     RigidBody& light = Dynamic("light", Vec3(0, 0, 0), Vec3(0.5f), 0.5f);

@@ -313,10 +313,10 @@ void PhysicsWorld::Impl::StealColliders(PhysBody& b, GameObject& object, bool is
     if (!isRoot) {
         // A nested body keeps the colliders under it.
         for (const auto& comp : components)
-            if (auto* other = dynamic_cast<RigidBody*>(comp.get()); other && other->handle) return;
+            if (auto* other = ComponentAs<RigidBody>(comp.get()); other && other->handle) return;
     }
     for (const auto& comp : components) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
+        auto* c = ComponentAs<Collider>(comp.get());
         if (!c || c->_pending || !c->handle) continue;  // pending ones resolve to the nearest body later
         auto* current = static_cast<PhysBody*>(c->handle);
         if (current == &b) continue;
@@ -364,7 +364,7 @@ void PhysicsWorld::Impl::AttachPending() {
         PhysBody* target = nullptr;
         for (const Transform* t = &c->GetTransform(); t && !target; t = t->GetParent()) {
             for (const auto& comp : t->GetObject().Components()) {
-                auto* rb = dynamic_cast<RigidBody*>(comp.get());
+                auto* rb = ComponentAs<RigidBody>(comp.get());
                 if (rb && rb->handle && static_cast<PhysBody*>(rb->handle)->world == this) {
                     target = static_cast<PhysBody*>(rb->handle);
                     break;
@@ -601,23 +601,68 @@ void PhysicsWorld::Impl::UpdatePose(PhysBody& b, bool forStep, bool& staticMoved
     body.activate(true);
 }
 
+namespace {
+void Link(std::vector<PoseLink>& links, const Transform& t, bool poseRead) {
+    links.push_back(PoseLink{&t, t.GetParent(), t.localPosition, t.localRotation, t.localScale, poseRead});
+}
+}  // namespace
+
+void PhysicsWorld::Impl::RecordLinks(PhysBody& b) {
+    b.links.clear();
+    const Transform& own = b.object->transform;
+    Link(b.links, own, !b.rigid);
+    for (const Transform* t = own.GetParent(); t; t = t->GetParent()) Link(b.links, *t, true);
+    for (const ColliderEntry& e : b.entries) {
+        if (!e.collider) continue;
+        for (const Transform* t = &e.collider->GetTransform(); t && t != &own; t = t->GetParent())
+            Link(b.links, *t, true);
+    }
+    b.linksKnown = true;
+}
+
+bool PhysicsWorld::Impl::Unchanged(const PhysBody& b) {
+    if (!b.linksKnown || b.dirty) return false;
+    for (const ColliderEntry& e : b.entries)
+        if (e.collider && (!e.applied || static_cast<int>(e.collider->shapes.size()) != e.childCount))
+            return false;
+    // Links were recorded walking up from the body's object and from each live collider's; the walk
+    // stops at the first parent that differs, so every Transform it reaches is still alive (the
+    // live parent of the one before, or the object of a collider still attached).
+    for (const PoseLink& l : b.links) {
+        const Transform& t = *l.transform;
+        if (t.GetParent() != l.parent || t.localScale != l.scale) return false;
+        if (l.poseRead && (t.localPosition != l.position || t.localRotation != l.rotation)) return false;
+    }
+    return true;
+}
+
 void PhysicsWorld::Impl::Sync(bool forStep) {
     AttachPending();
     bool staticMoved = false;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         PhysBody& b = *bodies[i];
+        // The child poses (and a static body's pose) derive only from the linked Transforms: with
+        // all of them as they were, recomputing them would find nothing new.
+        const bool unchanged = Unchanged(b);
         if (b.dirty) {
             Rebuild(b);
         } else {
-            UpdateChildren(b, false);
+            if (!unchanged) UpdateChildren(b, false);
             UpdateLayer(b);
         }
-        UpdatePose(b, forStep, staticMoved);
+        if (!unchanged || b.rigid) UpdatePose(b, forStep, staticMoved);
+        if (b.dirty)
+            b.linksKnown = false;
+        else if (!unchanged)
+            RecordLinks(b);
     }
     // Colliders that moved to another body (or gained shapes) in the pass above.
     AttachPending();
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i]->dirty) Rebuild(*bodies[i]);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i]->dirty) continue;
+        bodies[i]->linksKnown = false;
+        Rebuild(*bodies[i]);
+    }
     if (staticMoved) {
         // Sleeping bodies do not notice a wall moving into them.
         for (auto& b : bodies)
@@ -722,8 +767,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine, const CollisionMatrix& matrix)
                 for (const auto& comp : object->Components()) {
                     if (!comp->IsActiveAndEnabled()) continue;
                     if (pass == 0) {
-                        if (auto* rb = dynamic_cast<RigidBody*>(comp.get())) _impl->AddBody(*rb);
-                    } else if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+                        if (auto* rb = ComponentAs<RigidBody>(comp.get())) _impl->AddBody(*rb);
+                    } else if (auto* c = ComponentAs<Collider>(comp.get())) {
                         _impl->AddCollider(*c);
                     }
                 }
