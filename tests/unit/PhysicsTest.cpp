@@ -261,6 +261,13 @@ TEST_F(PhysicsTest, RaycastRespectsDistanceAndLayerMaskAndReportsTheCollider) {
     floor.transform.localPosition = Vec3(0, -2.5f, 0);
     ASSERT_TRUE(CastDown(Vec3(3, 10, 0), hit, 1u << 9));
     EXPECT_NEAR(hit.distance, 12.0f, 1e-3f);
+
+    // A child moved within its body is found where it now is, and no longer where it was.
+    right.transform.localPosition = Vec3(3, 0, 0);
+    ASSERT_TRUE(CastDown(Vec3(3, 10, 0), hit, 1u << 9));
+    EXPECT_EQ(hit.collider, &rightCollider);
+    ASSERT_TRUE(CastDown(Vec3(1, 10, 0), hit, 1u << 9));
+    EXPECT_EQ(hit.body, nullptr);  // through to the floor
 }
 
 TEST_F(PhysicsTest, ChildColliderScaleChangesUpdateTheCompound) {

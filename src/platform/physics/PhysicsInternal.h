@@ -124,6 +124,9 @@ struct PhysBody {
     // sync has nothing to do for them (see Impl::Unchanged).
     std::vector<PoseLink> links;
     bool linksKnown = false;
+    // Per compound child, a sphere around its bounds (margin included) in the body's frame: a ray
+    // that passes outside it cannot hit the child (see PhysicsWorld::Raycast).
+    std::vector<btVector4> childBounds;
     std::unique_ptr<btRigidBody> body;  // last: destroyed before the shapes it points to
 };
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/services/Log.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 namespace platform {
 
@@ -168,6 +171,85 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     const btCollisionObject* me;
+};
+
+// What btCollisionWorld::rayTest does, with one more test: a compound's child is ray tested only
+// when the ray passes through the sphere around its bounds. Bullet tests every child of a compound
+// without a tree (several thousand instructions each); the hits are the same, as a child lies
+// inside its bounds.
+struct CulledRay : btBroadphaseRayCallback {
+    CulledRay(const btVector3& rayFrom, const btVector3& rayTo, btCollisionWorld::RayResultCallback& user)
+        : from(rayFrom), to(rayTo), result(user) {
+        fromTrans.setIdentity();
+        fromTrans.setOrigin(from);
+        toTrans.setIdentity();
+        toTrans.setOrigin(to);
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    // Bullet's compound ray test reports the child index as the hit's triangle index.
+    struct ChildResult : btCollisionWorld::RayResultCallback {
+        ChildResult(int i, btCollisionWorld::RayResultCallback& to) : user(to), index(i) {
+            m_closestHitFraction = user.m_closestHitFraction;
+            m_flags = user.m_flags;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return user.needsCollision(proxy); }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = -1;
+            info.m_triangleIndex = index;
+            if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+            const btScalar f = user.addSingleResult(r, normalInWorldSpace);
+            m_closestHitFraction = user.m_closestHitFraction;
+            return f;
+        }
+        btCollisionWorld::RayResultCallback& user;
+        int index;
+    };
+
+    bool Passes(const btTransform& world, const btVector4& sphere) const {
+        const btVector3 centre = world * btVector3(sphere.x(), sphere.y(), sphere.z());
+        // Only a hit nearer than the nearest so far counts: the ray up to there.
+        const btVector3 seg = (to - from) * result.m_closestHitFraction;
+        const btScalar len2 = seg.length2();
+        btScalar t = len2 > 0.0f ? (centre - from).dot(seg) / len2 : 0.0f;
+        t = std::clamp(t, btScalar(0), btScalar(1));
+        const btScalar r = sphere.w() * 1.001f + 1e-4f;  // a hair wide: rounding never drops a hit
+        return (from + seg * t - centre).length2() <= r * r;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0.0f) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const auto* b = static_cast<const PhysBody*>(object->getUserPointer());
+        const btTransform& world = object->getWorldTransform();
+        if (!shape->isCompound() || !b || shape != b->compound.get() ||
+            b->childBounds.size() != static_cast<std::size_t>(b->compound->getNumChildShapes())) {
+            btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, shape, world, result);
+            return true;
+        }
+        const btCompoundShape& compound = *b->compound;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            if (!Passes(world, b->childBounds[static_cast<std::size_t>(i)])) continue;
+            const btTransform childWorld = world * compound.getChildTransform(i);
+            btCollisionObjectWrapper child(nullptr, compound.getChildShape(i), object, childWorld, -1, i);
+            ChildResult childResult(i, result);
+            btCollisionWorld::rayTestSingleInternal(fromTrans, toTrans, &child, childResult);
+        }
+        return true;
+    }
+
+    btVector3 from, to;
+    btTransform fromTrans, toTrans;
+    btCollisionWorld::RayResultCallback& result;
 };
 
 }  // namespace
@@ -469,6 +551,14 @@ bool PhysicsWorld::Impl::UpdateChildren(PhysBody& b, bool force) {
         }
     }
     compound.recalculateLocalAabb();
+    b.childBounds.resize(static_cast<std::size_t>(compound.getNumChildShapes()));
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btVector3 mn, mx;
+        compound.getChildShape(i)->getAabb(compound.getChildTransform(i), mn, mx);
+        const btVector3 centre = (mn + mx) * 0.5f;
+        b.childBounds[static_cast<std::size_t>(i)] =
+            btVector4(centre.x(), centre.y(), centre.z(), 0.5f * (mx - mn).length());
+    }
     // Keep the object where it is while the centre of mass moves inside it.
     const btVector3 shift = ToBt(com - b.com);
     if (!shift.isZero()) {
@@ -628,10 +718,13 @@ bool PhysicsWorld::Impl::Unchanged(const PhysBody& b) {
     // Links were recorded walking up from the body's object and from each live collider's; the walk
     // stops at the first parent that differs, so every Transform it reaches is still alive (the
     // live parent of the one before, or the object of a collider still attached).
+    // Bits compared, not values: the same bits give the same poses (a -0 for a 0 only costs a sync).
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     for (const PoseLink& l : b.links) {
         const Transform& t = *l.transform;
-        if (t.GetParent() != l.parent || t.localScale != l.scale) return false;
-        if (l.poseRead && (t.localPosition != l.position || t.localRotation != l.rotation)) return false;
+        if (t.GetParent() != l.parent || !same(t.localScale, l.scale)) return false;
+        if (l.poseRead && (!same(t.localPosition, l.position) || !same(t.localRotation, l.rotation)))
+            return false;
     }
     return true;
 }
@@ -813,7 +906,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
     // Bullet's default ray test (sub-simplex): a GJK convex cast is several times dearer per shape and
     // finds the same hit for a ray.
     MaskedClosestRay cb(from, to, layerMask);
-    _impl->world.rayTest(from, to, cb);
+    CulledRay culled(from, to, cb);
+    _impl->world.getBroadphase()->rayTest(from, to, culled);
     if (!cb.hasHit()) return false;
     const auto* b = static_cast<const PhysBody*>(cb.m_collisionObject->getUserPointer());
     hit.point = FromBt(cb.m_hitPointWorld);
