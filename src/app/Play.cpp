@@ -49,11 +49,27 @@ int PlayBot(const Options& opt, platform::Engine& engine, GameRuntime& runtime, 
     return !bot.StopReason().empty() && bot.StopReason() != "out of lives" ? 1 : 0;
 }
 
+// The item sheets: the game stands in its first scene while the window lays out and writes them.
+int PlayGallery(const Options& opt, platform::Engine& engine, platform::Backend& backend, FrameHooks& hooks) {
+    hooks.BotPlays();  // the mouse stays out of it
+    platform::LoopOptions loop;
+    loop.timing = platform::LoopOptions::Timing::Fixed;
+    loop.frames = opt.frames;
+    backend.Run(
+        engine, loop,
+        [&hooks](int64_t frame) {
+            return hooks.GalleryDone() ? platform::FrameStart::Stop : hooks.BotFrame(frame);
+        },
+        [&hooks](float seconds) { hooks.AfterTick(seconds); });
+    return hooks.GalleryFailed() ? 1 : 0;
+}
+
 }  // namespace
 
 int Play(const Options& opt, platform::Engine& engine, GameRuntime& runtime, platform::Backend& backend,
          FrameHooks& hooks, std::ostream& report) {
     if (opt.autoplay) return PlayBot(opt, engine, runtime, backend, hooks, report);
+    if (opt.gallery) return PlayGallery(opt, engine, backend, hooks);
     platform::LoopOptions loop;
     loop.frames = opt.frames;
     const bool windowed = hooks.Windowed();
