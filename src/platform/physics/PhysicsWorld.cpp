@@ -173,16 +173,6 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* me;
 };
 
-// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms, written through
-// at start (4.4 MB resident). A quarter of that covers a box of items touching their neighbours;
-// a pool that runs out falls back to the heap, so a fuller box costs allocations, never contacts.
-btDefaultCollisionConstructionInfo PoolSizes() {
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
-    return info;
-}
-
 // What btCollisionWorld::rayTest does, with one more test: a compound's child is ray tested only
 // when the ray passes through the sphere around its bounds. Bullet tests every child of a compound
 // without a tree (several thousand instructions each); the hits are the same, as a child lies
@@ -267,7 +257,7 @@ struct CulledRay : btBroadphaseRayCallback {
 // ---------------------------------------------------------------------------------------------- Impl
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o)
-    : owner(o), config(PoolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Active bodies get their bounds updated by Bullet; everything we move ourselves is updated by us.
     world.setForceUpdateAllAabbs(false);

@@ -73,10 +73,6 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
-    // Detached, the shaders are freed now: attached, the driver keeps their compiled trees as long as
-    // the program lives (megabytes per program under Mesa).
-    glDetachShader(p, v);
-    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;
