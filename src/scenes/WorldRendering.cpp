@@ -23,7 +23,7 @@ platform::Pit PitOf(const HoleRefs& hole, float depth) {
     return pit;
 }
 
-#ifdef PAIRDROP_DESKTOP
+#if defined(PAIRDROP_DESKTOP) || defined(PAIRDROP_WEB)
 
 namespace {
 

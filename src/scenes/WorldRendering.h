@@ -68,7 +68,7 @@ void VisitBoxPieces(const WorldLook& look, F&& f) {
 // no pit.
 platform::Pit PitOf(const HoleRefs& hole, float depth);
 
-#ifdef PAIRDROP_DESKTOP
+#if defined(PAIRDROP_DESKTOP) || defined(PAIRDROP_WEB)
 void AttachWorldRendering(platform::Engine& engine, platform::Renderer& renderer);
 #endif
 
