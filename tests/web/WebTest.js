@@ -1,7 +1,8 @@
 // The browser build played in Debian's Chromium (headless, SwiftShader WebGL) on a phone's viewport
 // with touch: a first launch shows the tutorial, touch drags of its two pairs onto the hole win it,
 // Home leads to the lobby, a reload keeps the progress (the save in the browser's storage), Play
-// starts a level, and `?autoplay=5` reports five levels won. Checks are by screen regions, from the
+// starts a level, storage that refuses writes is said once while the game goes on, and
+// `?autoplay=5` reports five levels won. Checks are by screen regions, from the
 // content the game reads. PAIRDROP_WEB_KEEP=1 keeps the pictures (the folder is printed).
 // Usage: node tests/web/WebTest.js BUILD_DIR SOURCE_DIR   (exit code 0: every check passed)
 "use strict";
@@ -112,6 +113,26 @@ async function main() {
     Keep("level.png", level.png);
     Check(level.ok, "a tap on Play starts a level");
     await first.close();
+
+    // Storage that refuses every write (full, or switched off): one notice, and the game goes on.
+    const full = await browser.createBrowserContext();
+    const fullPage = await P.PhonePage(full, 1, log);
+    await fullPage.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = () => { throw new DOMException("the quota is used up", "QuotaExceededError"); };
+    });
+    const fullLog = log.length;
+    await fullPage.goto(server.url + "?console=coins&console=coins");  // each changes the coins: a save
+    await fullPage.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 60000 })
+      .catch(() => {});
+    const notice = await fullPage.$eval("#notice", (e) => (e.hidden ? "" : e.textContent));
+    const goesOn = await Wait(fullPage, 30, (png) =>
+      items.every((at, i) => P.Fraction(png, P.Around(at, 8), kinds[i]) > 0.3));
+    Keep("storage-full.png", goesOn.png);
+    const told = log.slice(fullLog).filter((t) => t.includes("the browser keeps no more of the save")).length;
+    Check(notice.includes("Progress cannot be saved") && told === 1 && goesOn.ok,
+          "full storage: one message on the page and in the console, and the tutorial plays on",
+          `notice '${notice}', ${told} console line(s)`);
+    await full.close();
 
     // The bot in the page, on a fresh storage: the report in <pre id="report">.
     const botContext = await browser.createBrowserContext();
