@@ -76,7 +76,8 @@ void PauseSystem::GoToHome() {
 }
 
 void PauseSystem::Update() {
-    if (!platform::Input::GetKeyDown(platform::Key::Escape)) return;
+    // Escape in the developer console is the console's.
+    if (platform::Input::IsTextCaptured() || !platform::Input::GetKeyDown(platform::Key::Escape)) return;
     if (Views::IsActive(EnumView::Pause))
         HidePauseView();
     else

@@ -326,6 +326,21 @@ TEST(PauseFlow, PauseStopsTheLevelAndResumeOrEscapeGoesOn) {
     EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 
+TEST(PauseFlow, EscapeTypedIntoTheConsoleLeavesTheLevelRunning) {
+    GameHarness h;
+    BootWith(h, 6, 5, 0);
+    StartLevel(h);
+    h.Tick(1.0f);
+    platform::Input::SetTextCaptured(true);  // the console is open
+    platform::Input::PressKey(platform::Key::Escape);
+    h.Frames(2);
+    EXPECT_FALSE(Views::IsActive(EnumView::Pause));
+    platform::Input::SetTextCaptured(false);
+    platform::Input::PressKey(platform::Key::Escape);
+    h.Frames(2);
+    EXPECT_TRUE(Views::IsActive(EnumView::Pause)) << "once it is closed, Escape pauses again";
+}
+
 struct RestartCase {
     int lives;
     int livesAfter;

@@ -203,6 +203,18 @@ TEST_F(ScreenAndInputState, KeysCountInTheNextFrameOnly) {
     EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
 }
 
+TEST_F(ScreenAndInputState, TextCaptureLastsToTheEndOfTheFrameThatEndsIt) {
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::IsTextCaptured());
+    Input::SetTextCaptured(true);
+    EXPECT_TRUE(Input::IsTextCaptured()) << "from the moment it starts";
+    Input::BeginFrame();
+    Input::SetTextCaptured(false);  // the console closes on this frame's Escape...
+    EXPECT_TRUE(Input::IsTextCaptured()) << "...which later readers of the frame must not take";
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::IsTextCaptured());
+}
+
 // ---------------------------------------------------------------------------------- InputRouter
 
 // Records the tap catcher's events, and can destroy an object from inside a handler.

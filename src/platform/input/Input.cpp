@@ -35,6 +35,7 @@ void Input::BeginFrame() {
     _rawKeys.clear();
     _chars.swap(_rawChars);
     _rawChars.clear();
+    _capturedThisFrame = _textCaptured;
 }
 
 void Input::Reset() {
@@ -52,6 +53,7 @@ void Input::Reset() {
     _chars.clear();
     _rawChars.clear();
     _textCaptured = false;
+    _capturedThisFrame = false;
 }
 
 }  // namespace platform

@@ -11,7 +11,8 @@
 //   - Keys pressed with PressKey show in GetKeyDown for the next frame only; so do the characters
 //   typed with TypeChar (Unicode code points, in typing order) in TypedChars.
 //   - While something takes typing (the developer console), IsTextCaptured is true: keys still arrive
-//     for the one that types, and shortcuts of the game leave them alone.
+//     for the one that types, and shortcuts of the game leave them alone. It stays true to the end of
+//     the frame in which the capture ends, so the Escape that closes the console pauses nothing.
 //   - Main thread only; BeginFrame keeps the capacity of its key lists (no allocation per frame).
 
 #include <cstdint>
@@ -61,8 +62,11 @@ public:
     static const std::vector<char32_t>& TypedChars() { return _chars; }
 
     // Set by whoever takes typed text while it does (see the contracts); Reset clears it.
-    static void SetTextCaptured(bool captured) { _textCaptured = captured; }
-    static bool IsTextCaptured() { return _textCaptured; }
+    static void SetTextCaptured(bool captured) {
+        _textCaptured = captured;
+        _capturedThisFrame = _capturedThisFrame || captured;
+    }
+    static bool IsTextCaptured() { return _capturedThisFrame; }
 
     // Raw state, from the backend / bot / tests.
     static void SetPointer(const Vec2& screen, bool pressed);
@@ -87,6 +91,7 @@ private:
     static inline std::vector<char32_t> _chars;
     static inline std::vector<char32_t> _rawChars;
     static inline bool _textCaptured = false;
+    static inline bool _capturedThisFrame = false;  // captured at any moment of this frame
 };
 
 }  // namespace platform
