@@ -1,10 +1,11 @@
 // The browser build's download and start: the gzip-compressed size of every file the page loads
-// (goal: at most 2 MB in all) and the time from the navigation to the first frame that shows the
-// lobby, in headless Chromium (SwiftShader WebGL) on a phone's viewport, with a save past the tutorial.
-// The lobby is looked for in screenshots taken back to back. A screenshot asked for while the page is
-// busy starting comes with the first frame after it, so the time is late by about a frame; the
-// screenshot's own length is printed as the bound. (Reading the pixel back inside the page does not
-// work here: mid-frame reads of the antialiased canvas give the clear colour under SwiftShader.)
+// (goal: at most 2 MB in all) and the time from the navigation to the first frame of the lobby, in
+// headless Chromium (SwiftShader WebGL) on a phone's viewport, with a save past the tutorial.
+// The lobby's first frame is the frame its music starts in: the page runs with `?verbose`, whose
+// "audio: track Lobby" line the console hands over within a few milliseconds; a screenshot then
+// confirms the lobby. (Screenshots alone are too slow to time it: one asked for while the page starts
+// takes over a second. Reading the canvas back in the page does not work either: under SwiftShader a
+// read of the antialiased canvas mid-frame gives the clear colour.)
 // Usage: node bench/web/WebBench.js BUILD_DIR SOURCE_DIR [RUNS]
 "use strict";
 const path = require("path");
@@ -44,26 +45,24 @@ async function main() {
                 `  (${(total / 1048576).toFixed(2)} MiB; goal at most 2 MiB)`);
 
     const times = [];
-    const lags = [];
     for (let i = 0; i < runs; ++i) {
       const page = await P.PhonePage(context, 2, log);
-      const start = Date.now();
-      await page.goto(server.url);
-      let before = Date.now();
-      let lag = 0;
-      const seen = await P.WaitForPicture(page, 60, (png) => {
-        const now = Date.now();
-        lag = now - before;
-        before = now;
-        return P.Fraction(png, P.Scaled(l.PlayButton(), 2), P.Kinds.orange) > 0.5;
-      }, 0);
-      if (!seen.ok) throw new Error("the lobby did not show within 60 s");
-      times.push(Date.now() - start);
-      lags.push(lag);
+      let start = 0;
+      const lobby = new Promise((resolve) => page.on("console", (m) => {
+        if (m.text().includes("audio: track Lobby")) resolve(Date.now() - start);
+      }));
+      start = Date.now();
+      await page.goto(server.url + "?verbose");
+      const ms = await Promise.race([lobby, P.Sleep(60000).then(() => -1)]);
+      if (ms < 0) throw new Error("the lobby's music did not start within 60 s");
+      const seen = await P.WaitForPicture(page, 20, (png) =>
+        P.Fraction(png, P.Scaled(l.PlayButton(), 2), P.Kinds.orange) > 0.5);
+      if (!seen.ok) throw new Error("the lobby's music started but its Play button does not show");
+      times.push(ms);
       await page.close();
     }
     console.log(`first lobby frame after navigation: median ${Median(times)} ms of ${runs} runs ` +
-                `(${times.join(", ")} ms; the screenshot that found it took ${lags.join(", ")} ms)`);
+                `(${times.join(", ")} ms)`);
   } finally {
     await browser.close();
     server.close();

@@ -88,6 +88,7 @@ async function main() {
     // The hint's pair first (items 0 and 1), then the other.
     for (let i = 0; i < items.length; ++i) {
       await Drag(client, items[i], hole);
+      if (keep && i === 1) Keep("match.png", P.ReadPng(await page.screenshot({ type: "png" })));
       await P.Sleep(i % 2 ? 1800 : 500);
     }
     const won = await Wait(page, 20, (png) => P.Fraction(png, px(l.CompletePanel()), P.Kinds.white) > 0.3);
