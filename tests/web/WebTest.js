@@ -1,7 +1,7 @@
 // The browser build played in Debian's Chromium (headless, SwiftShader WebGL) on a phone's viewport
 // with touch: a first launch shows the tutorial, touch drags of its two pairs onto the hole win it,
 // Home leads to the lobby, a reload keeps the progress (the save in the browser's storage), Play
-// starts a level, storage that refuses writes is said once while the game goes on, and
+// starts a level, the canvas follows a turn of the phone, storage that refuses writes is said once while the game goes on, and
 // `?autoplay=5` reports five levels won. Checks are by screen regions, from the
 // content the game reads. PAIRDROP_WEB_KEEP=1 keeps the pictures (the folder is printed).
 // Usage: node tests/web/WebTest.js BUILD_DIR SOURCE_DIR   (exit code 0: every check passed)
@@ -113,6 +113,14 @@ async function main() {
       P.Fraction(png, px(P.Around(l.Project([0, 0, 2]), 30)), P.Kinds.floor) > 0.2);
     Keep("level.png", level.png);
     Check(level.ok, "a tap on Play starts a level");
+    // The phone turned: the canvas follows within a few frames.
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: kRatio, isMobile: true, hasTouch: true });
+    const turned = await page.waitForFunction((w, h) => {
+      const c = document.getElementById("canvas");
+      return c.width === w && c.height === h;
+    }, { timeout: 10000 }, 844 * kDrawRatio, 390 * kDrawRatio).then(() => true, () => false);
+    const turnedSize = await page.$eval("#canvas", (c) => [c.width, c.height].join("x"));
+    Check(turned, "turned to landscape, the canvas follows the viewport", turnedSize);
     await first.close();
 
     // Storage that refuses every write (full, or switched off): one notice, and the game goes on.
