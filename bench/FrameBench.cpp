@@ -1,33 +1,43 @@
 // Frame: the cost of one headless frame of a running level (logic, physics, routines, tweens) with
-// N items, while items drop and one is dragged around by the finger.
+// N items, while items drop and one is dragged around by the finger; and beside it the floor: Bullet
+// alone stepping the same pile.
 //
-//   Frame/Items/N   N = 20, 60, 120
+//   Frame/Items/N        N = 20, 60, 120: the game's frame
+//   Frame/BareBullet/N   the same bodies (the level's shapes, masses, damping, friction, sleeping
+//                        thresholds, box and floor, poses and velocities when timing starts) in a
+//                        Bullet world of their own, stepped at the game's fixed step, the held item
+//                        moved kinematically along the finger's path the way the game moves it; no
+//                        game, no ray tests, no UI
 //
-// Counter allocs_per_frame: heap allocations during the timed frames divided by the frames, once the
-// level runs (after spawning and a short settling time, which are not timed).
+// Counters: allocs_per_frame, heap allocations during the timed frames divided by the frames, once the
+// level runs (after spawning and a short settling time, which are not timed); awake, the dynamic or
+// kinematic bodies Bullet keeps awake at the end (the held one always is).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AllocCounter.h"
 #include "BenchLevel.h"
-#include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameServices.h"
-#include "core/LocalDataJson.h"
 #include "core/Refs.h"
 #include "core/Settings.h"
+#include "items/BoxEnlargeSystem.h"
 #include "items/ItemRefs.h"
+#include "items/ItemsSettings.h"
+#include "levels/LevelsRefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Camera.h"
 #include "platform/input/Input.h"
-#include "platform/services/Clock.h"
-#include "platform/services/Log.h"
-#include "platform/services/Random.h"
-#include "platform/store/MemoryKeyValueStore.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/time/Time.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
 
@@ -35,56 +45,243 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void FrameItems(benchmark::State& state) {
-    const int items = static_cast<int>(state.range(0));
+// Where the finger points at time t: a circle-ish path over the box, on the plane y = 0.
+platform::Vec3 FingerPoint(float t) {
+    return platform::Vec3(1.8f * std::sin(t * 1.7f), 0.0f, 1.5f * std::cos(t * 1.3f));
+}
+
+// A level of about `items` items that has spawned, let its items fall for 20 frames and has its first
+// item held by the finger. Both benchmarks start from it.
+struct HeldLevel {
     bench::BenchLevel level;
-    std::string error;
-    if (!level.Prepare(items, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    GAME::Content& content = level.content;
-    {
-        auto engine = std::make_unique<platform::Engine>();
-        std::unique_ptr<GAME::GameRuntime> runtime = GAME::BootGame(*engine, content);
+    std::unique_ptr<platform::Engine> engine;
+    std::unique_ptr<GAME::GameRuntime> runtime;
+    const platform::Camera* cam = nullptr;
+    GAME::ItemRefs* held = nullptr;
+    platform::Vec3 start{0.0f};
+
+    bool Start(int items, std::string& error) {
+        if (!level.Prepare(items, error)) return false;
+        engine = std::make_unique<platform::Engine>();
+        runtime = GAME::BootGame(*engine, level.content);
         for (int i = 0; i < 3; ++i) engine->Tick(kFrame);
         GAME::Events::Levels.StartLevel.Raise();
         for (int i = 0; i < 20; ++i) engine->Tick(kFrame);  // spawned items start to fall
-
-        // Hold the first item and keep the finger moving in a circle over the box.
-        const platform::Camera* cam = platform::Camera::Main();
-        const GAME::ItemRefs* held = GAME::Refs::Items.empty() ? nullptr : GAME::Refs::Items.front();
+        cam = platform::Camera::Main();
+        held = GAME::Refs::Items.empty() ? nullptr : GAME::Refs::Items.front();
         if (!cam || !held) {
-            state.SkipWithError("no camera or no items");
-            return;
+            error = "no camera or no items";
+            return false;
         }
-        const platform::Vec3 start = cam->WorldToScreenPoint(held->GetObject().transform.GetPosition());
+        start = cam->WorldToScreenPoint(held->GetObject().transform.GetPosition());
         platform::Input::SetPointer({start.x, start.y}, true);
         engine->Tick(kFrame);
-
-        float t = 0.0f;
-        const uint64_t before = AllocCounter::Count();
-        int64_t frames = 0;
-        for (auto _ : state) {
-            t += kFrame;
-            const platform::Vec3 p = cam->WorldToScreenPoint(
-                platform::Vec3(1.8f * std::sin(t * 1.7f), 0.0f, 1.5f * std::cos(t * 1.3f)));
-            platform::Input::SetPointer({p.x, p.y}, true);
-            engine->Tick(kFrame);
-            ++frames;
-        }
-        const uint64_t allocs = AllocCounter::Count() - before;
-        state.counters["allocs_per_frame"] =
-            benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0);
-        state.counters["items"] = static_cast<double>(GAME::Refs::Items.size());
-        platform::Input::SetPointer({start.x, start.y}, false);
-        engine->UnloadAll();
-        runtime.reset();
+        return true;
     }
-    GAME::Settings::Reset();
-    GAME::Refs::Reset();
+    void Point(float t) const {
+        const platform::Vec3 p = cam->WorldToScreenPoint(FingerPoint(t));
+        platform::Input::SetPointer({p.x, p.y}, true);
+    }
+    HeldLevel() = default;
+    HeldLevel(const HeldLevel&) = delete;
+    HeldLevel& operator=(const HeldLevel&) = delete;
+    ~HeldLevel() {
+        if (engine) {
+            platform::Input::SetPointer({start.x, start.y}, false);
+            engine->UnloadAll();
+            runtime.reset();
+            engine.reset();
+        }
+        GAME::Settings::Reset();
+        GAME::Refs::Reset();
+    }
+};
+
+void Finish(benchmark::State& state, uint64_t allocs, int64_t frames, std::size_t awake) {
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0);
+    state.counters["items"] = static_cast<double>(GAME::Refs::Items.size());
+    state.counters["awake"] = static_cast<double>(awake);
 }
 
-BENCHMARK(FrameItems)->Name("Frame/Items")->Arg(20)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
+void FrameItems(benchmark::State& state) {
+    HeldLevel run;
+    std::string error;
+    if (!run.Start(static_cast<int>(state.range(0)), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    float t = 0.0f;
+    const uint64_t before = AllocCounter::Count();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        t += kFrame;
+        run.Point(t);
+        run.engine->Tick(kFrame);
+        ++frames;
+    }
+    const uint64_t allocs = AllocCounter::Count() - before;
+    std::size_t awake = 0;
+    for (const GAME::ItemRefs* item : GAME::Refs::Items)
+        if (item && item->body && item->body->IsActiveAndEnabled() && !item->body->IsSleeping()) ++awake;
+    Finish(state, allocs, frames, awake);
+}
+
+// The level's bodies copied into a Bullet world of their own: the same shapes (shared with the game's
+// world, which is not stepped any more), masses, inertia, damping, friction, restitution, sleeping
+// thresholds, collision groups, poses, velocities and activation states.
+struct BarePile {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<platform::PoseMotionState>> motions;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    platform::PoseMotionState* heldMotion = nullptr;
+    platform::Vec3 heldCom{0.0f};
+
+    BarePile(platform::PhysicsWorld& game, const platform::RigidBody& heldBody) {
+        btDiscreteDynamicsWorld& from = game.GetImpl().world;
+        world.setGravity(from.getGravity());
+        world.setForceUpdateAllAabbs(false);  // as the game's world
+        for (const auto& owned : game.GetImpl().bodies) {
+            const platform::PhysBody& b = *owned;
+            if (!b.inWorld) continue;
+            const btRigidBody& src = *b.body;
+            auto motion = std::make_unique<platform::PoseMotionState>();
+            motion->pose = src.getWorldTransform();
+            const float mass = src.getInvMass() > 0.0f ? 1.0f / src.getInvMass() : 0.0f;
+            btRigidBody::btRigidBodyConstructionInfo info(
+                mass, motion.get(), const_cast<btCollisionShape*>(src.getCollisionShape()),
+                src.getLocalInertia());
+            info.m_linearDamping = src.getLinearDamping();
+            info.m_angularDamping = src.getAngularDamping();
+            info.m_friction = src.getFriction();
+            info.m_restitution = src.getRestitution();
+            info.m_rollingFriction = src.getRollingFriction();
+            info.m_spinningFriction = src.getSpinningFriction();
+            info.m_linearSleepingThreshold = src.getLinearSleepingThreshold();
+            info.m_angularSleepingThreshold = src.getAngularSleepingThreshold();
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setCollisionFlags(src.getCollisionFlags());
+            body->setWorldTransform(src.getWorldTransform());
+            body->setInterpolationWorldTransform(src.getInterpolationWorldTransform());
+            body->setLinearVelocity(src.getLinearVelocity());
+            body->setAngularVelocity(src.getAngularVelocity());
+            const btBroadphaseProxy* proxy = src.getBroadphaseHandle();
+            world.addRigidBody(body.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+            body->forceActivationState(src.getActivationState());
+            body->setDeactivationTime(src.getDeactivationTime());
+            if (b.rigid == &heldBody) {
+                heldMotion = motion.get();
+                heldCom = b.com;
+            }
+            motions.push_back(std::move(motion));
+            bodies.push_back(std::move(body));
+        }
+    }
+    BarePile(const BarePile&) = delete;
+    BarePile& operator=(const BarePile&) = delete;
+    ~BarePile() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+    std::size_t Awake() const {
+        std::size_t n = 0;
+        for (const auto& b : bodies)
+            if (!b->isStaticObject() && b->isActive()) ++n;
+        return n;
+    }
+};
+
+// The held item's move of one fixed step, as the game makes it: towards the floor point under the
+// finger (raised by the held height), at the follow rates, within the box's limits.
+struct HeldMover {
+    platform::Vec3 eye{0.0f};
+    float floorY = 0.0f;
+    float limitX = 0.0f;
+    const GAME::ItemsSettings* settings = nullptr;
+
+    void Move(BarePile& pile, float t, float dt) const {
+        const GAME::ItemsSettings& s = *settings;
+        const platform::Vec3 dir = glm::normalize(FingerPoint(t) - eye);
+        platform::Vec3 hit(0.0f);
+        if (std::fabs(dir.y) > 1e-6f) hit = eye + dir * ((floorY - eye.y) / dir.y);
+        const platform::Vec3 target = hit + platform::Vec3(0.0f, s.movingPosY, 0.0f) + s.catchedItemPosOffset;
+        platform::Vec3 p;
+        platform::Quat q;
+        platform::BodyToObject(pile.heldMotion->pose, pile.heldCom, p, q);
+        auto follow = [](float a, float b, float rate) { return a + (b - a) * std::clamp(rate, 0.0f, 1.0f); };
+        platform::Vec3 next{follow(p.x, target.x, s.catchedMoveXZSpeed * dt),
+                            follow(p.y, target.y, s.catchedMoveYSpeed * dt),
+                            follow(p.z, target.z, s.catchedMoveXZSpeed * dt)};
+        next.x = std::min(std::max(next.x, -limitX), limitX);
+        next.z = std::min(std::max(next.z, s.itemPosZOffsetRange.x), s.itemPosZOffsetRange.y);
+        pile.heldMotion->pose = platform::ObjectToBody(next, q, pile.heldCom);
+    }
+};
+
+void FrameBareBullet(benchmark::State& state) {
+    HeldLevel run;
+    std::string error;
+    if (!run.Start(static_cast<int>(state.range(0)), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    platform::PhysicsWorld* game = platform::PhysicsWorld::Of(*run.engine);
+    if (!game || !run.held->body || !run.held->body->IsKinematic()) {
+        state.SkipWithError("no physics world or the item is not held");
+        return;
+    }
+    BarePile pile(*game, *run.held->body);
+    if (!pile.heldMotion) {
+        state.SkipWithError("the held item has no body");
+        return;
+    }
+    HeldMover mover;
+    mover.eye = run.cam->GetTransform().GetPosition();
+    mover.floorY = GAME::Refs::Levels && GAME::Refs::Levels->holeCenter
+                       ? GAME::Refs::Levels->holeCenter->GetPosition().y
+                       : 0.0f;
+    mover.settings = GAME::Settings::Items;
+    mover.limitX = GAME::InterpolateByScreenShape(mover.settings->itemPosXOffsetFor18x39And3x4,
+                                                  GAME::CurrentScreenShapeFactor());
+    const float fixed = platform::Time::FixedDeltaTime();
+
+    float t = 0.0f;
+    float accumulator = 0.0f;
+    const uint64_t before = AllocCounter::Count();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        t += kFrame;
+        accumulator += kFrame;
+        while (accumulator >= fixed) {
+            accumulator -= fixed;
+            mover.Move(pile, t, fixed);
+            pile.world.stepSimulation(fixed, 0);
+        }
+        ++frames;
+    }
+    const uint64_t allocs = AllocCounter::Count() - before;
+    Finish(state, allocs, frames, pile.Awake());
+}
+
+// A fixed number of frames (50 simulated seconds): how many bodies are still awake depends on how
+// long the pile has been running, so the game and its floor are compared over the same stretch.
+constexpr int64_t kFrames = 3000;
+BENCHMARK(FrameItems)
+    ->Name("Frame/Items")
+    ->Arg(20)
+    ->Arg(60)
+    ->Arg(120)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameBareBullet)
+    ->Name("Frame/BareBullet")
+    ->Arg(20)
+    ->Arg(60)
+    ->Arg(120)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

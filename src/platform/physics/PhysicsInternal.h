@@ -1,6 +1,7 @@
 #pragma once
 // PhysicsInternal: the Bullet side of PhysicsWorld, shared by the physics .cpp files only (never
-// include it outside src/platform/physics/).
+// include it outside src/platform/physics/; the one exception is the frame benchmark, which copies
+// the bodies into a Bullet world of its own to measure the floor beside the game).
 //
 // Owns, per registered RigidBody or static Collider, one PhysBody: the btRigidBody, its compound
 // shape, the child shapes and the record of which Collider each child came from.
@@ -125,7 +126,9 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> pending;                 // enabled colliders waiting to find their body
     std::size_t rigidCount = 0;
     std::size_t staticCount = 0;
-    bool aabbsStale = false;  // after a step the broadphase holds the poses from before it
+    // Collision groups of the bodies the last step moved: the broadphase still holds their bounds from
+    // before it (a ray test on other layers, such as the floor's, need not update them).
+    uint32_t staleGroups = 0;
 
     // Registration (from the components' OnEnable / OnDisable).
     void AddBody(RigidBody& rb);

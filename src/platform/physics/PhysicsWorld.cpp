@@ -1,7 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -636,10 +634,11 @@ void PhysicsWorld::Impl::Step(float dt) {
         if (b.ccdArmed) b.ccdFrom = b.body->getWorldTransform() * ToBt(b.ccdCenter);
     }
     world.stepSimulation(dt, 0);
-    aabbsStale = true;
+    staleGroups = 0;
     for (auto& owned : bodies) {
         PhysBody& b = *owned;
         if (!b.rigid || b.rigid->_kinematic || !b.inWorld || !b.body->isActive()) continue;
+        staleGroups |= static_cast<uint32_t>(b.body->getBroadphaseHandle()->m_collisionFilterGroup);
         if (b.ccdArmed) SweepBack(b);
         Vec3 p;
         Quat q;
@@ -757,17 +756,18 @@ void PhysicsWorld::Step(float dt) {
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
     _impl->Sync(false);
-    if (_impl->aabbsStale) {
+    if (_impl->staleGroups & layerMask) {
         _impl->world.updateAabbs();  // bodies moved in the last step: their bounds follow now
-        _impl->aabbsStale = false;
+        _impl->staleGroups = 0;
     }
     const float len = glm::length(ray.direction);
     if (!(maxDistance > 0.0f) || !(len > 1e-12f) || layerMask == 0) return false;
     const Vec3 dir = ray.direction / len;
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + dir * maxDistance);
+    // Bullet's default ray test (sub-simplex): a GJK convex cast is several times dearer per shape and
+    // finds the same hit for a ray.
     MaskedClosestRay cb(from, to, layerMask);
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     _impl->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     const auto* b = static_cast<const PhysBody*>(cb.m_collisionObject->getUserPointer());

@@ -6,6 +6,72 @@
 
 namespace platform {
 
+namespace {
+
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;  // frames up to 2 KiB are kept for reuse
+
+// Trivially destructible, so it stays usable while other thread-exit destructors run; FramePoolOwner
+// empties it at thread exit and closes it (frames freed after that go straight back to the heap).
+struct FrameLists {
+    void* head[kFrameClasses];
+    bool closed;
+};
+thread_local FrameLists t_frames{};
+
+struct FramePoolOwner {
+    bool armed = false;
+    ~FramePoolOwner() {
+        t_frames.closed = true;
+        for (void*& head : t_frames.head) {
+            while (head) {
+                void* next = *static_cast<void**>(head);
+                ::operator delete(head);
+                head = next;
+            }
+        }
+    }
+};
+thread_local FramePoolOwner t_framePoolOwner;
+
+// The size class of a frame kept for reuse, or 0: not kept (too big, the thread is exiting, or an
+// AddressSanitizer build, where every frame has its own allocation so that a use after its end is
+// caught).
+std::size_t FrameClass(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)size;
+    return 0;
+#else
+    const std::size_t c = (size + kFrameGrain - 1) / kFrameGrain;
+    if (c == 0 || c > kFrameClasses || t_frames.closed) return 0;
+    t_framePoolOwner.armed = true;  // constructed on this thread, so its destructor empties the lists
+    return c;
+#endif
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c == 0) return ::operator new(size);
+    void*& head = t_frames.head[c - 1];
+    if (!head) return ::operator new(c* kFrameGrain);
+    void* frame = head;
+    head = *static_cast<void**>(frame);
+    return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (c == 0) {
+        ::operator delete(frame);
+        return;
+    }
+    void*& head = t_frames.head[c - 1];
+    *static_cast<void**>(frame) = head;
+    head = frame;
+}
+
 void Wait::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.waitKind = Routine::promise_type::WaitKind::GameTime;

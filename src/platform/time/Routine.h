@@ -9,6 +9,7 @@
 // A Routine object owns its coroutine until handed to the Scheduler; a routine that was never
 // started is destroyed with its Routine object.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -31,6 +32,10 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        // Frames come from a per-thread free list by size (up to 2 KiB): a routine started on a match
+        // or a kick reuses the frame of one that ended, so play allocates nothing once warmed up.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

@@ -107,7 +107,11 @@ void RectTransform::Layout() {
         Record(nullptr, Vec2(0.0f));
         return;
     }
-    const Vec2 reference = AnchorReference(*parent);
+    Place(parent, AnchorReference(*parent));
+}
+
+void RectTransform::Place(const RectTransform* parent, const Vec2& reference) {
+    Transform& t = GetTransform();
     const Vec2 local(t.localPosition);
     if (!_laidOut) {
         if (local != Vec2(0.0f)) _anchored = local - reference;  // placed by its Transform before any layout
@@ -119,6 +123,25 @@ void RectTransform::Layout() {
     t.localPosition.x = reference.x + _anchored.x;
     t.localPosition.y = reference.y + _anchored.y;
     Record(parent, reference);
+}
+
+RectTransform::Extent RectTransform::LayoutIn(const RectTransform* parent, const Extent& parentExtent) {
+    if (!parent) {
+        Layout();
+        return Extent{GetSize(), GetLocalRect()};
+    }
+    // The same arithmetic as GetSize, GetLocalRect and AnchorReference, from the parent's extent.
+    const Vec2 span = anchorMax - anchorMin;
+    const Rect& pr = parentExtent.local;
+    const Vec2 reference = pr.min + pr.Size() * (anchorMin + span * pivot);
+    // With the reference where it was, Layout would write back the Transform's own position and only
+    // note a move, which GetAnchoredPosition and the next layout derive from the same records.
+    if (!_laidOut || parent != _appliedParent || reference != _appliedRef) Place(parent, reference);
+    Extent e;
+    e.size = parentExtent.size * span + sizeDelta;
+    e.local.min = -pivot * e.size;
+    e.local.max = e.local.min + e.size;
+    return e;
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() const {

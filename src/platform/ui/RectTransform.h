@@ -63,6 +63,16 @@ public:
     bool ContainsScreenPoint(const Vec2& screen) const;
     // Positions the Transform from the anchors (called top-down by the UI layout pass).
     void Layout();
+    // What the layout pass hands down to an element's children: its GetSize() and GetLocalRect().
+    struct Extent {
+        Vec2 size{0.0f};
+        Rect local;
+    };
+    // Layout for the pass, which walks top-down and hands each element its parent's extent (`parent`
+    // is ParentRect()); returns this element's extent. An element whose anchor reference point is
+    // where the last layout put it keeps its Transform as it is (a layout would only write the same
+    // position back).
+    Extent LayoutIn(const RectTransform* parent, const Extent& parentExtent);
 
     RectTransform* ParentRect() const;
     // The Canvas on this object when it is a root canvas (no parent rectangle), else null.
@@ -70,6 +80,8 @@ public:
 
 private:
     Vec2 AnchorReference(const RectTransform& parent) const;
+    // Lays out an element with a parent rectangle, given its anchor reference point there.
+    void Place(const RectTransform* parent, const Vec2& reference);
     void Record(const RectTransform* parent, const Vec2& reference);
 
     Vec2 _anchored{0.0f};

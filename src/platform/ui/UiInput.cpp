@@ -11,9 +11,12 @@ namespace platform {
 
 namespace {
 
-void LayoutTree(const Transform& t) {
-    if (RectTransform* rt = t.GetObject().GetComponent<RectTransform>()) rt->Layout();
-    for (const Transform* child : t.Children()) LayoutTree(*child);
+// Top-down, each element handed its parent's rectangle: one component lookup per element instead of
+// one per ancestor for every size it asks for.
+void LayoutTree(const Transform& t, const RectTransform* parent, const RectTransform::Extent& parentExtent) {
+    RectTransform* rt = t.GetObject().GetComponent<RectTransform>();
+    const RectTransform::Extent extent = rt ? rt->LayoutIn(parent, parentExtent) : RectTransform::Extent{};
+    for (const Transform* child : t.Children()) LayoutTree(*child, rt, extent);
 }
 
 Button* NearestButton(const Graphic* hit) {
@@ -40,7 +43,8 @@ void VisitForHit(void* context, const UiVisit& v) {
 
 void UiInput::LayoutAll() {
     for (Canvas* canvas : Canvas::Enabled())
-        if (canvas->IsRoot()) LayoutTree(canvas->GetTransform());  // nested canvases come with their root
+        if (canvas->IsRoot())  // nested canvases come with their root
+            LayoutTree(canvas->GetTransform(), nullptr, RectTransform::Extent{});
 }
 
 Graphic* UiInput::HitTest(const Vec2& screen) {
