@@ -31,6 +31,9 @@ public:
     virtual bool HoldsBot() const { return false; }
     // True while a screenshot is still to be written (the bot being done, a few frames let it fall due).
     virtual bool ShotsPending() const { return false; }
+    // With --gallery: true once every item sheet is written (or one failed: GalleryFailed).
+    virtual bool GalleryDone() const { return true; }
+    virtual bool GalleryFailed() const { return false; }
     // After each Tick, before the drawn frame is shown.
     virtual void AfterTick(float) {}
 };

@@ -26,16 +26,21 @@ void GameWindow::Attach(platform::Engine& engine, platform::DevConsole& console)
     engine.SetRenderHook([this, &engine] {
         if (_backend.DrawsThisFrame()) _renderer.Draw(engine);
     });
-    if (!_options.shotsDir.empty()) _shots = std::make_unique<Shots>(_options.shotsDir, engine, _renderer);
+    if (_options.gallery)
+        _gallery = std::make_unique<Gallery>(_options.shotsDir, engine, _renderer);
+    else if (!_options.shotsDir.empty())
+        _shots = std::make_unique<Shots>(_options.shotsDir, engine, _renderer);
     platform::DevConsoleOverlay::Create(engine, console);  // opened with the backquote key
 }
 
 void GameWindow::Detach(platform::Engine& engine) {
     engine.SetRenderHook(nullptr);
     _shots.reset();
+    _gallery.reset();
 }
 
 platform::FrameStart GameWindow::BotFrame(int64_t frame) const {
+    if (_gallery) return _gallery->DueNow() ? platform::FrameStart::Draw : platform::FrameStart::Skip;
     const bool due = _shots && _shots->DueWithin(platform::kFrameSeconds);
     const bool draw = due || (!(_shots && _options.fastShots) && frame % 2 == 0);
     return draw ? platform::FrameStart::Draw : platform::FrameStart::Skip;
@@ -52,6 +57,7 @@ void GameWindow::AfterTick(float seconds) {
             platform::Log::Error("cannot write the screenshot " + path.string());
     }
     if (_shots) _shots->AfterFrame(seconds);
+    if (_gallery) _gallery->AfterFrame(seconds);
 }
 
 }  // namespace GAME

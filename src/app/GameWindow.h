@@ -10,6 +10,8 @@
 //     the frames the backend draws) and starts the shots and the console overlay; Detach clears the
 //     render hook before the scenes go.
 //   - F12 writes screenshot-N.png (N from 1 in this run) into the --shots folder, else the current one.
+//   - With --gallery the window writes the item sheets (Gallery.h) instead of the named shots and
+//     draws only the frames they are taken from.
 //   - With --fast-shots the bot's frames are drawn only when a shot falls due; otherwise every second
 //     frame (30 a second of game time) and whenever a shot falls due.
 
@@ -18,6 +20,7 @@
 #include <string>
 
 #include "app/FrameHooks.h"
+#include "app/Gallery.h"
 #include "app/Shots.h"
 #include "platform/backend/DesktopBackend.h"
 #include "platform/render/Renderer.h"
@@ -36,6 +39,7 @@ public:
         int height = 0;
         std::filesystem::path shotsDir;  // empty: no named shots; F12 writes into the current folder
         bool fastShots = false;
+        bool gallery = false;  // the item sheets into shotsDir instead of the named shots
     };
 
     static std::unique_ptr<GameWindow> Open(const Options& options, std::string& error);
@@ -49,6 +53,8 @@ public:
     platform::FrameStart BotFrame(int64_t frame) const override;
     bool HoldsBot() const override { return _shots && _shots->HoldsBot(); }
     bool ShotsPending() const override { return _shots && _shots->AnyPending(); }
+    bool GalleryDone() const override { return !_gallery || _gallery->Done(); }
+    bool GalleryFailed() const override { return _gallery && _gallery->Failed(); }
     void AfterTick(float seconds) override;
 
 private:
@@ -58,6 +64,7 @@ private:
     platform::DesktopBackend _backend;
     platform::Renderer _renderer;
     std::unique_ptr<Shots> _shots;
+    std::unique_ptr<Gallery> _gallery;
     int _f12Count = 0;
 };
 

@@ -95,10 +95,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
            "\"help\" lists them)")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--shots", opt.shotsDir,
-                   "Write screenshots of the named moments (lobby.png, ...) into DIR")
-        ->check(NonEmptyPath("a directory for the screenshots"))
-        ->excludes(headless);  // pictures are drawn in the window: headless there would be none
+    CLI::Option* shots =
+        app.add_option("--shots", opt.shotsDir,
+                       "Write screenshots of the named moments (lobby.png, ...) into DIR")
+            ->check(NonEmptyPath("a directory for the screenshots"))
+            ->excludes(headless);  // pictures are drawn in the window: headless there would be none
+    app.add_flag(
+           "--gallery", opt.gallery,
+           "With --shots: write contact sheets of every item (items-<pose>-<page>.png) instead, then quit")
+        ->needs(shots)
+        ->excludes(autoplay);
     app.add_option("--report", opt.reportDir,
                    "Print the balancing table (per level: starts, wins, fails, exits, median seconds, hints, "
                    "videos) from the analytics reports of data directory DIR and exit")

@@ -29,6 +29,7 @@ struct Options {
     std::string shotsDir;              // where --shots writes the named screenshots
     std::vector<std::string> console;  // developer console commands run once the game has started
     bool fastShots = false;            // with --autoplay: draw only the frames the shots are taken from
+    bool gallery = false;              // with --shots: write the item contact sheets instead, then quit
     std::string reportDir;             // print the balancing table of this data directory's reports and exit
     bool verbose = false;              // debug lines in the log (each sound, each haptic pulse)
 };

@@ -53,11 +53,27 @@ void PlayBot(const Options& opt, platform::Engine& engine, GameRuntime& runtime,
         });
 }
 
+// The item sheets: the game stands in its first scene while the window lays out and writes them.
+int PlayGallery(const Options& opt, platform::Engine& engine, platform::Backend& backend, FrameHooks& hooks) {
+    hooks.BotPlays();  // the mouse stays out of it
+    platform::LoopOptions loop;
+    loop.timing = platform::LoopOptions::Timing::Fixed;
+    loop.frames = opt.frames;
+    backend.Run(
+        engine, loop,
+        [&hooks](int64_t frame) {
+            return hooks.GalleryDone() ? platform::FrameStart::Stop : hooks.BotFrame(frame);
+        },
+        [&hooks](float seconds) { hooks.AfterTick(seconds); });
+    return hooks.GalleryFailed() ? 1 : 0;
+}
+
 }  // namespace
 
 void Play(const Options& opt, platform::Engine& engine, GameRuntime& runtime, platform::Backend& backend,
           FrameHooks& hooks, std::ostream& report, const std::function<void(int)>& done) {
     if (opt.autoplay) return PlayBot(opt, engine, runtime, backend, hooks, report, done);
+    if (opt.gallery) return done(PlayGallery(opt, engine, backend, hooks));  // a desktop window only
     platform::LoopOptions loop;
     loop.frames = opt.frames;
     const bool windowed = hooks.Windowed();

@@ -15,6 +15,7 @@
 #include "rewards/ChestsRefs.h"
 #include "rewards/ChestsSettings.h"
 #include "rewards/ChestsSystem.h"
+#include "scenes/WorldRendering.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/object/GameObject.h"
@@ -39,6 +40,7 @@ Shots::Shots(std::filesystem::path directory, platform::Engine& engine, platform
     _subscriptions.On<&Shots::OnChestExploded>(Events::ChestExploded, this);
     _subscriptions.On<&Shots::OnCollectStuff>(Events::CollectStuff, this);
     _subscriptions.On<&Shots::OnAdDisplayed>(Events::Ads.Displayed, this);
+    _subscriptions.On<&Shots::OnTimerUpdated>(Events::Timer.Updated, this);
 }
 
 Shots::~Shots() {
@@ -59,6 +61,11 @@ bool Shots::Ready(const Pending& p) const {
     if (p.wait == Wait::HandVisible) {
         const platform::Image* image = Refs::TutorialView ? Refs::TutorialView->handImage : nullptr;
         return image && image->GetObject().IsActiveInHierarchy() && image->EffectiveAlpha() > 0.9f;
+    }
+    if (p.wait == Wait::HoleHover) {  // the lip has lit up under the held item
+        const platform::GameObject* box = _engine.Find("Box");
+        const WorldLook* look = box ? box->GetComponent<WorldLook>() : nullptr;
+        return !look || look->hover > 0.9f;
     }
     // Doors: open when the left door has slid away from where it was at the match.
     if (!Refs::Hole || !Refs::Hole->leftDoor) return true;
@@ -126,7 +133,9 @@ FPSDisplay* Shots::FindFps() const {
     return nullptr;
 }
 void Shots::OnCatch(int) {
-    if (_ordinaryLevel) Schedule("dragging", 0.2f);
+    if (!_ordinaryLevel) return;
+    Schedule("dragging", 0.2f);
+    Schedule("over-hole", 0.0f, Wait::HoleHover, 30.0f);
 }
 void Shots::OnJumpToHole(int) {
     // Mid-jump: the hinted items have risen and are on their way down to the hole.
@@ -137,6 +146,14 @@ void Shots::OnMatched() {
     // Matched follows every placement check; the doors moving tells that a pair really sinks.
     if (Refs::Hole && Refs::Hole->leftDoor) _doorsClosedAt = Refs::Hole->leftDoor->GetPosition();
     Schedule("match", 0.0f, Wait::DoorsOpen, 30.0f);
+    // The match's burst and its rising label are in the air.
+    Schedule("match-effect", 0.22f);
+}
+
+void Shots::OnTimerUpdated() {
+    // The pill has turned red and pulses: shot a few seconds into the last ten, mid-pulse.
+    const int seconds = Datas::Local().timerSeconds;
+    if (_ordinaryLevel && seconds > 0 && seconds <= 8) Schedule("last-seconds", 0.35f);
 }
 
 void Shots::OnMultiplierIncreased() {

@@ -2,14 +2,16 @@
 // Shots: the desktop program's screenshots at named moments of play.
 //
 // Handles: Views.Show (Lobby, Tutorial, LevelComplete, LevelFailed, TimeIsUp, Pause, GetMoreLives,
-// GetMoreHints), Levels.LevelGenerated, Items.Catch, Items.Matched, Items.JumpToHole, Ads.Displayed.
-// Raises nothing.
-// Contracts
+// GetMoreHints), Levels.LevelGenerated, Items.Catch, Items.Matched, Items.JumpToHole, Ads.Displayed,
+// Timer.Updated. Raises nothing. Contracts
 //   - Each moment is written once per run as DIR/<name>.png, a short while after its event (panels
 //     finish their show animation, a caught item is lifted, the doors are open): lobby.png,
-//     level-start.png, tutorial.png, dragging.png, match.png, level-complete.png, level-failed.png,
+//     level-start.png, tutorial.png, dragging.png, over-hole.png (a held item over the hole, its lip
+//     lit up), match.png, level-complete.png, level-failed.png,
 //     stars-multiplier.png (the multiplier has reached 3X or more; its stars are on their way),
-//     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole).
+//     hint.png (a hinted pair in the air, shortly after the first Items.JumpToHole),
+//     match-effect.png (a match's burst and rising label in the air), last-seconds.png (an ordinary
+//     level with 8 seconds or less left: the red, pulsing timer pill; only when a level runs low).
 //     chest-full.png (the lobby with a full chest, its open pill up), reward.png (the opened chest, its
 //     lines and claim), collect.png (icons in flight to a counter, shortly after a flight starts),
 //     ad.png (a rewarded video's card mid-countdown, after the first Ads.Displayed(true), whichever
@@ -18,10 +20,12 @@
 //     The first two of these hold the bot, which would open or claim at once; so do the pop-ups it
 //     answers at once: level-failed.png, time-is-up.png, pause.png, get-more-lives.png,
 //     get-more-hints.png, settings.png, rate-us.png (each once its panel is up).
-//   - level-start, dragging and match come from the first ordinary level (not the tutorial), so the
+//   - level-start, dragging, over-hole and match come from the first ordinary level (not the tutorial), so
+//   the
 //     level's UI shows; a run that plays only the tutorial does not write them.
 //   - tutorial.png waits for the tutorial hand to be shown (the object "Hand"), match.png for the
-//     hole's doors to have slid open after a match (Refs::Hole), each with a time limit.
+//     hole's doors to have slid open after a match (Refs::Hole), over-hole.png for the hole's lip to
+//     have lit up (WorldLook::hover), each with a time limit.
 //   - AfterFrame is called after each Engine::Tick (the frame is drawn, not yet swapped).
 
 #include <filesystem>
@@ -65,7 +69,7 @@ public:
 private:
     // A moment waits `remaining` seconds, then (when it has a condition) until the condition holds or
     // `timeout` more seconds have passed.
-    enum class Wait { Time, HandVisible, DoorsOpen, ChestFull };
+    enum class Wait { Time, HandVisible, DoorsOpen, ChestFull, HoleHover };
     struct Pending {
         std::string name;
         float remaining;
@@ -86,6 +90,7 @@ private:
     void OnChestExploded();
     void OnCollectStuff(EnumStuff stuff, int count);
     void OnAdDisplayed(bool displayed);
+    void OnTimerUpdated();
     void TryScheduleChestFull(bool lobbyShowing);
     static bool ChestFullOnScreen();
     // The frame-rate readout of the run (on the surviving canvas), or null.

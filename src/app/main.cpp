@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
         if (!opt.window.empty()) GAME::ParseWindowSize(opt.window, windowOptions.width, windowOptions.height);
         windowOptions.shotsDir = opt.shotsDir;
         windowOptions.fastShots = opt.fastShots;
+        windowOptions.gallery = opt.gallery;
         window = GAME::GameWindow::Open(windowOptions, error);
         if (!window) {
             std::cerr << "pairdrop: " << error << "; run with --headless to play without a window\n";

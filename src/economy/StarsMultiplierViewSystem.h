@@ -6,12 +6,16 @@
 //   Levels.LevelGenerated        TryShowView: from firstLevelWithStarsMultiplier on (level number =
 //                                completeLevelsCount + 1), Views.Show(StarsMultiplierProgress)
 //   Stars.MultiplierIncreased    ShowMultiplierAddEffect: turns imageToRotate back to 0 degrees in
-//                                decreaseStoppedTime seconds, the shortest way
+//                                decreaseStoppedTime seconds, the shortest way; kicks the dial's
+//                                body past its new size
 //   Stars.MultiplierDropped      ShowMultiplierDropEffect: nothing
 //   Views.Show / Views.Hide of StarsMultiplierProgress   shows / hides the panel (animated)
 //   Views.Refresh(StarsMultiplierProgress)   multiplierText = "{n}X"; unless the drain is paused, the
 //                                dial's local z rotation = progressMaxAngle * (1 - progress / 100)
-//   every frame                  redraws as on Views.Refresh(StarsMultiplierProgress)
+//                                The number and the draining ring take the step's colour (the calm
+//                                colour at 1X); the ring's radial fill is progress / 100 (empty at 1X).
+//   every frame                  redraws as on Views.Refresh(StarsMultiplierProgress); the body eases
+//                                on game time to 1 + growPerStep * (n - 1), at most maxScale
 // Raises Views.Show(StarsMultiplierProgress).
 //
 // Contracts
@@ -37,6 +41,12 @@ protected:
     void OnHide(EnumView view) override;
     void OnRefresh(EnumView view) override;
     void SubscribeMore(platform::Subscriptions& s) override;
+
+private:
+    static constexpr float kRisePop = 1.18f;     // the kick past the new size on a rise
+    static constexpr float kSettleRate = 10.0f;  // per second: how fast the size follows
+    float TargetScale() const;
+    float _bodyScale = 1.0f;
 };
 
 }  // namespace GAME

@@ -8,6 +8,7 @@
 //                are read when a batch starts (UI points: screen pixels)
 //   starsParent  where flying stars are created
 //   icon         the star beside the number, which bounces as stars land
+//   counter      the counter's pill, which pops to counterPopScale with the icon (null: no pop)
 
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     std::vector<platform::Transform*> starsPath;
     platform::RectTransform* starsParent = nullptr;
     platform::Transform* icon = nullptr;
+    platform::Transform* counter = nullptr;
+    float counterPopScale = 1.0f;
 };
 
 }  // namespace GAME

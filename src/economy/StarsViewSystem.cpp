@@ -103,12 +103,16 @@ void StarsViewSystem::AddVisibleStar() {
     Datas::Temp().stars.starsVisibleCount += 1;
     OnRefresh(EnumView::Stars);
     const AddStarsEffectSettings& s = Settings::Stars->addStarsEffect;
-    if (platform::Transform* icon = Refs::StarsView->icon) {
-        const float half = s.iconBounceScaleTime * 0.5f;
-        auto& tweens = GetObject().GetEngine().Tweens();
-        tweens.Scale(*icon, platform::Vec3(s.iconMaxScale), half);
-        tweens.Scale(*icon, platform::Vec3(1.0f), half).SetDelay(half);
-    }
+    const float half = s.iconBounceScaleTime * 0.5f;
+    auto& tweens = GetObject().GetEngine().Tweens();
+    const auto bounce = [&](platform::Transform* t, float scale) {
+        if (!t) return;
+        tweens.Scale(*t, platform::Vec3(scale), half);
+        tweens.Scale(*t, platform::Vec3(1.0f), half).SetDelay(half);
+    };
+    bounce(Refs::StarsView->icon, s.iconMaxScale);
+    // The whole pill pops with its icon, so the landing reads from the corner of the eye.
+    bounce(Refs::StarsView->counter, Refs::StarsView->counterPopScale);
 }
 
 void StarsViewSystem::Land(uint64_t starId) {

@@ -19,7 +19,8 @@
 //     startScale, flies a Catmull-Rom path through the points in moveTime (eased by moveEase, 10
 //     samples per span) while growing to 1, and on landing adds 1 to starsVisibleCount, refreshes the
 //     counter, bounces the icon (up to iconMaxScale and back, iconBounceScaleTime in all; bounces are
-//     not stopped, so quick landings stack) and is destroyed.
+//     not stopped, so quick landings stack) and the counter's pill (to counterPopScale, the same
+//     timing) and is destroyed.
 //   - An empty starsPath cannot fly a star: such a batch lands its stars at once (the count must
 //     still reach the stars earned).
 //   - Stars in flight survive the end of the level until the next StartLevel removes them (routines

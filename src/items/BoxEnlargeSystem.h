@@ -9,6 +9,12 @@
 //
 // The screen-shape factor (shared with the drag limits of ItemsMovementSystem): 0 on an 18:39 screen,
 // 1 on a 3:4 screen, linear in the aspect between them and clamped outside.
+//
+// It also frames the camera (FrameCamera): the camera moves (orientation and field of view kept) so the
+// whole box, its walls where this screen shape puts them, fills the band Refs::Box->frame leaves free
+// between the top HUD and the hint button (BoxFraming.h). It does so in the first frame, in every frame
+// the screen's shape changes and after every fitting, so the lobby's box and a level's box are framed
+// alike and a level start never moves the camera.
 
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
@@ -27,6 +33,7 @@ float CurrentScreenShapeFactor();
 class BoxEnlargeSystem : public platform::System {
 public:
     void EnlargeBox();
+    void FrameCamera();
     void Update() override;
 
 protected:
@@ -34,6 +41,7 @@ protected:
 
 private:
     float _fittedAspect = 0.0f;  // the camera aspect the walls were last placed for (0: never)
+    float _framedAspect = 0.0f;  // the camera aspect the camera was last framed for (0: never)
 };
 
 }  // namespace GAME

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Layers.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 
@@ -61,6 +62,32 @@ platform::ColliderShape ItemModelRefs::ColliderShapeOf(const ItemPart& part) {
     return shape;
 }
 
+bool ItemModelRefs::PickAreaOf(const ItemRecipe& r, platform::ColliderShape& out) {
+    if (r.parts.empty()) return false;
+    const auto volume = [](const ItemPart& p) { return p.size.x * p.size.y * p.size.z; };
+    platform::Vec3 largest =
+        std::max_element(r.parts.begin(), r.parts.end(), [&](const ItemPart& a, const ItemPart& b) {
+            return volume(a) < volume(b);
+        })->size;
+    std::sort(&largest[0], &largest[0] + 3);
+    if (!(largest[1] < kMinPickWidth)) return false;
+    platform::Vec3 low(1e9f), high(-1e9f);
+    for (const ItemPart& p : r.parts) {
+        // The part's bounds: its box turned by its rotation (a round part lies inside it).
+        const glm::mat3 turn = glm::mat3_cast(platform::QuatFromEuler(p.rotation));
+        platform::Vec3 reach(0.0f);
+        for (int axis = 0; axis < 3; ++axis) reach += glm::abs(turn[axis]) * (p.size[axis] * 0.5f);
+        low = glm::min(low, p.position - reach);
+        high = glm::max(high, p.position + reach);
+    }
+    const platform::Vec3 extent = high - low;
+    out.type = platform::ShapeType::Box;
+    out.size = glm::max(extent, platform::Vec3(kMinPickWidth));
+    out.position = (low + high) * 0.5f;
+    out.rotation = platform::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return true;
+}
+
 platform::Vec3 ItemModelRefs::TemplateEulerAngles() const {
     return recipe ? recipe->rotation : platform::Vec3(0.0f);
 }
@@ -104,6 +131,14 @@ ItemModelRefs& ItemModelRefs::Instantiate(platform::Engine& engine, const platfo
         auto& collider = object.AddComponent<platform::Collider>();
         BuildColliderShapes(*recipe, collider.shapes);
         object.AddComponent<ItemMesh>().recipe = recipe;
+        platform::ColliderShape pick;
+        if (PickAreaOf(*recipe, pick)) {
+            platform::GameObject& area = engine.CreateObject("PickArea", &object.transform);
+            area.layer = kPickLayer;
+            auto& touch = area.AddComponent<platform::Collider>();
+            touch.joinsBody = false;
+            touch.shapes.push_back(pick);
+        }
     }
     auto& refs = object.AddComponent<ItemModelRefs>();
     refs.tag = tag;

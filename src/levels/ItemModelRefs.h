@@ -65,7 +65,8 @@ public:
     // Euler angles (degrees) of the template's own rotation.
     platform::Vec3 TemplateEulerAngles() const;
     // A live instance: an object named after the recipe at `position` with identity rotation, carrying
-    // the recipe's Collider shapes, an ItemMesh and its own ItemModelRefs (fields copied from this one).
+    // the recipe's Collider shapes, an ItemMesh and its own ItemModelRefs (fields copied from this one),
+    // and for a thin item a child "PickArea" with its touch area.
     ItemModelRefs& Instantiate(platform::Engine& engine, const platform::Vec3& position) const;
     // The same, created under `parent` (keeping the world position, world rotation identity) before its
     // components come alive, so that the collider joins the parent's body at once.
@@ -77,6 +78,13 @@ public:
     // it is strongly flattened; Cylinder, Cone, Capsule with the larger of the x/z radii; Torus as a
     // short cylinder of its outer diameter and tube height.
     static void BuildColliderShapes(const ItemRecipe& recipe, std::vector<platform::ColliderShape>& out);
+    // Thin items (a knife, a banana) are hard to touch: when the recipe's largest part is below this
+    // width (the middle of its three extents) the item gets a touch area, a box of the recipe's bounds
+    // made at least this wide every way, on the pick layer (a collider of its own: the body stays as
+    // thin as drawn).
+    static constexpr float kMinPickWidth = 0.42f;
+    // The touch area of a recipe, in the model's local space; false when the item is wide enough.
+    static bool PickAreaOf(const ItemRecipe& recipe, platform::ColliderShape& out);
     // The collider shape that stands for one part.
     static platform::ColliderShape ColliderShapeOf(const ItemPart& part);
 };

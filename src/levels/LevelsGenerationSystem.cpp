@@ -171,32 +171,36 @@ void LevelsGenerationSystem::SpawnItem(ItemModelRefs* model, int itemId, int gro
         platform::Log::Error("item {} of group {} has no model and is not spawned", itemId, groupId);
         return;
     }
-    platform::Engine& engine = GetObject().GetEngine();
+    auto& items = Datas::Temp().items;
+    items.emplace_back(itemId, groupId, model->TemplateEulerAngles());
+    items.back().states.reserve(kStatesCapacity);
+    ItemRefs& item = BuildItem(GetObject().GetEngine(), *model, position, rotation);
+    item.GetObject().name = fmt::format("Item{}", itemId);
+    item.id = itemId;
+    Refs::Items.push_back(&item);
+}
+
+ItemRefs& LevelsGenerationSystem::BuildItem(platform::Engine& engine, const ItemModelRefs& model,
+                                            platform::Vec3 position, platform::Vec3 rotation) {
     const LevelsSettings& settings = *Settings::Levels;
     ItemRefs& item = ItemRefs::Instantiate(engine, settings.itemWrapperTemplate, position);
     if (Refs::Levels && Refs::Levels->itemsParent)
         item.GetTransform().SetParent(Refs::Levels->itemsParent, true);
-    item.GetObject().name = fmt::format("Item{}", itemId);
     // Made under the (still inactive) wrapper, at `position` with identity rotation.
-    ItemModelRefs& instance = model->Instantiate(engine, position, item.modelParent);
+    ItemModelRefs& instance = model.Instantiate(engine, position, item.modelParent);
     platform::GameObject& modelObject = instance.GetObject();
-    modelObject.transform.localScale *= model->sizeInPercent / 100.0f;
+    modelObject.transform.localScale *= model.sizeInPercent / 100.0f;
     if (Settings::Items) modelObject.layer = Settings::Items->defaultItemLayerId;
     if (auto* collider = modelObject.GetComponent<platform::Collider>()) {
         collider->friction = settings.itemWrapperTemplate.friction;
         collider->restitution = settings.itemWrapperTemplate.restitution;
     }
-
-    auto& items = Datas::Temp().items;
-    items.emplace_back(itemId, groupId, model->TemplateEulerAngles());
-    items.back().states.reserve(kStatesCapacity);
     item.GetTransform().SetEulerAngles(rotation);
-    item.id = itemId;
     item.collider = &modelObject;
     item.model = &instance;
     // The body is built now, with the model's colliders in place.
     item.GetObject().SetActive(true);
-    Refs::Items.push_back(&item);
+    return item;
 }
 
 void LevelsGenerationSystem::DestroyAllItems() {

@@ -45,9 +45,14 @@
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
 
+namespace platform {
+class Engine;
+}  // namespace platform
+
 namespace GAME {
 
 class ItemModelRefs;
+class ItemRefs;
 
 class LevelsGenerationSystem : public platform::System {
 public:
@@ -59,6 +64,10 @@ public:
     void SpawnItemAtSpawnZone(ItemModelRefs* model, int itemId, int groupId);
     void SpawnItem(ItemModelRefs* model, int itemId, int groupId, platform::Vec3 position,
                    platform::Vec3 rotation);
+    // The live item object of `model` (wrapper, body, model instance on the default item layer) at
+    // `position` turned to `rotation` (Euler degrees), under the items' parent; listed nowhere.
+    static ItemRefs& BuildItem(platform::Engine& engine, const ItemModelRefs& model, platform::Vec3 position,
+                               platform::Vec3 rotation);
 
     const std::vector<ItemPairLocalData>& LastItems() const { return _lastItems; }
     // Why a saved level cannot be restored ("" when it can): see the contracts above.

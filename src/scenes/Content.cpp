@@ -28,6 +28,8 @@ bool LoadCollisionMatrix(const Dir& directory, platform::CollisionMatrix& out, s
     std::string problem;
     if (!platform::CollisionMatrix::FromJsonText(json.dump(), out, problem))
         return ContentFail(error, kMatrixFile + ": " + problem);
+    // The touch areas are for the pointer only: whatever the file says, they collide with nothing.
+    for (int layer = 0; layer < 32; ++layer) out.Set(kPickLayer, layer, false);
     return true;
 }
 

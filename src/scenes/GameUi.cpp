@@ -101,6 +101,12 @@ std::string Check(const UiLayout& l) {
     c.NotNegative("timer.topOffset", l.timer.topOffset);
     c.Positive("timer.iconSize", l.timer.iconSize);
     c.Positive("timer.fontSize", l.timer.fontSize);
+    if (l.timer.warningSeconds < 0) c.Fail("timer.warningSeconds", "must not be below 0");
+    c.Colour("timer.warningPill", l.timer.warningPill);
+    c.Colour("timer.warningText", l.timer.warningText);
+    if (!(l.timer.pulseScale >= 1.0f && l.timer.pulseScale <= 1.5f))
+        c.Fail("timer.pulseScale", "must lie within 1..1.5 (1: no pulse)");
+    c.Positive("timer.pulsePeriod", l.timer.pulsePeriod);
     c.Positive("tutorial.handSize", l.tutorial.handSize);
     c.Positive("tutorial.pointerSize", l.tutorial.pointerSize);
     return c.error;
@@ -235,9 +241,14 @@ void BuildTimer(platform::RectTransform& safe, const UiLayout& l, GameSceneInitS
     const UiPalette& p = l.palette;
     const UiTimerLayout& m = l.timer;
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(
-        safe, "TimerView", UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -m.topOffset), m.size), p.panel,
-        platform::SpriteShape::RoundedRect, m.size.y * 0.5f);
-    platform::RectTransform& rect = UiBuilder::RectOf(view);
+        safe, "TimerView", UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -m.topOffset), m.size));
+    // The pill is a child of the panel: its last-seconds pulse must not fight the panel's show scale.
+    UiRect pillRect = UiRect::Fill();
+    pillRect.pivot = Vec2(0.5f);
+    platform::Image& pill = UiBuilder::CreatePicture(UiBuilder::RectOf(view), "TimerPill", pillRect, p.panel,
+                                                     platform::SpriteShape::RoundedRect, m.size.y * 0.5f);
+    pill.raycastTarget = true;  // the pill keeps touches from what lies behind, as the panel did
+    platform::RectTransform& rect = UiBuilder::RectOf(pill);
     const float inset = (m.size.y - m.iconSize) * 0.5f;
     UiBuilder::CreatePicture(rect, "Clock", UiRect::At(Vec2(0.0f, 0.5f), Vec2(inset, 0.0f), Vec2(m.iconSize)),
                              p.clock, platform::SpriteShape::Clock);
@@ -247,6 +258,10 @@ void BuildTimer(platform::RectTransform& safe, const UiLayout& l, GameSceneInitS
     auto& refs = view.GetObject().AddComponent<TimerViewRefs>();
     refs.view = &view;
     refs.timerText = &text;
+    refs.pill = &pill;
+    refs.pulse = &pill.GetTransform();
+    refs.warning =
+        TimerWarningLook{m.warningSeconds, m.warningPill, m.warningText, m.pulseScale, m.pulsePeriod};
     init.timerViewRefs = &refs;
 }
 

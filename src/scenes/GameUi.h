@@ -71,6 +71,13 @@ struct UiTimerLayout {
     float topOffset = 0.0f;  // below the top safe margin
     float iconSize = 0.0f;
     float fontSize = 0.0f;
+    // The last seconds: from warningSeconds left the pill turns warningPill, its label warningText,
+    // and it pulses to pulseScale once every pulsePeriod seconds.
+    int warningSeconds = 0;
+    platform::Color warningPill{1.0f};
+    platform::Color warningText{1.0f};
+    float pulseScale = 1.0f;
+    float pulsePeriod = 1.0f;
 };
 
 struct UiTutorialLayout {
@@ -141,6 +148,11 @@ void VisitFields(UiTimerLayout& s, V& v) {
     v("topOffset", s.topOffset);
     v("iconSize", s.iconSize);
     v("fontSize", s.fontSize);
+    v("warningSeconds", s.warningSeconds);
+    v("warningPill", s.warningPill);
+    v("warningText", s.warningText);
+    v("pulseScale", s.pulseScale);
+    v("pulsePeriod", s.pulsePeriod);
 }
 template <class V>
 void VisitFields(UiTutorialLayout& s, V& v) {

@@ -77,9 +77,7 @@ std::string Check(const ResultsLayout& l) {
     c.NotNegative("levelComplete.starSpacing", lc.starSpacing);
     c.ButtonLayout("levelComplete.nextLevelBtn", lc.nextLevelBtn);
     c.ButtonLayout("levelComplete.lobbyBtn", lc.lobbyBtn);
-    if (lc.confettiColors.empty()) c.Fail("levelComplete.confettiColors", "needs at least one colour");
-    for (std::size_t i = 0; i < lc.confettiColors.size(); ++i)
-        c.Colour("levelComplete.confettiColors[" + std::to_string(i) + "]", lc.confettiColors[i]);
+    c.Colours("levelComplete.confettiColors", lc.confettiColors);
     if (lc.confetti.empty()) c.Fail("levelComplete.confetti", "needs at least one burst");
     for (std::size_t i = 0; i < lc.confetti.size(); ++i) {
         const ResultsConfettiLayout& b = lc.confetti[i];

@@ -122,9 +122,7 @@ std::string Check(const RewardsLayout& l) {
         {"palette.buttonOutline", &p.buttonOutline},
     };
     for (const auto& [name, colour] : colours) c.Colour(name, *colour);
-    if (p.burstColors.empty()) c.Fail("palette.burstColors", "needs at least one colour");
-    for (std::size_t i = 0; i < p.burstColors.size(); ++i)
-        c.Colour("palette.burstColors[" + std::to_string(i) + "]", p.burstColors[i]);
+    c.Colours("palette.burstColors", p.burstColors);
 
     const RewardsChestWidgetLayout& w = l.chests;
     c.Positive("chests.cardSize", w.cardSize);

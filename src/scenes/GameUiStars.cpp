@@ -1,6 +1,7 @@
 #include "scenes/GameUiStars.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/ContentReader.h"
@@ -8,6 +9,7 @@
 #include "economy/PlayerLevelViewRefs.h"
 #include "economy/StarsMultiplierViewRefs.h"
 #include "economy/StarsViewRefs.h"
+#include "items/MatchBurstSystem.h"
 #include "levels/LevelsRefs.h"
 #include "levels/LobbyRefs.h"
 #include "platform/engine/Engine.h"
@@ -15,6 +17,7 @@
 #include "platform/services/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ParticleEffect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/ViewPanel.h"
@@ -102,6 +105,34 @@ std::string Check(const StarsLayout& l, const UiLayout& ui) {
     if (ui.topMenu.sideMargin + m.dialSize >= timerLeft)
         c.Fail("multiplier.dialSize", "reaches the timer pill's column");
 
+    if (!(m.growPerStep >= 0.0f)) c.Fail("multiplier.growPerStep", "must not be below 0");
+    if (!(m.maxScale >= 1.0f && m.maxScale <= 1.6f))
+        c.Fail("multiplier.maxScale", "must lie within 1..1.6 (the dial would cover the box)");
+    c.Colours("multiplier.stepColors", m.stepColors);
+    if (!(k.popScale >= 1.0f && k.popScale <= 1.5f)) c.Fail("counter.popScale", "must lie within 1..1.5");
+
+    const MatchBurstLayout& b = l.matchBurst;
+    c.Count("matchBurst.maxAtOnce", b.maxAtOnce, 1, 8);
+    c.Count("matchBurst.sparkleCount", b.sparkleCount, 0, 200);
+    c.Positive("matchBurst.sparkleLifetime", b.sparkleLifetime);
+    c.NotNegative("matchBurst.sparkleSpeed", b.sparkleSpeed);
+    if (!(b.sparkleSpread >= 0.0f && b.sparkleSpread <= 180.0f))
+        c.Fail("matchBurst.sparkleSpread", "must lie within 0..180 degrees");
+    c.NotNegative("matchBurst.sparkleGravity", b.sparkleGravity);
+    c.Positive("matchBurst.sparkleSize", b.sparkleSize);
+    c.Colours("matchBurst.sparkleColors", b.sparkleColors);
+    c.Positive("matchBurst.ringStartSize", b.ringStartSize);
+    if (!(b.ringEndSize >= b.ringStartSize))
+        c.Fail("matchBurst.ringEndSize", "must not be below ringStartSize");
+    c.Positive("matchBurst.ringTime", b.ringTime);
+    c.Colour("matchBurst.ringColor", b.ringColor);
+    c.NotNegative("matchBurst.labelRise", b.labelRise);
+    c.Positive("matchBurst.labelTime", b.labelTime);
+    c.Positive("matchBurst.labelFontSize", b.labelFontSize);
+    c.Colour("matchBurst.labelColor", b.labelColor);
+    c.Positive("matchBurst.timesFontSize", b.timesFontSize);
+    c.Colour("matchBurst.timesColor", b.timesColor);
+
     const PlayerLevelLayout& pl = l.playerLevel;
     c.NotNegative("playerLevel.gap", pl.gap);
     c.Positive("playerLevel.badgeSize", pl.badgeSize);
@@ -132,9 +163,11 @@ StarsViewRefs& BuildCounter(RectTransform& safe, const StarsLayout& l, const UiL
         UiRect::At(Vec2(0.0f, 1.0f), Vec2(ui.topMenu.sideMargin, -k.topOffset), panelSize));
     RectTransform& rect = UiBuilder::RectOf(view);
 
-    platform::Image& pill =
-        UiBuilder::CreatePicture(rect, "StarsCounter", UiRect::At(Vec2(0.0f, 1.0f), Vec2(0.0f), k.size),
-                                 p.panel, SpriteShape::RoundedRect, k.size.y * 0.5f);
+    // Pivoted on its centre: the pop as a star lands grows it evenly.
+    UiRect pillAt = UiRect::At(Vec2(0.0f, 1.0f), Vec2(k.size.x * 0.5f, -k.size.y * 0.5f), k.size);
+    pillAt.pivot = Vec2(0.5f);
+    platform::Image& pill = UiBuilder::CreatePicture(rect, "StarsCounter", pillAt, p.panel,
+                                                     SpriteShape::RoundedRect, k.size.y * 0.5f);
     Outline(pill, p.panelOutline, l.outlineWidth);
     RectTransform& pillRect = UiBuilder::RectOf(pill);
     const float inset = (k.size.y - k.iconSize) * 0.5f;
@@ -153,13 +186,20 @@ StarsViewRefs& BuildCounter(RectTransform& safe, const StarsLayout& l, const UiL
     // The multiplier: a dial whose star marker travels round the track as the multiplier drains.
     platform::ViewPanel& dial = UiBuilder::CreateViewPanel(
         rect, "StarsMultiplierView",
-        UiRect::At(Vec2(0.0f, 1.0f), Vec2(0.0f, -(k.size.y + m.gap)), Vec2(m.dialSize)), p.panel,
-        SpriteShape::Circle);
-    if (auto* background = dial.GetObject().GetComponent<platform::Image>())
-        Outline(*background, p.panelOutline, l.outlineWidth);
-    RectTransform& dialRect = UiBuilder::RectOf(dial);
+        UiRect::At(Vec2(0.0f, 1.0f), Vec2(0.0f, -(k.size.y + m.gap)), Vec2(m.dialSize)));
+    // The face and its parts grow with the multiplier, apart from the panel's own show scale.
+    platform::Image& face = UiBuilder::CreatePicture(UiBuilder::RectOf(dial), "DialFace", UiRect::Fill(),
+                                                     p.panel, SpriteShape::Circle);
+    face.raycastTarget = true;  // the dial keeps touches from the box behind it
+    Outline(face, p.panelOutline, l.outlineWidth);
+    RectTransform& dialRect = UiBuilder::RectOf(face);
     UiBuilder::CreatePicture(dialRect, "DialTrack", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.trackSize)),
                              p.dialTrack, SpriteShape::Ring);
+    platform::Image& drain =
+        UiBuilder::CreatePicture(dialRect, "DialDrain", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.trackSize)),
+                                 m.stepColors.front(), SpriteShape::Ring);
+    drain.fillMethod = platform::FillMethod::Radial360;
+    drain.fillAmount = 0.0f;
     RectTransform& turning =
         UiBuilder::CreateRect(dialRect, "DialTurning", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(m.trackSize)));
     UiRect markerRect = UiRect::At(Vec2(0.5f, 1.0f), Vec2(0.0f, -m.markerSize * 0.15f), Vec2(m.markerSize));
@@ -173,6 +213,9 @@ StarsViewRefs& BuildCounter(RectTransform& safe, const StarsLayout& l, const UiL
     multiplierRefs.view = &dial;
     multiplierRefs.imageToRotate = &turning.GetTransform();
     multiplierRefs.multiplierText = &multiplier;
+    multiplierRefs.body = &face.GetTransform();
+    multiplierRefs.drainRing = &drain;
+    multiplierRefs.look = MultiplierDialLook{m.growPerStep, m.maxScale, m.stepColors, p.multiplierText};
     init.starsMultiplierViewRefs = &multiplierRefs;
 
     auto& refs = view.GetObject().AddComponent<StarsViewRefs>();
@@ -180,6 +223,8 @@ StarsViewRefs& BuildCounter(RectTransform& safe, const StarsLayout& l, const UiL
     refs.starsText = &stars;
     refs.levelText = &level;
     refs.icon = &icon.GetTransform();
+    refs.counter = &pill.GetTransform();
+    refs.counterPopScale = k.popScale;
     init.starsViewRefs = &refs;
     return refs;
 }
@@ -215,6 +260,53 @@ void BuildPlayerLevel(RectTransform& lobby, const StarsLayout& l, const UiLayout
     refs.levelText = &number;
     refs.fillImage = &fill;
     init.playerLevelViewRefs = &refs;
+}
+
+// The match bursts on the hole's place: a pool of ring-and-label slots and one sparkle effect.
+void BuildMatchBurst(RectTransform& hole, const MatchBurstLayout& b) {
+    auto& system = hole.GetObject().AddComponent<MatchBurstSystem>();
+    system.look = MatchBurstLook{b.ringStartSize, b.ringEndSize, b.ringTime, b.ringColor,
+                                 b.labelStart,    b.labelRise,   b.labelTime};
+    system.slots.reserve(static_cast<std::size_t>(b.maxAtOnce));
+    for (int i = 0; i < b.maxAtOnce; ++i) {
+        RectTransform& root = UiBuilder::CreateRect(hole, "MatchBurst" + std::to_string(i + 1),
+                                                    UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(8.0f)));
+        MatchBurstSlot slot;
+        slot.root = &root.GetObject();
+        slot.ring =
+            &UiBuilder::CreatePicture(root, "Ring", UiRect::At(Vec2(0.5f), Vec2(0.0f), Vec2(b.ringStartSize)),
+                                      b.ringColor, SpriteShape::Ring);
+        // "+1" and "x{n}" side by side, the pair centred on the label's place.
+        const Vec2 plusSize(b.labelFontSize * 1.3f, b.labelFontSize * 1.2f);
+        const Vec2 timesSize(b.timesFontSize * 1.6f, b.labelFontSize * 1.2f);
+        RectTransform& label = UiBuilder::CreateRect(
+            root, "Label",
+            UiRect::At(Vec2(0.5f), b.labelStart,
+                       Vec2(plusSize.x + timesSize.x + b.timesFontSize * 0.2f, plusSize.y)));
+        slot.label = &label;
+        slot.plus = &UiBuilder::CreateText(label, "Plus", UiRect::At(Vec2(0.0f, 0.5f), Vec2(0.0f), plusSize),
+                                           "+1", b.labelFontSize, b.labelColor, platform::TextAlign::Right);
+        slot.times =
+            &UiBuilder::CreateText(label, "Times", UiRect::At(Vec2(1.0f, 0.5f), Vec2(0.0f), timesSize), "",
+                                   b.timesFontSize, b.timesColor, platform::TextAlign::Left);
+        slot.times->text.reserve(8);  // "x{n}" is rewritten per match without allocating
+        slot.root->SetActive(false);
+        system.slots.push_back(slot);
+    }
+    auto& sparkles = hole.GetObject().AddComponent<platform::ParticleEffect>();
+    sparkles.count = b.sparkleCount;
+    sparkles.maxBursts = b.maxAtOnce;
+    sparkles.lifetime = b.sparkleLifetime;
+    sparkles.speed = b.sparkleSpeed;
+    sparkles.spreadDegrees = b.sparkleSpread;
+    sparkles.direction = Vec3(0.0f, 1.0f, 0.0f);
+    sparkles.gravity = Vec3(0.0f, -b.sparkleGravity, 0.0f);
+    sparkles.size = b.sparkleSize;
+    sparkles.palette = b.sparkleColors;
+    sparkles.shape = SpriteShape::Star;
+    sparkles.gameTime = true;
+    sparkles.maxSpinDegrees = 180.0f;
+    system.sparkles = &sparkles;
 }
 
 }  // namespace
@@ -257,6 +349,7 @@ void BuildStarsUi(platform::Engine& engine, Content& content, GameSceneInitSyste
     RectTransform& middle = UiBuilder::CreateRect(
         root, "StarsPathMiddle", UiRect::At(Vec2(0.5f), layout.counter.pathMidPoint, Vec2(8.0f)));
     refs.starsPath = {&launch.GetTransform(), &middle.GetTransform(), refs.icon};
+    BuildMatchBurst(launch, layout.matchBurst);
     // Created last: flying stars draw over the counter and the dial.
     refs.starsParent = &UiBuilder::CreateRect(root, "FlyingStars", UiRect::Fill());
 }

@@ -6,7 +6,8 @@
 //     widget (StarsMultiplierViewRefs: a dial whose star marker turns with the drain, and "{n}X")
 //     inside the counter's panel, under the count, so it leaves with it when the lobby shows; the
 //     flying stars' parent over both, and their path: the hole's place on screen (kept there every
-//     frame), a point up the left side, the counter's icon;
+//     frame), a point up the left side, the counter's icon; on the hole's place, the match bursts
+//     (MatchBurstSystem: sparkles, a ring flash, "+1" and "x{n}"), under the flying stars;
 //   - inside the lobby's panel, under the top menu: the player-level widget (PlayerLevelViewRefs: a
 //     badge with the level number and the experience bar, a horizontal fill), which comes and goes
 //     with the lobby.
@@ -26,6 +27,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/math/Math.h"
 
@@ -62,6 +64,7 @@ struct StarsCounterLayout {
     float levelFontSize = 0.0f;
     float starsFontSize = 0.0f;
     platform::Vec2 pathMidPoint{0.0f};  // the flight's middle point, from the screen centre
+    float popScale = 1.0f;              // the counter's pop as a star lands (1: none)
 };
 
 struct StarsMultiplierLayout {
@@ -70,6 +73,34 @@ struct StarsMultiplierLayout {
     float trackSize = 0.0f;
     float markerSize = 0.0f;
     float fontSize = 0.0f;
+    // The dial grows by growPerStep for each step above 1X, up to maxScale; its draining ring and
+    // number take stepColors[n - 2] at nX (the last colour from there on).
+    float growPerStep = 0.0f;
+    float maxScale = 1.0f;
+    std::vector<platform::Color> stepColors;
+};
+
+// The payoff of a match at the hole (see MatchBurstSystem): sparkles, a ring flash, "+1" and "x{n}".
+struct MatchBurstLayout {
+    int maxAtOnce = 1;  // bursts in flight at once (the pool)
+    int sparkleCount = 0;
+    float sparkleLifetime = 0.0f;
+    float sparkleSpeed = 0.0f;
+    float sparkleSpread = 0.0f;  // cone half-angle around straight up, degrees
+    float sparkleGravity = 0.0f;
+    float sparkleSize = 0.0f;
+    std::vector<platform::Color> sparkleColors;
+    float ringStartSize = 0.0f;
+    float ringEndSize = 0.0f;
+    float ringTime = 0.0f;
+    platform::Color ringColor{1.0f};
+    platform::Vec2 labelStart{0.0f};  // from the hole's centre
+    float labelRise = 0.0f;
+    float labelTime = 0.0f;
+    float labelFontSize = 0.0f;
+    platform::Color labelColor{1.0f};
+    float timesFontSize = 0.0f;
+    platform::Color timesColor{1.0f};
 };
 
 struct PlayerLevelLayout {
@@ -88,6 +119,7 @@ struct StarsLayout {
     StarsCounterLayout counter;
     StarsMultiplierLayout multiplier;
     PlayerLevelLayout playerLevel;
+    MatchBurstLayout matchBurst;
 };
 
 template <class V>
@@ -114,6 +146,7 @@ void VisitFields(StarsCounterLayout& s, V& v) {
     v("levelFontSize", s.levelFontSize);
     v("starsFontSize", s.starsFontSize);
     v("pathMidPoint", s.pathMidPoint);
+    v("popScale", s.popScale);
 }
 template <class V>
 void VisitFields(StarsMultiplierLayout& s, V& v) {
@@ -122,6 +155,31 @@ void VisitFields(StarsMultiplierLayout& s, V& v) {
     v("trackSize", s.trackSize);
     v("markerSize", s.markerSize);
     v("fontSize", s.fontSize);
+    v("growPerStep", s.growPerStep);
+    v("maxScale", s.maxScale);
+    v("stepColors", s.stepColors);
+}
+template <class V>
+void VisitFields(MatchBurstLayout& s, V& v) {
+    v("maxAtOnce", s.maxAtOnce);
+    v("sparkleCount", s.sparkleCount);
+    v("sparkleLifetime", s.sparkleLifetime);
+    v("sparkleSpeed", s.sparkleSpeed);
+    v("sparkleSpread", s.sparkleSpread);
+    v("sparkleGravity", s.sparkleGravity);
+    v("sparkleSize", s.sparkleSize);
+    v("sparkleColors", s.sparkleColors);
+    v("ringStartSize", s.ringStartSize);
+    v("ringEndSize", s.ringEndSize);
+    v("ringTime", s.ringTime);
+    v("ringColor", s.ringColor);
+    v("labelStart", s.labelStart);
+    v("labelRise", s.labelRise);
+    v("labelTime", s.labelTime);
+    v("labelFontSize", s.labelFontSize);
+    v("labelColor", s.labelColor);
+    v("timesFontSize", s.timesFontSize);
+    v("timesColor", s.timesColor);
 }
 template <class V>
 void VisitFields(PlayerLevelLayout& s, V& v) {
@@ -140,6 +198,7 @@ void VisitFields(StarsLayout& s, V& v) {
     v("counter", s.counter);
     v("multiplier", s.multiplier);
     v("playerLevel", s.playerLevel);
+    v("matchBurst", s.matchBurst);
 }
 
 // Reads <contentDirectory>/ui/Stars.json; on failure returns false, leaves `out` as it was and puts one

@@ -1,5 +1,6 @@
 #include "scenes/GameWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -68,12 +69,14 @@ std::string CheckLayout(const BoxLayout& b) {
         {"doorSize", positive(b.doorSize.x) && positive(b.doorSize.y) && positive(b.doorSize.z)},
         {"doorDepth", b.doorDepth >= b.holeCoverThickness && b.doorDepth + b.doorSize.y < b.floorThickness},
         {"cameraFieldOfView", b.cameraFieldOfView > 1.0f && b.cameraFieldOfView < 179.0f},
+        {"frameMargin", b.frameMargin >= 0.0f && b.frameMargin < 400.0f},
         {"floorColor", colour(b.floorColor)},
         {"pitColor", colour(b.pitColor)},
         {"sideWallColor", colour(b.sideWallColor)},
         {"frontWallColor", colour(b.frontWallColor)},
         {"backWallColor", colour(b.backWallColor)},
         {"doorColor", colour(b.doorColor)},
+        {"tableColor", colour(b.tableColor)},
     };
     for (const Field& f : checks)
         if (!f.ok) return std::string(kWhere) + ": " + f.name + ": out of range for the box";
@@ -97,6 +100,30 @@ platform::GameObject& StaticBoxes(platform::Engine& engine, const char* name, pl
     object.transform.SetPosition(position);
     object.AddComponent<platform::Collider>().shapes = std::move(shapes);
     return object;
+}
+
+// What the camera frames: the box from the floor's bottom to the highest wall, front to back wall,
+// into the band below the top HUD (the stars counter with the multiplier dial under it, the lowest of
+// the row, or the timer's pill) and above the hint button. The UI canvases scale with the screen's
+// width (matchWidthOrHeight 0), so the band is in their reference pixels.
+BoxRefs::Frame FrameOf(const BoxLayout& b, const Content& content) {
+    BoxRefs::Frame f;
+    f.wallThickness = b.wallThickness;
+    f.farZ = std::max(b.interiorLength * 0.5f + b.wallThickness, b.floorSize.y * 0.5f);
+    f.nearZ = -f.farZ;
+    f.bottomY = -b.floorThickness;
+    f.topY = std::max({b.sideWallHeight, b.frontWallHeight, b.backWallHeight});
+    f.referenceWidth = 1080.0f;
+    const UiLayout& ui = content.ui;
+    const StarsLayout& stars = content.starsUi;
+    const float dial =
+        stars.counter.topOffset + stars.counter.size.y + stars.multiplier.gap + stars.multiplier.dialSize;
+    f.top = ui.safeTop + std::max(dial, ui.timer.topOffset + ui.timer.size.y) + b.frameMargin;
+    const EconomyHintButtonLayout& hint = content.economyUi.hintButton;
+    f.bottom = ui.safeBottom + hint.bottomOffset + hint.size + b.frameMargin;
+    f.side = b.frameMargin;
+    f.cameraEulerAngles = b.cameraEulerAngles;
+    return f;
 }
 
 }  // namespace
@@ -125,8 +152,9 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     using platform::Vec3;
 
     // --- camera
+    // Placed over the box until BoxEnlargeSystem frames it for the screen's shape.
     platform::GameObject& cameraObject = engine.CreateObject("MainCamera");
-    cameraObject.transform.SetPosition(b.cameraPosition);
+    cameraObject.transform.SetPosition({0.0f, 24.0f, -10.0f});
     cameraObject.transform.SetEulerAngles(b.cameraEulerAngles);
     auto& camera = cameraObject.AddComponent<platform::Camera>();
     camera.fieldOfView = b.cameraFieldOfView;
@@ -139,15 +167,21 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     platform::GameObject& box = engine.CreateObject("Box");
     auto& boxRefs = box.AddComponent<BoxRefs>();
     init.boxRefs = &boxRefs;
+    boxRefs.frame = FrameOf(b, content);
     auto& look = box.AddComponent<WorldLook>();
     look.pitDepth = b.floorThickness;
+    look.tableColor = b.tableColor;
+    look.tableY = -b.floorThickness;
+    look.footFarZ = b.floorSize.y * 0.5f;
+    look.footNearZ = -look.footFarZ;
     // Drawn in this order: every box shape of the object in `color`, its last one in `last`.
-    const auto drawn = [&look](const platform::GameObject& object, const Vec3& color, const Vec3& last) {
+    const auto drawn = [&look](const platform::GameObject& object, const Vec3& color, const Vec3& last,
+                               bool betweenSides = false) {
         const platform::Collider* collider = object.GetComponent<platform::Collider>();
         if (!collider || collider->shapes.empty()) return;
         std::vector<Vec3> colors(collider->shapes.size() - 1, color);
         colors.push_back(last);
-        look.pieces.push_back(WorldLook::Piece{collider, std::move(colors)});
+        look.pieces.push_back(WorldLook::Piece{collider, std::move(colors), betweenSides});
     };
 
     const float halfW = b.floorSize.x * 0.5f;
@@ -170,7 +204,7 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
         Box({b.holeSize, b.holeBottomThickness, b.holeSize}, {hx, -t - b.holeBottomThickness * 0.5f, hz}));
     // The last floor shape is the hole's bottom.
     drawn(StaticBoxes(engine, "Floor", &box.transform, Vec3(0.0f), kFloorLayerId, std::move(floor)),
-          b.floorColor, b.pitColor);
+          b.floorColor, b.pitColor, true);
 
     // --- walls
     const float wt = b.wallThickness;
@@ -187,12 +221,14 @@ void BuildGameWorld(platform::Engine& engine, Content& content, GameSceneInitSys
     boxRefs.rightWall = &rightWall.transform;
     drawn(leftWall, b.sideWallColor, b.sideWallColor);
     drawn(rightWall, b.sideWallColor, b.sideWallColor);
+    look.leftSide = leftWall.GetComponent<platform::Collider>();
+    look.rightSide = rightWall.GetComponent<platform::Collider>();
     drawn(StaticBoxes(engine, "FrontWall", &box.transform, {0.0f, b.frontWallHeight * 0.5f, -wallZ},
                       kWallLayerId, {Box({b.floorSize.x, b.frontWallHeight, wt}, Vec3(0.0f))}),
-          b.frontWallColor, b.frontWallColor);
+          b.frontWallColor, b.frontWallColor, true);
     drawn(StaticBoxes(engine, "BackWall", &box.transform, {0.0f, b.backWallHeight * 0.5f, wallZ},
                       kWallLayerId, {Box({b.floorSize.x, b.backWallHeight, wt}, Vec3(0.0f))}),
-          b.backWallColor, b.backWallColor);
+          b.backWallColor, b.backWallColor, true);
 
     // Invisible barriers above the walls (children of the side walls, so they follow the fitting)
     // and a ceiling: items pushed hard stay in the box.

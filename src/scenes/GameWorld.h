@@ -1,6 +1,8 @@
 #pragma once
 // GameWorld: the 3D part of the game scene, built in code from content/scene/BoxLayout.json:
-//   "MainCamera"   the camera (Refs::Camera), above the box on the hole's side (-z), looking down at it
+//   "MainCamera"   the camera (Refs::Camera), above the box on the hole's side (-z), looking down at it;
+//                  BoxEnlargeSystem moves it so the box fills the band between the HUD and the hint
+//                  button (BoxRefs.frame, from this layout and the UI layouts)
 //   "Box"          BoxRefs and WorldLook (what is drawn, in the layout's colours); the floor (layer 9) with a
 //   square opening for the hole, the side walls
 //                  (BoxRefs.leftWall / rightWall, layer 11, moved by BoxEnlargeSystem), front and back
@@ -61,9 +63,12 @@ struct BoxLayout {
     float placeHeight = 0.35f;   // above the floor line
     platform::Vec3 doorSize{0.85f, 0.05f, 1.7f};
     float doorDepth = 0.1f;  // from the floor line down to the doors' top
-    platform::Vec3 cameraPosition{0.0f, 22.8f, -9.9f};
+    // The camera's tilt and lens; where it stands follows the screen's shape (BoxEnlargeSystem frames
+    // the whole box into the band the UI leaves free, this far clear of the HUD, the hint button and
+    // the screen's sides, in reference pixels of the UI canvas).
     platform::Vec3 cameraEulerAngles{66.0f, 0.0f, 0.0f};  // degrees
     float cameraFieldOfView = 32.0f;                      // vertical, degrees
+    float frameMargin = 16.0f;
     // Linear RGB: cream floor, soft blue walls, dark slate doors (the closed hole still reads as a
     // hole) over a darker bottom.
     platform::Vec3 floorColor{0.935185671f, 0.812626719f, 0.646234989f};
@@ -72,6 +77,8 @@ struct BoxLayout {
     platform::Vec3 frontWallColor{0.325036973f, 0.646234989f, 0.893288851f};
     platform::Vec3 backWallColor{0.217637628f, 0.485435486f, 0.793110132f};
     platform::Vec3 doorColor{0.0707402825f, 0.0872430205f, 0.181162059f};
+    // The table the box stands on, filling the screen around it.
+    platform::Vec3 tableColor{0.7f, 0.6f, 0.7f};
 };
 
 template <class V>
@@ -93,15 +100,16 @@ void VisitFields(BoxLayout& s, V& v) {
     v("placeHeight", s.placeHeight);
     v("doorSize", s.doorSize);
     v("doorDepth", s.doorDepth);
-    v("cameraPosition", s.cameraPosition);
     v("cameraEulerAngles", s.cameraEulerAngles);
     v("cameraFieldOfView", s.cameraFieldOfView);
+    v("frameMargin", s.frameMargin);
     v("floorColor", s.floorColor);
     v("pitColor", s.pitColor);
     v("sideWallColor", s.sideWallColor);
     v("frontWallColor", s.frontWallColor);
     v("backWallColor", s.backWallColor);
     v("doorColor", s.doorColor);
+    v("tableColor", s.tableColor);
 }
 
 // content.directory / "scene" / "BoxLayout.json"

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/math/Math.h"
 
@@ -37,6 +38,17 @@ struct UiLayoutChecks {
     }
     void Colour(const std::string& field, const platform::Color& c) {
         for (int i = 0; i < 4; ++i) Unit(field, c[i]);
+    }
+    // A palette list: at least one colour, each within 0..1 ("field[2]" names a bad one).
+    void Colours(const std::string& field, const std::vector<platform::Color>& colours) {
+        if (colours.empty()) Fail(field, "needs at least one colour");
+        for (std::size_t i = 0; i < colours.size(); ++i)
+            Colour(field + "[" + std::to_string(i) + "]", colours[i]);
+    }
+    // A whole number within min..max.
+    void Count(const std::string& field, int value, int min, int max) {
+        if (value < min || value > max)
+            Fail(field, "must be a whole number within " + std::to_string(min) + ".." + std::to_string(max));
     }
 
 private:

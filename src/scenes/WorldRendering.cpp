@@ -2,12 +2,24 @@
 
 #include <cstdint>
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/Datas.h"
+#include "core/Refs.h"
+#include "core/Settings.h"
 #include "items/HoleRefs.h"
+#include "items/ItemRefs.h"
+#include "items/ItemStates.h"
+#include "items/ItemsSettings.h"
 #include "levels/ItemModelRefs.h"
+#include "levels/LevelsRefs.h"
 #include "platform/engine/Engine.h"
 #include "platform/object/Scene.h"
 #include "platform/object/Transform.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
+#include "platform/time/Time.h"
 
 namespace GAME {
 
@@ -21,6 +33,85 @@ platform::Pit PitOf(const HoleRefs& hole, float depth) {
     pit.halfSize = lid->shapes[0].size.x * 0.5f * hole.cover->GetLossyScale().x;
     pit.depth = depth;
     return pit;
+}
+
+namespace {
+
+// The hole's look: a warm lip round the opening that lights up under a held item, an inner shadow
+// along the walls, and a soft light pulsing on the empty place while an item waits for its partner.
+constexpr float kRimWidth = 0.12f, kRimHeight = 0.05f, kRimGrowth = 0.06f;
+const platform::Vec3 kRimColor(0.93f, 0.55f, 0.20f);
+const platform::Vec3 kRimHover(1.0f, 0.80f, 0.16f);
+constexpr float kInnerShadow = 0.32f;
+constexpr float kSpotRadius = 0.42f;
+const platform::Vec3 kSpotColor(0.55f, 0.75f, 1.0f);
+constexpr float kPulsesPerSecond = 1.4f;
+constexpr float kEaseRate = 14.0f;  // per second: a tenth of a second to follow
+// The box's soft shadow on the table.
+constexpr float kFootShadowBlur = 1.6f, kFootShadowOpacity = 0.4f;
+
+}  // namespace
+
+platform::Pit PitLookOf(const WorldLook& look) {
+    if (!look.hole) return platform::Pit{};
+    platform::Pit pit = PitOf(*look.hole, look.pitDepth);
+    pit.innerShadow = kInnerShadow;
+    pit.rimWidth = kRimWidth;
+    pit.rimHeight = kRimHeight;
+    pit.rimGrowth = kRimGrowth;
+    pit.highlight = look.hover;
+    pit.rimColor = glm::mix(kRimColor, kRimHover, look.hover);
+    const float wave =
+        0.5f + 0.5f * std::sin(static_cast<float>(look.pulseSeconds) * kPulsesPerSecond * 6.2831853f);
+    pit.spot = look.emptyPlace;
+    pit.spotRadius = look.wait > 0.0f ? kSpotRadius : 0.0f;
+    pit.glow = look.wait * (0.15f + 0.45f * wave);
+    pit.spotColor = kSpotColor;
+    return pit;
+}
+
+void WorldLook::Update() {
+    const float dt = platform::Time::DeltaTime();
+    const float ease = std::min(1.0f, dt * kEaseRate);
+    float hoverTarget = 0.0f, waitTarget = 0.0f;
+    if (Datas::Exists() && Settings::Items && Refs::Levels && Refs::Levels->holeCenter) {
+        const TempData& temp = Datas::Temp();
+        const platform::Vec3 centre = Refs::Levels->holeCenter->GetPosition();
+        const auto positionOf = [](int id, platform::Vec3& out) {
+            if (id < 0 || static_cast<std::size_t>(id) >= Refs::Items.size() || !Refs::Items[id] ||
+                !Refs::Items[id]->body)
+                return false;
+            out = Refs::Items[id]->body->GetTransform().GetPosition();
+            return true;
+        };
+        const int held = temp.lastCatchedItemId;
+        platform::Vec3 p;
+        if (held >= 0 && static_cast<std::size_t>(held) < temp.items.size() &&
+            HasState(temp.items[static_cast<std::size_t>(held)], EnumItemState::Catched) &&
+            positionOf(held, p) &&
+            glm::length(platform::Vec2(p.x - centre.x, p.z - centre.z)) <= Settings::Items->holeRadius)
+            hoverTarget = 1.0f;
+        int waiting = -1, atHole = 0;
+        for (const ItemTempData& item : temp.items)
+            if (HasState(item, EnumItemState::AtHole) && !HasState(item, EnumItemState::Matched)) {
+                ++atHole;
+                waiting = item.id;
+            }
+        if (atHole == 1 && positionOf(waiting, p) && Refs::Levels->holeLeftPoint &&
+            Refs::Levels->holeRightPoint) {
+            const platform::Vec3 l = Refs::Levels->holeLeftPoint->GetPosition();
+            const platform::Vec3 r = Refs::Levels->holeRightPoint->GetPosition();
+            const platform::Vec3 empty = glm::distance(p, l) > glm::distance(p, r) ? l : r;
+            emptyPlace = platform::Vec2(empty.x, empty.z);
+            waitTarget = 1.0f;
+        }
+    }
+    hover += (hoverTarget - hover) * ease;
+    wait += (waitTarget - wait) * ease;
+    if (wait < 0.002f)
+        pulseSeconds = 0.0;  // each wait starts its pulse bright-going
+    else
+        pulseSeconds += dt;
 }
 
 #if defined(PAIRDROP_DESKTOP) || defined(PAIRDROP_WEB)
@@ -91,7 +182,22 @@ public:
         VisitBoxPieces(*look, [&](const platform::Mat4& world, const platform::Vec3& color) {
             renderer.SubmitBox(world, color);
         });
-        if (look->hole) renderer.SetPit(PitOf(*look->hole, look->pitDepth));
+        if (look->hole) renderer.SetPit(PitLookOf(*look));
+        // The table: a slab under the box reaching far past what the camera sees, darker round the
+        // box's foot.
+        const float x0 = detail::OuterFaceX(look->leftSide, -1.0f, 0.0f);
+        const float x1 = detail::OuterFaceX(look->rightSide, 1.0f, 0.0f);
+        platform::FootprintShadow foot;
+        foot.center = platform::Vec2(0.5f * (x0 + x1), 0.5f * (look->footNearZ + look->footFarZ));
+        foot.halfSize = platform::Vec2(0.5f * (x1 - x0), 0.5f * (look->footFarZ - look->footNearZ));
+        foot.y = look->tableY;
+        foot.blur = kFootShadowBlur;
+        foot.opacity = kFootShadowOpacity;
+        renderer.SetFootprintShadow(foot);
+        renderer.SubmitBox(
+            glm::translate(platform::Mat4(1.0f), platform::Vec3(0.0f, look->tableY - 0.5f, 0.0f)) *
+                glm::scale(platform::Mat4(1.0f), platform::Vec3(400.0f, 1.0f, 400.0f)),
+            look->tableColor);
     }
 
 private:

@@ -36,6 +36,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "items/BoxFraming.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,18 +111,59 @@ const Pixel kInk = [](int r, int g, int b) {
 const Pixel kOrange = [](int r, int g, int b) { return r > 200 && g > 80 && g < 190 && b < 90; };  // Play
 const Pixel kFloor = [](int r, int g, int b) { return r > 190 && g > 170 && r > b + 12; };         // cream
 const Pixel kWall = [](int r, int, int b) { return b > r + 30; };                                  // blue
+const Pixel kTable = [](int r, int g, int b) {  // the lilac table round the box, in the box's shadow too
+    return r > 110 && g + 5 < r && std::abs(r - b) < 24;
+};
 
 // Where the UI and the box land in a window of w x h, from the content (reference canvas 1080 wide:
 // the canvases match the width) and the camera (fixed vertical field of view, as Camera::Aspect).
 struct Layout {
     float w, h, scale;
     json ui = ReadJson("ui/Layout.json"), results = ReadJson("ui/Results.json"),
-         scene = ReadJson("scene/BoxLayout.json"), items = ReadJson("settings/ItemsSettings.json");
+         scene = ReadJson("scene/BoxLayout.json"), items = ReadJson("settings/ItemsSettings.json"),
+         stars = ReadJson("ui/Stars.json"), economy = ReadJson("ui/Economy.json");
+    glm::vec3 camera{0.0f};
 
     Layout(int width, int height)
         : w(static_cast<float>(width)),
           h(static_cast<float>(height)),
-          scale(static_cast<float>(width) / 1080.0f) {}
+          scale(static_cast<float>(width) / 1080.0f),
+          camera(FramedCamera()) {}
+
+    // The reference pixels the camera keeps free at the top (below the stars counter and its dial)
+    // and at the bottom (above the hint button), margin included.
+    float BandTop() const {
+        const json& c = stars.at("counter");
+        const json& m = stars.at("multiplier");
+        const float dial = c.at("topOffset").get<float>() + Vec2Of(c.at("size")).y +
+                           m.at("gap").get<float>() + m.at("dialSize").get<float>();
+        const json& t = ui.at("timer");
+        return ui.at("safeTop").get<float>() +
+               std::max(dial, t.at("topOffset").get<float>() + Vec2Of(t.at("size")).y) +
+               scene.at("frameMargin").get<float>();
+    }
+    float BandBottom() const {
+        const json& hint = economy.at("hintButton");
+        return ui.at("safeBottom").get<float>() + hint.at("bottomOffset").get<float>() +
+               hint.at("size").get<float>() + scene.at("frameMargin").get<float>();
+    }
+    glm::quat Rotation() const { return glm::quat(glm::radians(Vec3Of(scene.at("cameraEulerAngles")))); }
+    // Where the game's camera stands for this window: the whole box, its walls where this shape puts
+    // them, framed into the band the UI leaves free.
+    glm::vec3 FramedCamera() const {
+        const float wt = scene.at("wallThickness").get<float>();
+        const float far = std::max(scene.at("interiorLength").get<float>() * 0.5f + wt,
+                                   Vec2Of(scene.at("floorSize")).y * 0.5f);
+        const float top =
+            std::max({scene.at("sideWallHeight").get<float>(), scene.at("frontWallHeight").get<float>(),
+                      scene.at("backWallHeight").get<float>()});
+        const float x = WallX() + wt * 0.5f;
+        const auto corners =
+            GAME::BoxCorners({-x, -scene.at("floorThickness").get<float>(), -far}, {x, top, far});
+        const float margin = scene.at("frameMargin").get<float>();
+        return GAME::FrameBoxCamera(corners, Rotation(), scene.at("cameraFieldOfView").get<float>(), w / h,
+                                    GAME::BandOnScreen(w / h, 1080.0f, BandTop(), BandBottom(), margin));
+    }
 
     // A rectangle anchored at the screen centre (position from the centre, y up), in image pixels.
     Box Centred(glm::vec2 position, glm::vec2 size) const {
@@ -144,11 +187,10 @@ struct Layout {
         return Centred({0.0f, p.at("y").get<float>()}, Vec2Of(p.at("size")));
     }
     glm::vec2 Project(glm::vec3 world) const {
-        const glm::vec3 euler = glm::radians(Vec3Of(scene.at("cameraEulerAngles")));
-        const glm::quat r = glm::quat(glm::vec3(euler.x, euler.y, euler.z));
+        const glm::quat r = Rotation();
         const glm::vec3 right = r * glm::vec3(1, 0, 0), up = r * glm::vec3(0, 1, 0),
                         forward = r * glm::vec3(0, 0, 1);
-        const glm::vec3 d = world - Vec3Of(scene.at("cameraPosition"));
+        const glm::vec3 d = world - camera;
         const float z = glm::dot(d, forward);
         const float tanHalf = std::tan(glm::radians(scene.at("cameraFieldOfView").get<float>()) * 0.5f);
         const float nx = glm::dot(d, right) / (z * tanHalf * (w / h)), ny = glm::dot(d, up) / (z * tanHalf);
@@ -203,15 +245,17 @@ protected:
     static inline ProgramRun first{"first", 540, 1170, "--autoplay 2 --fast-shots", {}, {}};
     static inline ProgramRun short16{"short", 450, 800, "--autoplay 1 --fast-shots --frames 150", {}, {}};
     static inline ProgramRun tall21{"tall", 450, 1050, "--autoplay 1 --fast-shots --frames 150", {}, {}};
+    static inline ProgramRun tablet{"tablet", 600, 800, "--autoplay 1 --fast-shots --frames 150", {}, {}};
 
     static void SetUpTestSuite() {
-        for (ProgramRun* r : {&first, &short16, &tall21}) {
+        for (ProgramRun* r : {&first, &short16, &tall21, &tablet}) {
             r->shots = g_root / r->name;
             r->data = g_root / (r->name + "-data");
         }
         RunAll({&first});
-        for (ProgramRun* r : {&short16, &tall21}) fs::copy(first.data, r->data, fs::copy_options::recursive);
-        RunAll({&short16, &tall21});
+        for (ProgramRun* r : {&short16, &tall21, &tablet})
+            fs::copy(first.data, r->data, fs::copy_options::recursive);
+        RunAll({&short16, &tall21, &tablet});
     }
     static Png Shot(const ProgramRun& run, const char* name) {
         Png png;
@@ -225,7 +269,8 @@ TEST_F(RenderShots, TheProgramRunsAndWritesEveryNamedMoment) {
     for (const char* name :
          {"tutorial.png", "lobby.png", "level-start.png", "dragging.png", "match.png", "level-complete.png"})
         EXPECT_TRUE(fs::exists(first.shots / name)) << name;
-    for (const ProgramRun* r : {&short16, &tall21}) {
+    EXPECT_TRUE(fs::exists(first.shots / "over-hole.png"));
+    for (const ProgramRun* r : {&short16, &tall21, &tablet}) {
         EXPECT_EQ(r->exitCode, 0) << r->name;
         EXPECT_TRUE(fs::exists(r->shots / "lobby.png")) << r->name;
         EXPECT_TRUE(fs::exists(r->shots / "level-start.png")) << r->name;
@@ -233,7 +278,7 @@ TEST_F(RenderShots, TheProgramRunsAndWritesEveryNamedMoment) {
 }
 
 TEST_F(RenderShots, NoImageIsBlankOrUniformAndEachHasTheWindowsSize) {
-    for (const ProgramRun* run : {&first, &short16, &tall21}) {
+    for (const ProgramRun* run : {&first, &short16, &tall21, &tablet}) {
         ASSERT_TRUE(fs::exists(run->shots)) << run->name;
         for (const auto& entry : fs::directory_iterator(run->shots)) {
             Png png;
@@ -251,7 +296,7 @@ TEST_F(RenderShots, NoImageIsBlankOrUniformAndEachHasTheWindowsSize) {
 // The floor around its centre and the side walls where the camera sees them, for each window shape:
 // a renderer with a stale or wrong aspect puts the walls elsewhere.
 TEST_F(RenderShots, TheBoxLiesWhereTheCameraSeesItAtEveryWindowShape) {
-    for (const ProgramRun* run : {&first, &short16, &tall21}) {
+    for (const ProgramRun* run : {&first, &short16, &tall21, &tablet}) {
         const Png png = Shot(*run, "level-start.png");
         ASSERT_TRUE(png.data) << run->name;
         const Layout l(run->w, run->h);
@@ -278,6 +323,79 @@ TEST_F(RenderShots, TheBoxLiesWhereTheCameraSeesItAtEveryWindowShape) {
                 << run->name << ": no floor inside the wall at x " << side * wall;
         }
     }
+}
+
+// The whole box, walls included, inside the window and inside the band between the HUD and the hint
+// button, at 9:19.5, 9:16, 9:21 and 3:4, and as large as the band allows: it reaches across the band
+// one way or the other. The table shows at the window's edges beside it.
+TEST_F(RenderShots, TheWholeBoxFillsTheBandBetweenTheHudAndTheHintButtonAtEveryWindowShape) {
+    for (const ProgramRun* run : {&first, &short16, &tall21, &tablet}) {
+        const Png png = Shot(*run, "level-start.png");
+        ASSERT_TRUE(png.data) << run->name;
+        const Layout l(run->w, run->h);
+        const float bandTop = l.BandTop() * l.scale, bandBottom = l.h - l.BandBottom() * l.scale;
+        const float margin = l.scene.at("frameMargin").get<float>() * l.scale;
+        // The wall-blue pixels between the HUD's row (its outlines and icons are blue) and the hint
+        // button (violet): their bounding box is the box's walls.
+        const json& counter = l.stars.at("counter");
+        const float row = (l.ui.at("safeTop").get<float>() + counter.at("topOffset").get<float>() +
+                           Vec2Of(counter.at("size")).y) *
+                          l.scale;
+        const int y0 = static_cast<int>(std::max(row, l.Timer().y1)) + 4,
+                  y1 = static_cast<int>(bandBottom + margin) - 2;
+        int left = png.w, right = -1, top = png.h, bottom = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < png.w; ++x) {
+                const unsigned char* p = png.At(x, y);
+                if (!kWall(p[0], p[1], p[2])) continue;
+                // A lone blue pixel is an item's; a wall runs on.
+                const unsigned char* q = png.At(std::min(x + 1, png.w - 1), y);
+                if (!kWall(q[0], q[1], q[2])) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        ASSERT_GE(right, 0) << run->name << ": no walls";
+        EXPECT_GE(left, 2) << run->name << ": the left wall is cut at the window's edge";
+        EXPECT_LE(right, png.w - 3) << run->name << ": the right wall is cut at the window's edge";
+        EXPECT_GE(top, bandTop - 3.0f) << run->name << ": the back wall reaches under the HUD";
+        EXPECT_LE(bottom, bandBottom + 3.0f) << run->name << ": the front wall reaches the hint button";
+        const float wide = static_cast<float>(right - left) / (l.w - 2.0f * margin);
+        const float tall = static_cast<float>(bottom - top) / (bandBottom - bandTop);
+        EXPECT_GT(std::max(wide, tall), 0.85f) << run->name << ": the box does not fill the band";
+        // Beside the box, at the window's edges, the table.
+        const Box leftEdge{0.0f, static_cast<float>(top), 2.0f, static_cast<float>(bottom)};
+        const Box rightEdge{l.w - 2.0f, static_cast<float>(top), l.w, static_cast<float>(bottom)};
+        EXPECT_GT(Fraction(png, leftEdge, kTable), 0.9) << run->name;
+        EXPECT_GT(Fraction(png, rightEdge, kTable), 0.9) << run->name;
+    }
+}
+
+// The hole's lip lights up while an item is held over it (over-hole.png) and is back to its own
+// colour once nothing is held (match.png: the pair sinks through the open doors).
+TEST_F(RenderShots, TheHolesLipBrightensWhileAnItemIsHeldOverIt) {
+    const Png over = Shot(first, "over-hole.png"), after = Shot(first, "match.png");
+    ASSERT_TRUE(over.data && after.data);
+    const Layout l(first.w, first.h);
+    const glm::vec3 centre = Vec3Of(l.scene.at("holeCenter"));
+    const float lip = l.scene.at("holeSize").get<float>() * 0.5f + 0.06f;
+    // Brightness (r + g + b) along the four sides of the lip, the median of each picture (items
+    // lying over the hole hide a few of the samples).
+    const auto median = [&](const Png& png) {
+        std::vector<int> v;
+        for (float t = -0.8f; t <= 0.81f; t += 0.1f)
+            for (const glm::vec2 side :
+                 {glm::vec2(t, -1.0f), glm::vec2(t, 1.0f), glm::vec2(-1.0f, t), glm::vec2(1.0f, t)}) {
+                const glm::vec2 p = l.Project(centre + glm::vec3(side.x * lip, 0.05f, side.y * lip));
+                const unsigned char* c = png.At(std::clamp(static_cast<int>(p.x), 0, png.w - 1),
+                                                std::clamp(static_cast<int>(p.y), 0, png.h - 1));
+                v.push_back(c[0] + c[1] + c[2]);
+            }
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    EXPECT_GT(median(over), median(after) + 30) << "the lip does not light up under a held item";
 }
 
 TEST_F(RenderShots, TheTimerShowsItsDigitsInItsPillDuringALevel) {
@@ -396,6 +514,39 @@ bool WaitFor(const fs::path& file, double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return fs::exists(file);
+}
+
+// The item sheets of --gallery: every page of every pose is written, and on the pages of the items'
+// own turn each cell holds something drawn (not bare floor) where the camera sees it. The grid is the
+// gallery's: 4 columns 1.25 apart, 6 rows 1.15 apart, row 0 at the far end, centred on the box.
+TEST(RenderGallery, EveryItemIsDrawnInItsCellOnEveryPage) {
+    ProgramRun run{"gallery", 540, 1260, "--gallery", g_root / "gallery", g_root / "gallery-data"};
+    RunAll({&run});
+    ASSERT_EQ(run.exitCode, 0) << "see " << (g_root / "gallery.log");
+    const int models = static_cast<int>(ReadJson("settings/LevelsSettings.json").at("models").size());
+    const int perPage = 24, pages = (models + perPage - 1) / perPage;
+    EXPECT_TRUE(fs::exists(run.shots / "items.txt"));
+    for (const char* pose : {"shown", "flipped", "tumbled1", "tumbled2"})
+        for (int page = 1; page <= pages; ++page) {
+            const std::string name = std::string("items-") + pose + "-" + std::to_string(page) + ".png";
+            Png png;
+            ASSERT_TRUE(png.Load(run.shots / name)) << name;
+            EXPECT_EQ(png.w, run.w);
+            if (std::string(pose) != "shown") continue;
+            const Layout l(run.w, run.h);
+            const glm::vec3 hole = Vec3Of(l.scene.at("holeCenter"));
+            const float holeHalf = l.scene.at("holeSize").get<float>() * 0.5f;
+            for (int cell = 0; cell < perPage && (page - 1) * perPage + cell < models; ++cell) {
+                const glm::vec3 centre((static_cast<float>(cell % 4) - 1.5f) * 1.25f, 0.15f,
+                                       (2.5f - static_cast<float>(cell / 4)) * 1.15f);
+                // Over the hole the floor is not cream anyway: such a cell proves nothing.
+                if (std::abs(centre.x - hole.x) < holeHalf && std::abs(centre.z - hole.z) < holeHalf)
+                    continue;
+                const Pixel notFloor = [](int r, int g, int b) { return !kFloor(r, g, b); };
+                EXPECT_GT(Fraction(png, l.Around(l.Project(centre), 24.0f), notFloor), 0.12)
+                    << name << ": nothing drawn in cell " << cell + 1;
+            }
+        }
 }
 
 // A first launch played with the left mouse button: both tutorial pairs dragged onto the hole, home

@@ -22,20 +22,8 @@
 namespace {
 
 using GAME::test::ItemsTestWorld;
+using GAME::test::ScreenSize;
 using platform::Vec3;
-
-// Sets the screen size for one test and puts the default back.
-struct ScreenSize {
-    ScreenSize(int w, int h) : savedW(platform::Screen::width), savedH(platform::Screen::height) {
-        platform::Screen::width = w;
-        platform::Screen::height = h;
-    }
-    ~ScreenSize() {
-        platform::Screen::width = savedW;
-        platform::Screen::height = savedH;
-    }
-    int savedW, savedH;
-};
 
 TEST(BoxEnlarge, TheScreenShapeFactorRunsFrom18x39To3x4) {
     struct Case {

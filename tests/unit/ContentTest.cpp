@@ -71,6 +71,22 @@ TEST(ShippedContentTest, LoadsWithTheCatalogueWiredUp) {
         std::any_of(c.recipes.begin(), c.recipes.end(), [](const ItemRecipe& r) { return r.dontUse; }));
 }
 
+// The knives and the banana are the thin ones a finger misses; the pick layer touches nothing, whatever
+// the collision matrix file says.
+TEST(ShippedContentTest, TheThinItemsHaveTouchAreasOnALayerThatCollidesWithNothing) {
+    const Content c = LoadShipped();
+    platform::ColliderShape area;
+    for (const ItemRecipe& r : c.recipes) {
+        const bool thin = r.tag == EnumItemTag::Knife || r.name == "Banana";
+        if (thin) {
+            EXPECT_TRUE(ItemModelRefs::PickAreaOf(r, area)) << r.name << " is hard to touch";
+        } else if (r.name == "Apple" || r.name == "Donut") {
+            EXPECT_FALSE(ItemModelRefs::PickAreaOf(r, area)) << r.name;
+        }
+    }
+    EXPECT_EQ(c.collisionMatrix.MaskOf(kPickLayer), 0u);
+}
+
 TEST(ShippedContentTest, EveryTagHasAtLeastFourUsableModels) {
     const Content c = LoadShipped();
     for (int t = 1; t <= 8; ++t) {
@@ -256,6 +272,76 @@ TEST(ItemModelRefsTest, InstantiateBuildsALiveInstanceWithItsColliderInPlace) {
     ASSERT_TRUE(world.Raycast({{2.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 10.0f, 0xFFFFFFFFu, hit));
     EXPECT_EQ(hit.collider, collider);
     EXPECT_NEAR(hit.point.y, 1.5f, 0.05f);
+}
+
+// The touch area: only an item whose largest part is narrow in two directions gets one: the item's
+// bounds (a turned part counts with its turned extents), at least kMinPickWidth every way.
+TEST(ItemModelRefsTest, OnlyAThinItemGetsATouchAreaAsLongAsItself) {
+    const auto box = [](platform::Vec3 size, platform::Vec3 at, platform::Vec3 turn) {
+        return ItemPart{PartShape::Box, size, at, turn, platform::Color(1.0f)};
+    };
+    const float w = ItemModelRefs::kMinPickWidth;
+    struct Case {
+        const char* what;
+        std::vector<ItemPart> parts;
+        bool thin;
+        platform::Vec3 size, centre;
+    };
+    const Case cases[] = {
+        {"a blade and a handle",
+         {box({0.6f, 0.03f, 0.14f}, {0.1f, 0, 0}, {}), box({0.3f, 0.08f, 0.1f}, {-0.3f, 0, 0}, {})},
+         true,
+         {0.85f, w, w},
+         {-0.025f, 0, 0}},
+        {"a blade turned upright", {box({0.6f, 0.03f, 0.14f}, {}, {0, 0, 90})}, true, {w, 0.6f, w}, {}},
+        {"a ball",
+         {ItemPart{PartShape::Sphere, {0.7f, 0.7f, 0.7f}, {}, {}, platform::Color(1.0f)}},
+         false,
+         {},
+         {}},
+        {"a flat disc (one thin side)", {box({0.7f, 0.05f, 0.7f}, {}, {})}, false, {}, {}},
+        {"a bent bar (its bounds are not thin)",
+         {box({0.5f, 0.1f, 0.1f}, {-0.2f, 0, 0}, {0, 0, 60}),
+          box({0.5f, 0.1f, 0.1f}, {0.2f, 0, 0}, {0, 0, -60})},
+         true,
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        ItemRecipe r;
+        r.parts = c.parts;
+        platform::ColliderShape area;
+        ASSERT_EQ(ItemModelRefs::PickAreaOf(r, area), c.thin) << c.what;
+        if (!c.thin || c.size.x == 0.0f) continue;
+        EXPECT_EQ(area.type, platform::ShapeType::Box) << c.what;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(area.size[k], c.size[k], 1e-4f) << c.what << " axis " << k;
+            EXPECT_NEAR(area.position[k], c.centre[k], 1e-4f) << c.what << " axis " << k;
+        }
+    }
+}
+
+TEST(ItemModelRefsTest, AThinInstanceCarriesItsTouchAreaOnThePickLayerApartFromItsBody) {
+    platform::Engine engine;
+    platform::PhysicsWorld world(engine, platform::CollisionMatrix{});
+    ItemRecipe recipe;
+    recipe.name = "Knife";
+    recipe.parts = {{PartShape::Box, {0.8f, 0.04f, 0.12f}, {}, {}, platform::Color(1.0f)}};
+    ItemModelRefs templ;
+    templ.recipe = &recipe;
+    platform::GameObject& o = templ.Instantiate(engine, {0.0f, 0.0f, 0.0f}).GetObject();
+    ASSERT_EQ(o.transform.Children().size(), 1u);
+    platform::GameObject& area = o.transform.Children()[0]->GetObject();
+    EXPECT_EQ(area.name, "PickArea");
+    EXPECT_EQ(area.layer, kPickLayer);
+    auto* touch = area.GetComponent<platform::Collider>();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_FALSE(touch->joinsBody);
+    ASSERT_EQ(touch->shapes.size(), 1u);
+    EXPECT_NEAR(touch->shapes[0].size.z, ItemModelRefs::kMinPickWidth, 1e-4f);
+
+    recipe.parts[0].size = {0.6f, 0.6f, 0.6f};  // a chunky item has none
+    EXPECT_TRUE(templ.Instantiate(engine, {2.0f, 0.0f, 0.0f}).GetTransform().Children().empty());
 }
 
 TEST(ItemModelRefsTest, InstantiateUnderAParentKeepsTheWorldPlaceAndNoRotation) {
@@ -725,6 +811,34 @@ const Fault kFaults[] = {
          t.Edit("ui/Stars.json", [](J& j) { j["counter"]["size"] = J::array({0, 0}); });
      },
      {"content/ui/Stars.json", "counter.size"}},
+    // The match's payoff and the last seconds' look.
+    {"MatchBurstWithoutSparkleColours",
+     [](BrokenContentTest& t) {
+         t.Edit("ui/Stars.json", [](J& j) { j["matchBurst"]["sparkleColors"] = J::array(); });
+     },
+     {"content/ui/Stars.json: matchBurst.sparkleColors: needs at least one colour"}},
+    {"MatchBurstPoolEmpty",
+     [](BrokenContentTest& t) { t.Edit("ui/Stars.json", [](J& j) { j["matchBurst"]["maxAtOnce"] = 0; }); },
+     {"content/ui/Stars.json: matchBurst.maxAtOnce: must be a whole number within 1..8"}},
+    {"MatchBurstRingShrinks",
+     [](BrokenContentTest& t) {
+         t.Edit("ui/Stars.json", [](J& j) { j["matchBurst"]["ringEndSize"] = 10.0; });
+     },
+     {"content/ui/Stars.json: matchBurst.ringEndSize"}},
+    {"DialGrowsOverTheBox",
+     [](BrokenContentTest& t) { t.Edit("ui/Stars.json", [](J& j) { j["multiplier"]["maxScale"] = 3.0; }); },
+     {"content/ui/Stars.json: multiplier.maxScale"}},
+    {"DialStepColourOutOfRange",
+     [](BrokenContentTest& t) {
+         t.Edit("ui/Stars.json", [](J& j) { j["multiplier"]["stepColors"][1] = J::array({2, 0, 0, 1}); });
+     },
+     {"content/ui/Stars.json: multiplier.stepColors[1]: must lie within 0..1"}},
+    {"TimerPulseShrinks",
+     [](BrokenContentTest& t) { t.Edit("ui/Layout.json", [](J& j) { j["timer"]["pulseScale"] = 0.5; }); },
+     {"content/ui/Layout.json: timer.pulseScale"}},
+    {"TimerWarningWithoutPeriod",
+     [](BrokenContentTest& t) { t.Edit("ui/Layout.json", [](J& j) { j["timer"].erase("pulsePeriod"); }); },
+     {"content/ui/Layout.json", "timer.pulsePeriod", "missing"}},
     {"BoxLayoutField",
      [](BrokenContentTest& t) { t.Edit("scene/BoxLayout.json", [](J& j) { j.erase("holeSize"); }); },
      {"content/scene/BoxLayout.json", "holeSize", "missing"}},

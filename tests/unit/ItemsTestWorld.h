@@ -48,6 +48,19 @@
 
 namespace GAME::test {
 
+// Sets the screen size for one test and puts the default back.
+struct ScreenSize {
+    ScreenSize(int w, int h) : savedW(platform::Screen::width), savedH(platform::Screen::height) {
+        platform::Screen::width = w;
+        platform::Screen::height = h;
+    }
+    ~ScreenSize() {
+        platform::Screen::width = savedW;
+        platform::Screen::height = savedH;
+    }
+    int savedW, savedH;
+};
+
 // Counts the announcements of the item and level events.
 struct ItemEventsRecorder {
     int started = 0, kicked = 0, match = 0, matched = 0, generated = 0, completeLevel = 0, levelCompleted = 0,

@@ -405,6 +405,46 @@ TEST_F(PhysicsTest, AColliderMovedOutFromUnderItsBodyBecomesStatic) {
     EXPECT_FALSE(CastDown(Vec3(5, 10, 0), hit));
 }
 
+// A touch area: a collider under a falling body that stays a body of its own (joinsBody false) on a
+// layer that collides with nothing. The ray finds it where the body now is; nothing lands on it; its
+// moves wake no sleeping body.
+class TouchAreaPhysicsTest : public PhysicsTest {
+protected:
+    static CollisionMatrix Matrix() {
+        CollisionMatrix m;
+        for (int layer = 0; layer < 32; ++layer) m.Set(14, layer, false);
+        return m;
+    }
+    TouchAreaPhysicsTest() : PhysicsTest(Matrix()) {}
+};
+
+TEST_F(TouchAreaPhysicsTest, ATouchAreaFollowsItsBodyForRaysButTouchesNothing) {
+    Static("floor", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+    RigidBody& item = Dynamic("item", Vec3(0, 2, 0), Vec3(1.0f, 0.1f, 0.1f));  // a thin bar
+    GameObject& area = engine.CreateObject("area", &item.GetTransform());
+    area.layer = 14;
+    Collider& touch = AddBoxCollider(area, Vec3(1.0f, 0.5f, 0.5f));
+    touch.joinsBody = false;
+    RigidBody& sleeper = Dynamic("sleeper", Vec3(6, 0.5f, 0), Vec3(1.0f));
+    RigidBody& dropped = Dynamic("dropped", Vec3(0.3f, 4, 0.2f), Vec3(0.2f));  // onto the area's edge
+    Run(3.0f);  // long enough for the one at rest to fall asleep
+    EXPECT_EQ(world.StaticColliderCount(), 2u) << "the floor and the area";
+    EXPECT_NEAR(item.GetTransform().GetPosition().y, 0.05f, 0.03f) << "the bar lies as thin as it is";
+    EXPECT_NEAR(dropped.GetTransform().GetPosition().y, 0.1f, 0.03f) << "the area holds nothing up";
+    RaycastHit hit;
+    // Beside the bar, within the area: the area is hit, and its object leads up to the item.
+    ASSERT_TRUE(CastDown(Vec3(-0.3f, 5, 0.2f), hit, 1u << 14));
+    EXPECT_EQ(hit.collider, &touch);
+    EXPECT_EQ(hit.body, nullptr);
+    EXPECT_NEAR(hit.point.y, item.GetTransform().GetPosition().y + 0.25f, 0.03f);
+    ASSERT_TRUE(sleeper.IsSleeping());
+    item.GetTransform().SetPosition(Vec3(-4, 0.05f, 0));  // the area moves with it
+    Run(0.1f);
+    EXPECT_TRUE(sleeper.IsSleeping()) << "a moving touch area woke a body";
+    ASSERT_TRUE(CastDown(Vec3(-4.3f, 5, 0.2f), hit, 1u << 14));
+    EXPECT_EQ(hit.collider, &touch);
+}
+
 TEST_F(PhysicsTest, AddVelocityChangeIsMassIndependent) {
     world.SetGravity(Vec3(0.0f));
     RigidBody& light = Dynamic("light", Vec3(0, 0, 0), Vec3(0.5f), 0.5f);

@@ -13,6 +13,7 @@
 //   - The pose, rotation and scale of the collider's object relative to its body are followed every
 //     step (a tweened "toScale" child updates the compound); a scale of 0 is clamped to 0.001.
 //   - A static collider follows its object's world pose and layer (moving a wall works).
+//   - A collider with joinsBody false is always a static body of its own (see the field).
 //   - friction / restitution of the first collider of a body apply to the whole body.
 
 #include <vector>
@@ -38,6 +39,9 @@ class Collider : public Component {
 public:
     std::vector<ColliderShape> shapes;  // set before the next physics step after it comes alive
                                         // (a later change of the count rebuilds the body)
+    // False: a body of its own even under a RigidBody, following its object's world pose: a touch
+    // area on a layer that collides with nothing (it moves nothing and wakes no body when it moves).
+    bool joinsBody = true;
     float friction = 0.6f;
     float restitution = 0.1f;
 

@@ -317,7 +317,8 @@ void PhysicsWorld::Impl::StealColliders(PhysBody& b, GameObject& object, bool is
     }
     for (const auto& comp : components) {
         auto* c = dynamic_cast<Collider*>(comp.get());
-        if (!c || c->_pending || !c->handle) continue;  // pending ones resolve to the nearest body later
+        if (!c || c->_pending || !c->handle || !c->joinsBody)
+            continue;  // pending ones resolve to the nearest body later
         auto* current = static_cast<PhysBody*>(c->handle);
         if (current == &b) continue;
         if (current->rigid) {
@@ -362,7 +363,8 @@ void PhysicsWorld::Impl::AttachPending() {
         Collider* c = pending[i];
         c->_pending = false;
         PhysBody* target = nullptr;
-        for (const Transform* t = &c->GetTransform(); t && !target; t = t->GetParent()) {
+        for (const Transform* t = c->joinsBody ? &c->GetTransform() : nullptr; t && !target;
+             t = t->GetParent()) {
             for (const auto& comp : t->GetObject().Components()) {
                 auto* rb = dynamic_cast<RigidBody*>(comp.get());
                 if (rb && rb->handle && static_cast<PhysBody*>(rb->handle)->world == this) {
@@ -567,7 +569,8 @@ void PhysicsWorld::Impl::UpdatePose(PhysBody& b, bool forStep, bool& staticMoved
         body.setCenterOfMassTransform(tr);
         b.motion.pose = tr;
         if (b.inWorld) world.updateSingleAabb(&body);
-        staticMoved = true;
+        // Only a static body that touches something can wake the sleeping ones.
+        staticMoved = staticMoved || owner.Matrix().MaskOf(b.layer) != 0;
         return;
     }
     RigidBody& rb = *b.rigid;

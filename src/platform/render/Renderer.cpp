@@ -48,6 +48,8 @@ constexpr int kFirstChar = 32;
 constexpr int kCharCount = 224;      // 32..255: ASCII and Latin-1
 constexpr int kInstanceFloats = 20;  // mat4 + tint
 constexpr int kUiFloats = 22;
+// The soft light on item silhouettes that lifts them off a light floor.
+constexpr float kItemRimLight = 0.35f;
 
 // The shaders are written once, for GLSL 3.30 core; each target puts its own first line in front:
 // WebGL 2 is GLSL ES 3.00, which also wants default precisions.
@@ -424,6 +426,8 @@ bool Renderer::LoadFonts(std::string& error) {
 
 // Tessellation: items are small on a phone screen; these counts keep outlines round at the largest
 // item size while an item stays at a few hundred triangles (the vertex stage is the frame's cost).
+constexpr float kSmallPart = 0.2f;  // largest extent, model units (an item is about 0.7 across)
+
 void Renderer::BuildMesh(const void* key, const std::vector<MeshPart>& parts) {
     Mesh mesh;
     std::vector<float> verts;
@@ -443,27 +447,31 @@ void Renderer::BuildMesh(const void* key, const std::vector<MeshPart>& parts) {
                 break;
         }
         MeshBuilder b{verts, m, glm::transpose(glm::inverse(glm::mat3(m))), Vec3(part.color)};
+        // A small part (an eye, a sprinkle, a stem) is a dozen pixels across: half the segments keep
+        // it round there at a third of the triangles.
+        const bool small = std::max({part.size.x, part.size.y, part.size.z}) < kSmallPart;
         switch (part.shape) {
             case MeshPart::Shape::Box:
                 BuildBox(b);
                 break;
             case MeshPart::Shape::Sphere:
-                BuildRound(b, Vec3(0.5f), 0.0f, 8, 14);
+                BuildRound(b, Vec3(0.5f), 0.0f, small ? 5 : 8, small ? 8 : 14);
                 break;
             case MeshPart::Shape::Cylinder:
-                BuildCylinder(b, false, 16);
+                BuildCylinder(b, false, small ? 8 : 16);
                 break;
             case MeshPart::Shape::Cone:
-                BuildCylinder(b, true, 16);
+                BuildCylinder(b, true, small ? 8 : 16);
                 break;
             case MeshPart::Shape::Torus: {
                 const float tube = std::max(0.005f, half.y);
-                BuildTorus(b, std::max(0.01f, half.x - tube), tube, 18, 8);
+                BuildTorus(b, std::max(0.01f, half.x - tube), tube, small ? 10 : 18, small ? 6 : 8);
                 break;
             }
             case MeshPart::Shape::Capsule: {
                 const float r = std::max(half.x, half.z);
-                BuildRound(b, Vec3(half.x, r, half.z), std::max(0.0f, half.y - r), 6, 14);
+                BuildRound(b, Vec3(half.x, r, half.z), std::max(0.0f, half.y - r), small ? 4 : 6,
+                           small ? 8 : 14);
                 break;
             }
         }
@@ -503,6 +511,25 @@ void Renderer::SubmitBox(const Mat4& world, const Vec3& color) {
     AppendInstance(_cube.instances, world, color);
 }
 
+// The pit's lip: four boxes round the opening, with the other boxes (no draw call of its own).
+void Renderer::AddPitRim() {
+    if (_pit.halfSize <= 0.0f || _pit.rimWidth <= 0.0f || _pit.rimHeight <= 0.0f) return;
+    const float glow = std::clamp(_pit.highlight, 0.0f, 1.0f);
+    const float w = _pit.rimWidth + _pit.rimGrowth * glow, h = _pit.rimHeight * (1.0f + 0.5f * glow);
+    const Vec3 color = glm::mix(_pit.rimColor, Vec3(1.0f), 0.3f * glow);
+    const float in = _pit.halfSize, out = in + w, mid = in + w * 0.5f;
+    const Vec2 c = _pit.center;
+    const auto add = [&](float x, float z, float sx, float sz) {
+        SubmitBox(glm::translate(Mat4(1.0f), Vec3(c.x + x, h * 0.5f, c.y + z)) *
+                      glm::scale(Mat4(1.0f), Vec3(sx, h, sz)),
+                  color);
+    };
+    add(0.0f, -mid, 2.0f * out, w);  // the near and far sides run the whole length
+    add(0.0f, mid, 2.0f * out, w);
+    add(-mid, 0.0f, w, 2.0f * in);
+    add(mid, 0.0f, w, 2.0f * in);
+}
+
 void Renderer::SetBackdrop(const Vec3& top, const Vec3& bottom) {
     _backdropTop = top;
     _backdropBottom = bottom;
@@ -527,6 +554,15 @@ void Renderer::DrawWorld(const Mat4& viewProj) {
     glUniform3fv(U(_worldProgram, "uEye"), 1, &eye.x);
     const Vec4 pit(_pit.center.x, _pit.center.y, _pit.halfSize, _pit.depth);
     glUniform4fv(U(_worldProgram, "uPit"), 1, &pit.x);
+    const Vec4 spot(_pit.spot.x, _pit.spot.y, _pit.spotRadius, _pit.spotRadius > 0.0f ? _pit.glow : 0.0f);
+    glUniform4fv(U(_worldProgram, "uPitSpot"), 1, &spot.x);
+    const Vec4 spotColor(_pit.spotColor, _pit.innerShadow);
+    glUniform4fv(U(_worldProgram, "uPitSpotColor"), 1, &spotColor.x);
+    const Vec4 footprint(_footprint.center, _footprint.halfSize);
+    glUniform4fv(U(_worldProgram, "uFootprint"), 1, &footprint.x);
+    const Vec3 footprintShade(_footprint.y, std::max(_footprint.blur, 1e-3f), _footprint.opacity);
+    glUniform3fv(U(_worldProgram, "uFootprintShade"), 1, &footprintShade.x);
+    const GLint rimLight = U(_worldProgram, "uRimLight");
     auto draw = [&](Mesh& mesh) {
         if (mesh.instances.empty()) return;
         glBindVertexArray(mesh.vao);
@@ -544,7 +580,9 @@ void Renderer::DrawWorld(const Mat4& viewProj) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+    glUniform1f(rimLight, 0.0f);
     draw(_cube);
+    glUniform1f(rimLight, kItemRimLight);
     for (auto& [key, mesh] : _meshes) draw(mesh);
     glDisable(GL_CULL_FACE);
 }
@@ -719,14 +757,17 @@ void Renderer::AddParticles(const Scene& scene) {
         if (!object || object->IsDestroyed() || !object->IsActiveInHierarchy()) continue;
         const ParticleEffect* effect = object->GetComponent<ParticleEffect>();
         if (!effect || !effect->IsEnabled() || effect->worldSpace || effect->AliveCount() == 0) continue;
+        const bool confetti = effect->shape == SpriteShape::RoundedRect;
+        const float squash = confetti ? 0.6f : 1.0f;  // confetti: a little wider than tall
         for (const Particle& p : effect->Particles()) {
             if (p.color.a <= 0.002f) continue;
             const float rad = glm::radians(p.rotation);
             const Vec2 ex = Vec2(std::cos(rad), std::sin(rad)) * (p.size * 0.5f);
-            const Vec2 ey = Vec2(-ex.y, ex.x) * 0.6f;  // confetti: a little wider than tall
+            const Vec2 ey = Vec2(-ex.y, ex.x) * squash;
             const Vec2 c(p.position);
-            const Vec2 size(p.size, p.size * 0.6f);
-            const Vec4 params(1.0f, p.size * 0.12f, 0.0f, 1.0f);
+            const Vec2 size(p.size, p.size * squash);
+            const Vec4 params(static_cast<float>(effect->shape), confetti ? p.size * 0.12f : 0.0f, 0.0f,
+                              1.0f);
             const Vec4 extra(0.0f);
             const Color none(0.0f);
             PushUiVertex(c - ex - ey, {0, 0}, size, p.color, params, extra, none);
@@ -795,8 +836,10 @@ void Renderer::Draw(Engine& engine) {
     for (auto& [key, mesh] : _meshes) mesh.instances.clear();
     _shadowVerts.clear();
     _pit = Pit{};
+    _footprint = FootprintShadow{};
     if (Camera* camera = Camera::Main()) {
         if (_feed) _feed(*this);
+        AddPitRim();
         const Mat4 viewProj = camera->ProjectionMatrix() * camera->ViewMatrix();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);

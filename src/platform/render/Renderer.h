@@ -1,6 +1,7 @@
 #pragma once
 // Renderer: the OpenGL 3.3 core renderer of the desktop target. Draws one frame: a gradient backdrop,
-// the world the game submits through its feed (coloured boxes, a square pit darkening with depth, the
+// the world the game submits through its feed (coloured boxes, a square pit darkening with depth and
+// towards its edges, with a lip round it and a glowing spot inside, the
 // meshes, one per key, built once from primitive parts and drawn instanced, a soft contact shadow
 // under each mesh instance), then the UI (every live Image and Text of the enabled canvases in Canvas
 // draw order, then the UI particle bursts on top, all in one batched draw call). It knows no game:
@@ -13,11 +14,14 @@
 //   - Colours are linear (meshes, boxes, UI as authored in content/); the shaders encode to sRGB. The
 //     backdrop's two colours are sRGB and drawn as given.
 //   - The world comes from the feed set with SetWorldFeed, called once per drawn frame that has a
-//     camera: it calls SubmitItem for every mesh instance, SubmitBox for every box and SetPit for the
-//     pit of this frame (none unless set). Meshes are built on first sight of a key (BuildMesh) and
-//     kept. Backdrop and contact shadows stay as last set (defaults: black, no shadows).
+//     camera: it calls SubmitItem for every mesh instance, SubmitBox for every box, SetPit for the
+//     pit and SetFootprintShadow for the shadow round a footprint of this frame (none unless set). Meshes are
+//     built on first sight of a key (BuildMesh) and kept. Backdrop and contact shadows stay as last set
+//     (defaults: black, no shadows).
 //   - SaveScreenshot reads the default framebuffer of the frame just drawn (before the swap).
 //   - Per frame the renderer reuses its buffers: no allocation once the largest frame was seen.
+//   - The pit's lip is four more boxes in the boxes' instanced call; items get a soft rim light, the
+//     boxes none (one uniform between the two).
 //   - Item meshes are indexed (equal vertices shared) and drawn one instanced call per recipe; under
 //     software GL the driver's vertex stage, i.e. the triangle count, is most of a frame's CPU cost.
 
@@ -44,6 +48,28 @@ struct Pit {
     Vec2 center{0.0f};       // world x, z
     float halfSize = -1.0f;  // half its side; negative: no pit
     float depth = 1.0f;
+    // Inside, the walls also darken towards the edges (an inner shadow) over this width.
+    float innerShadow = 0.0f;
+    // A raised lip round the opening, drawn with the boxes: `rimWidth` wide (outside the opening),
+    // `rimHeight` above the ground; no lip when either is 0. `highlight` 0..1 brightens it towards
+    // white and widens it by up to `rimGrowth`.
+    float rimWidth = 0.0f, rimHeight = 0.0f, rimGrowth = 0.0f;
+    Vec3 rimColor{1.0f};  // linear
+    float highlight = 0.0f;
+    // A soft glowing spot inside the pit (radius in world units, 0: none), `glow` 0..1 of `spotColor`.
+    Vec2 spot{0.0f};
+    float spotRadius = 0.0f, glow = 0.0f;
+    Vec3 spotColor{1.0f};  // linear
+};
+
+// A soft shadow on a ground plane (y = `y`) round a rectangular footprint standing on it (a box on a
+// table): darkest (`opacity`) at the footprint's edge, gone `blur` away from it. opacity 0: none.
+struct FootprintShadow {
+    Vec2 center{0.0f};    // world x, z
+    Vec2 halfSize{0.0f};  // along x, z
+    float y = 0.0f;
+    float blur = 1.0f;
+    float opacity = 0.0f;
 };
 
 // The soft disc on the ground (y = 0) under each mesh instance, from the mesh's footprint.
@@ -90,6 +116,7 @@ public:
     void SubmitItem(const void* key, const Mat4& world);
     void SubmitBox(const Mat4& world, const Vec3& color);  // the unit cube (-0.5..0.5) mapped by `world`
     void SetPit(const Pit& pit) { _pit = pit; }
+    void SetFootprintShadow(const FootprintShadow& shadow) { _footprint = shadow; }  // none unless set
 
     bool SaveScreenshot(const std::string& path) const;
     int DrawCalls() const { return _drawCalls; }
@@ -129,6 +156,7 @@ private:
 
     bool LoadFonts(std::string& error);
     void DrawBackground();
+    void AddPitRim();
     void DrawWorld(const Mat4& viewProj);
     void DrawShadows(const Mat4& viewProj);
     void DrawUi(Engine& engine);
@@ -143,6 +171,7 @@ private:
     std::unordered_map<const void*, Mesh> _meshes;
     Mesh _cube;
     Pit _pit;
+    FootprintShadow _footprint;
     ContactShadows _shadows;
     Vec3 _backdropTop{0.0f}, _backdropBottom{0.0f};
     unsigned _worldProgram = 0, _shadowProgram = 0, _uiProgram = 0, _bgProgram = 0;

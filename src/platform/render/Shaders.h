@@ -33,6 +33,11 @@ in vec3 vWorld;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
 uniform vec4 uPit;  // centre x, centre z, half size (negative: none), depth
+uniform vec4 uPitSpot;  // a glowing spot inside the pit: x, z, radius, glow
+uniform vec4 uPitSpotColor;  // its colour, and the width of the pit's inner shadow
+uniform float uRimLight;  // strength of the light on silhouettes (items: they stand off the floor)
+uniform vec4 uFootprint;  // a shadow round a footprint on the ground: centre x, z, half size x, z
+uniform vec3 uFootprintShade;  // the ground's height, the shadow's blur and opacity
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -44,10 +49,24 @@ void main() {
     vec3 v = normalize(uEye - vWorld);
     vec3 h = normalize(v + uLightDir);
     c += vec3(pow(max(dot(n, h), 0.0), 40.0) * 0.10);
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    c += vec3(1.0, 0.97, 0.92) * (uRimLight * rim * rim * rim);
+    if (uFootprintShade.z > 0.0 && vWorld.y < uFootprintShade.x + 0.01) {
+        vec2 q = abs(vWorld.xz - uFootprint.xy) - uFootprint.zw;
+        float out_ = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+        float s = 1.0 - smoothstep(0.0, uFootprintShade.y, out_);
+        c *= 1.0 - uFootprintShade.z * s * s;
+    }
     vec2 d = abs(vWorld.xz - uPit.xy);
     if (d.x < uPit.z + 0.01 && d.y < uPit.z + 0.01) {
         float pit = smoothstep(-0.03, -uPit.w * 0.6, vWorld.y);
-        c *= mix(1.0, 0.10, pit);
+        // Below the ground only: darker towards the opening's edges (an inner shadow), and the spot.
+        float below = smoothstep(-0.005, -0.05, vWorld.y);
+        float edge = uPit.z - max(d.x, d.y);
+        float shadow = below * (1.0 - smoothstep(0.0, max(uPitSpotColor.w, 1e-3), edge));
+        c *= mix(1.0, 0.10, pit) * (1.0 - 0.6 * shadow);
+        float spot = uPitSpot.w * below * (1.0 - smoothstep(uPitSpot.z * 0.25, uPitSpot.z, length(vWorld.xz - uPitSpot.xy)));
+        c = mix(c, uPitSpotColor.rgb, spot);
     }
     fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
 }

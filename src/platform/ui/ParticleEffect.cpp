@@ -95,7 +95,7 @@ void ParticleEffect::Update() {
         _playing = false;
         return;
     }
-    const float dt = Time::UnscaledDeltaTime();
+    const float dt = gameTime ? Time::DeltaTime() : Time::UnscaledDeltaTime();
     const Vec3 g = gravity * _gravityScale;
     const float life = lifetime;
     for (Particle& p : _particles) {

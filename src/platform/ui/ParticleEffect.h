@@ -16,7 +16,8 @@
 //   - UI effects (worldSpace false) are authored in reference pixels: speed, gravity and size are
 //     multiplied by the Transform's lossy scale (the canvas scale) at Play, so a burst looks the same
 //     on every screen.
-//   - Update advances on unscaled time (bursts on pop-ups that stop game time still play): velocity
+//   - Update advances on unscaled time (bursts on pop-ups that stop game time still play), or on game
+//     time with `gameTime` (bursts of play, which a pause freezes): velocity
 //     += gravity * dt, position += velocity * dt; alpha fades out over the second half of the life; a
 //     particle dies when its age reaches lifetime.
 
@@ -24,6 +25,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
+#include "platform/ui/Graphic.h"
 
 namespace platform {
 
@@ -52,6 +54,9 @@ public:
     float speedRandomness = 0.4f;   // 0: every particle at `speed`
     float maxSpinDegrees = 360.0f;  // per second, either way
     int maxBursts = 2;              // overlapping bursts the pool holds
+    bool gameTime = false;          // advance on game time instead of unscaled time
+    // UI particles: RoundedRect is confetti (a little wider than tall); other shapes are drawn square.
+    SpriteShape shape = SpriteShape::RoundedRect;
 
     void Awake() override;
     void Update() override;
