@@ -1,7 +1,7 @@
 // What the web test and the web benchmark share: a static server for build/web, Debian's Chromium
 // through puppeteer-core (headless, SwiftShader WebGL, a phone's viewport with touch), a small PNG
 // reader for the page's screenshots, and where things land on the screen, from the content the game
-// reads (as tests/render does for the desktop).
+// reads (as tests/render does for the desktop) and by colour.
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -115,14 +115,15 @@ const Kinds = {
   floor: (r, g, b) => r > 190 && g > 170 && r > b + 12,          // the box's cream floor
   red: (r, g, b) => r > 150 && g < 90 && b < 90,                 // the apple
   yellow: (r, g, b) => r > 200 && g > 160 && b < 90,             // the rubber duck
+  pit: (r, g, b) => r < 90 && g < 90 && b < 130 && b >= r,        // the hole's dark bottom
 };
 
 function ReadContent(root, name) {
   return JSON.parse(fs.readFileSync(path.join(root, "content", name), "utf8"));
 }
 
-// Where the UI and the box land on a w x h screen (CSS pixels here): the canvases are scaled from
-// the 1080-wide reference, the camera has a fixed vertical field of view.
+// Where the UI lands on a w x h screen (CSS pixels here): the canvases are scaled from the 1080-wide
+// reference. (The box is found by its colours: the camera frames it to the screen's shape.)
 class Layout {
   constructor(root, w, h) {
     this.w = w;
@@ -130,7 +131,6 @@ class Layout {
     this.scale = w / 1080;
     this.ui = ReadContent(root, "ui/Layout.json");
     this.results = ReadContent(root, "ui/Results.json");
-    this.scene = ReadContent(root, "scene/BoxLayout.json");
   }
   Centred([x, y], [sw, sh]) {
     const cx = this.w / 2 + x * this.scale, cy = this.h / 2 - y * this.scale;
@@ -148,27 +148,29 @@ class Layout {
     const c = this.results.levelComplete;
     return this.Centred([0, c.panel.y + c.lobbyBtn.y], c.lobbyBtn.size);
   }
-  // World to screen, as the game's camera (Euler angles in degrees, glm's order).
-  Project([wx, wy, wz]) {
-    const [ax, ay, az] = this.scene.cameraEulerAngles.map((d) => (d * Math.PI) / 360);
-    const [cx, cy, cz] = [Math.cos(ax), Math.cos(ay), Math.cos(az)];
-    const [sx, sy, sz] = [Math.sin(ax), Math.sin(ay), Math.sin(az)];
-    const q = { w: cx * cy * cz + sx * sy * sz, x: sx * cy * cz - cx * sy * sz,
-                y: cx * sy * cz + sx * cy * sz, z: cx * cy * sz - sx * sy * cz };
-    const rotate = ([vx, vy, vz]) => {
-      const tx = 2 * (q.y * vz - q.z * vy), ty = 2 * (q.z * vx - q.x * vz), tz = 2 * (q.x * vy - q.y * vx);
-      return [vx + q.w * tx + (q.y * tz - q.z * ty), vy + q.w * ty + (q.z * tx - q.x * tz),
-              vz + q.w * tz + (q.x * ty - q.y * tx)];
-    };
-    const dot = (a, b) => a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    const [px, py, pz] = this.scene.cameraPosition;
-    const d = [wx - px, wy - py, wz - pz];
-    const z = dot(d, rotate([0, 0, 1]));
-    const tanHalf = Math.tan((this.scene.cameraFieldOfView * Math.PI) / 360);
-    const nx = dot(d, rotate([1, 0, 0])) / (z * tanHalf * (this.w / this.h));
-    const ny = dot(d, rotate([0, 1, 0])) / (z * tanHalf);
-    return [(nx * 0.5 + 0.5) * this.w, (0.5 - ny * 0.5) * this.h];
-  }
+}
+
+// The centres of the pixels of `kind` (image pixels) in the left and the right half of their spread:
+// where a pair of one colour lies. null when fewer than `least` pixels have the colour.
+function PairOf(png, kind, least = 200, step = 2) {
+  const points = [];
+  for (let y = 0; y < png.h; y += step)
+    for (let x = 0; x < png.w; x += step) if (kind(...png.at(x, y))) points.push([x, y]);
+  if (points.length < least) return null;
+  const mid = points.reduce((sum, p) => sum + p[0], 0) / points.length;
+  const centre = (list) => [list.reduce((s, p) => s + p[0], 0) / list.length,
+                            list.reduce((s, p) => s + p[1], 0) / list.length];
+  const left = points.filter((p) => p[0] < mid), right = points.filter((p) => p[0] >= mid);
+  return left.length && right.length ? [centre(left), centre(right)] : null;
+}
+
+// The centre of the pixels of `kind` (image pixels), or null when fewer than `least`.
+function CentreOf(png, kind, least = 200, step = 2) {
+  let n = 0, sx = 0, sy = 0;
+  for (let y = 0; y < png.h; y += step)
+    for (let x = 0; x < png.w; x += step)
+      if (kind(...png.at(x, y))) { ++n; sx += x; sy += y; }
+  return n >= least ? [sx / n, sy / n] : null;
 }
 
 function Around([x, y], half) {
@@ -194,4 +196,4 @@ async function WaitForPicture(page, seconds, test, pauseMs = 250) {
 }
 
 module.exports = { Serve, Launch, PhonePage, ReadPng, Fraction, Kinds, Layout, Around, Scaled, Sleep,
-                   WaitForPicture };
+                   WaitForPicture, PairOf, CentreOf };

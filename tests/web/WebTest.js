@@ -65,19 +65,20 @@ async function main() {
   try {
     const l = new P.Layout(sourceDir, 390, 844);
     const px = (box) => P.Scaled(box, kRatio);
-    const tutorial = JSON.parse(fs.readFileSync(path.join(sourceDir, "content/settings/TutorialLevel.json")));
-    const items = tutorial.points.map(([x, , z]) => l.Project([x, 0.3, z]));
-    const hole = l.Project([l.scene.holeCenter[0], 0.3, l.scene.holeCenter[2]]);
     const lobbyShows = (png) => P.Fraction(png, px(l.PlayButton()), P.Kinds.orange) > 0.5;
-
+    // The camera frames the box to the screen's shape, so the tutorial's items and the hole are found
+    // by their colours: the two apples, the two ducks, the hole's dark bottom (image pixels).
+    const tutorialAt = (png) => {
+      const apples = P.PairOf(png, P.Kinds.red), ducks = P.PairOf(png, P.Kinds.yellow);
+      const hole = P.CentreOf(png, P.Kinds.pit);
+      return apples && ducks && hole && !lobbyShows(png) ? { items: [...apples, ...ducks], hole } : null;
+    };
     // A first launch: a fresh profile's storage.
     const first = await browser.createBrowserContext();
     const page = await P.PhonePage(first, kRatio, log);
     const client = await page.target().createCDPSession();
     await page.goto(server.url);
-    const kinds = tutorial.groupIds.map((g) => (tutorial.models[g] === "Apple" ? P.Kinds.red : P.Kinds.yellow));
-    const shown = await Wait(page, 60, (png) =>
-      items.every((at, i) => P.Fraction(png, px(P.Around(at, 8)), kinds[i]) > 0.3) && !lobbyShows(png));
+    const shown = await Wait(page, 60, (png) => tutorialAt(png) !== null);
     Keep("tutorial.png", shown.png);
     Check(shown.ok, "a first launch shows the tutorial's two pairs in the box");
     const canvas = await page.$eval("#canvas", (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
@@ -85,7 +86,10 @@ async function main() {
             canvas[3] === 844,
           "the canvas fills the viewport at the capped pixel ratio", canvas.join(" "));
 
-    // The hint's pair first (items 0 and 1), then the other.
+    // The apples first (the hint's pair), then the ducks; in CSS pixels.
+    const found = shown.ok ? tutorialAt(shown.png) : { items: [], hole: [0, 0] };
+    const css = ([x, y]) => [x / kRatio, y / kRatio];
+    const items = found.items.map(css), hole = css(found.hole);
     for (let i = 0; i < items.length; ++i) {
       await Drag(client, items[i], hole);
       if (keep && i === 1) Keep("match.png", P.ReadPng(await page.screenshot({ type: "png" })));
@@ -109,8 +113,8 @@ async function main() {
     Keep("reload.png", again.png);
     Check(again.ok, "a reload keeps the progress: the lobby, not the tutorial");
     await Tap(client, l.PlayButton());
-    const level = await Wait(page, 20, (png) => !lobbyShows(png) &&
-      P.Fraction(png, px(P.Around(l.Project([0, 0, 2]), 30)), P.Kinds.floor) > 0.2);
+    const level = await Wait(page, 20, (png) => !lobbyShows(png) && P.CentreOf(png, P.Kinds.pit) !== null &&
+      P.Fraction(png, px(P.Around([195, 422], 120)), P.Kinds.floor) > 0.2);
     Keep("level.png", level.png);
     Check(level.ok, "a tap on Play starts a level");
     // The phone turned: the canvas follows within a few frames.
@@ -134,8 +138,7 @@ async function main() {
     await fullPage.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 60000 })
       .catch(() => {});
     const notice = await fullPage.$eval("#notice", (e) => (e.hidden ? "" : e.textContent));
-    const goesOn = await Wait(fullPage, 30, (png) =>
-      items.every((at, i) => P.Fraction(png, P.Around(at, 8), kinds[i]) > 0.3));
+    const goesOn = await Wait(fullPage, 30, (png) => tutorialAt(png) !== null);
     Keep("storage-full.png", goesOn.png);
     const told = log.slice(fullLog).filter((t) => t.includes("the browser keeps no more of the save")).length;
     Check(notice.includes("Progress cannot be saved") && told === 1 && goesOn.ok,
