@@ -144,6 +144,13 @@ class Layout {
     const p = this.results.levelComplete.panel;
     return this.Centred([0, p.y], p.size);
   }
+  // The timer's pill under the safe area's top, centred.
+  Timer() {
+    const t = this.ui.timer;
+    const [sw, sh] = t.size.map((v) => v * this.scale);
+    const top = (this.ui.safeTop + t.topOffset) * this.scale;
+    return { x0: this.w / 2 - sw / 2, y0: top, x1: this.w / 2 + sw / 2, y1: top + sh };
+  }
   HomeButton() {
     const c = this.results.levelComplete;
     return this.Centred([0, c.panel.y + c.lobbyBtn.y], c.lobbyBtn.size);

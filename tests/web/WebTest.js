@@ -78,7 +78,16 @@ async function main() {
     const page = await P.PhonePage(first, kRatio, log);
     const client = await page.target().createCDPSession();
     await page.goto(server.url);
-    const shown = await Wait(page, 60, (png) => tutorialAt(png) !== null);
+    // At rest: found twice in a row within two pixels (the items drop in at the start).
+    let before = null;
+    const still = (png) => {
+      const now = tutorialAt(png);
+      const same = now && before && [...now.items, now.hole].every((p, i) =>
+        Math.hypot(p[0] - [...before.items, before.hole][i][0], p[1] - [...before.items, before.hole][i][1]) < 2);
+      before = now;
+      return Boolean(same);
+    };
+    const shown = await Wait(page, 60, still);
     Keep("tutorial.png", shown.png);
     Check(shown.ok, "a first launch shows the tutorial's two pairs in the box");
     const canvas = await page.$eval("#canvas", (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
@@ -91,6 +100,10 @@ async function main() {
     const css = ([x, y]) => [x / kRatio, y / kRatio];
     const items = found.items.map(css), hole = css(found.hole);
     for (let i = 0; i < items.length; ++i) {
+      if (i === 2) {  // the first pair's match may have nudged the ducks: find them again
+        const ducks = P.PairOf(P.ReadPng(await page.screenshot({ type: "png" })), P.Kinds.yellow);
+        if (ducks) [items[2], items[3]] = ducks.map(css);
+      }
       await Drag(client, items[i], hole);
       if (keep && i === 1) Keep("match.png", P.ReadPng(await page.screenshot({ type: "png" })));
       await P.Sleep(i % 2 ? 1800 : 500);
@@ -113,10 +126,10 @@ async function main() {
     Keep("reload.png", again.png);
     Check(again.ok, "a reload keeps the progress: the lobby, not the tutorial");
     await Tap(client, l.PlayButton());
-    const level = await Wait(page, 20, (png) => !lobbyShows(png) && P.CentreOf(png, P.Kinds.pit) !== null &&
-      P.Fraction(png, px(P.Around([195, 422], 120)), P.Kinds.floor) > 0.2);
+    const level = await Wait(page, 20, (png) => !lobbyShows(png) &&
+      P.Fraction(png, px(l.Timer()), P.Kinds.white) > 0.3);
     Keep("level.png", level.png);
-    Check(level.ok, "a tap on Play starts a level");
+    Check(level.ok, "a tap on Play starts a level (its timer shows)");
     // The phone turned: the canvas follows within a few frames.
     await page.setViewport({ width: 844, height: 390, deviceScaleFactor: kRatio, isMobile: true, hasTouch: true });
     const turned = await page.waitForFunction((w, h) => {
