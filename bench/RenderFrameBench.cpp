@@ -10,7 +10,10 @@
 // Counters: draw_calls (of the last frame), allocs_per_frame (heap allocations inside Draw per frame),
 // item_draw_calls_us (time inside the instanced item draw calls: under Mesa's software driver that is
 // where every item triangle is shaded and binned, on this thread) and submit_without_item_draws_us
-// (the rest of Draw: building the frame and issuing it).
+// (the rest of Draw: building the frame and issuing it); frame_finished_us (Draw and glFinish: the
+// whole frame with the driver's own rasterising threads, as a window would wait for it) and
+// frame_cpu_us (the CPU all threads spent on that: what the frame costs a software driver, steadier
+// than wall time on a busy machine).
 
 #ifdef PAIRDROP_DESKTOP
 
@@ -58,6 +61,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 double ThreadSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of the whole process (every driver thread included).
+double ProcessSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -122,7 +132,9 @@ void RenderFrameItems(benchmark::State& state) {
         uint64_t allocs = 0;
         double threadCpu = 0.0;
         double itemDraws = 0.0;
-        double drawn = 0.0;  // the measured (manual) time, summed
+        double drawn = 0.0;       // the measured (manual) time, summed
+        double finished = 0.0;    // Draw and the driver finishing the frame, summed
+        double processCpu = 0.0;  // ...and the CPU every thread spent on it
         int64_t frames = 0;
         for (auto _ : state) {
             t += kFrame;
@@ -134,6 +146,7 @@ void RenderFrameItems(benchmark::State& state) {
             const uint64_t before = AllocCounter::Count();
             const auto t0 = std::chrono::steady_clock::now();
             const double c0 = ThreadSeconds();
+            const double p0 = ProcessSeconds();
             renderer->Draw(*engine);
             threadCpu += ThreadSeconds() - c0;
             itemDraws += renderer->ItemDrawSeconds();
@@ -144,6 +157,8 @@ void RenderFrameItems(benchmark::State& state) {
             ++frames;
 
             glFinish();
+            finished += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            processCpu += ProcessSeconds() - p0;
             window.SwapBuffers();
             window.PollEvents();
         }
@@ -158,6 +173,8 @@ void RenderFrameItems(benchmark::State& state) {
         const double perFrame = frames ? 1e6 / static_cast<double>(frames) : 0.0;
         state.counters["item_draw_calls_us"] = benchmark::Counter(itemDraws * perFrame);
         state.counters["submit_without_item_draws_us"] = benchmark::Counter((drawn - itemDraws) * perFrame);
+        state.counters["frame_finished_us"] = benchmark::Counter(finished * perFrame);
+        state.counters["frame_cpu_us"] = benchmark::Counter(processCpu * perFrame);
         platform::Input::SetPointer({start.x, start.y}, false);
         renderer->SetWorldFeed(nullptr);
         engine->UnloadAll();

@@ -657,21 +657,32 @@ void Bot::Step() {
 }
 
 std::string Bot::TextReport() const {
+    return TextReportOf(Report());
+}
+
+std::string TextReportOf(const nlohmann::ordered_json& report) {
     std::string out;
-    for (const auto& r : _records)
-        out += fmt::format("level {:>3}{}: {:6} in {:6.1f} s, {} matches, {} kicks\n", r.level,
-                           r.tutorial ? " (tutorial)" : "", r.won ? "won" : "failed", r.seconds, r.matches,
-                           r.kicks);
-    out += fmt::format("won {}, failed {}, lives left {}", Won(), Failed(), Datas::Local().lives.livesCount);
-    out += fmt::format(", chests opened {}, rate answers {}, settings changes {}", _chestsOpened,
-                       _rateAnswers, _settingsChanges);
-    out += fmt::format(", videos watched {} (failed {}), bought {}, pauses {}, levels failed {}", _adsWatched,
-                       _adsFailed, _offersBought, _pauses, _levelsFailed);
-    if (!_stopReason.empty()) out += fmt::format(" (stopped: {})", _stopReason);
+    for (const auto& r : report.at("levels"))
+        out +=
+            fmt::format("level {:>3}{}: {:6} in {:6.1f} s, {} matches, {} kicks\n", r.at("level").get<int>(),
+                        r.at("tutorial").get<bool>() ? " (tutorial)" : "", r.at("result").get<std::string>(),
+                        r.at("seconds").get<double>(), r.at("matches").get<int>(), r.at("kicks").get<int>());
+    const auto& s = report.at("summary");
+    const auto n = [&s](const char* key) { return s.at(key).get<int>(); };
+    out += fmt::format("won {}, failed {}, lives left {}", n("won"), n("failed"), n("livesLeft"));
+    out += fmt::format(", chests opened {}, rate answers {}, settings changes {}", n("chestsOpened"),
+                       n("rateAnswers"), n("settingsChanges"));
+    out += fmt::format(", videos watched {} (failed {}), bought {}, pauses {}, levels failed {}",
+                       n("adsWatched"), n("adsFailed"), n("offersBought"), n("pauses"), n("levelsFailed"));
+    if (s.contains("stopped")) out += fmt::format(" (stopped: {})", s.at("stopped").get<std::string>());
     return out + "\n";
 }
 
 std::string Bot::JsonReport() const {
+    return Report().dump() + "\n";
+}
+
+nlohmann::ordered_json Bot::Report() const {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const auto& r : _records)
         levels.push_back({{"level", r.level},
@@ -701,7 +712,7 @@ std::string Bot::JsonReport() const {
     summary["pauses"] = _pauses;
     summary["levelsFailed"] = _levelsFailed;
     if (!_stopReason.empty()) summary["stopped"] = _stopReason;
-    return nlohmann::ordered_json{{"levels", levels}, {"summary", summary}}.dump() + "\n";
+    return nlohmann::ordered_json{{"levels", levels}, {"summary", summary}};
 }
 
 }  // namespace GAME

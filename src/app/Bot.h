@@ -24,6 +24,7 @@
 // through the pointer. Deterministic: the same game state gives the same moves.
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct BotLevelRecord {
     int matches = 0;
     int kicks = 0;
 };
+
+// The text report of a JSON one (Bot::Report, or a run's --json output): one line per level, then the
+// summary line.
+std::string TextReportOf(const nlohmann::ordered_json& report);
 
 class Bot {
 public:
@@ -85,6 +90,8 @@ public:
     int Failed() const;
     std::string TextReport() const;
     std::string JsonReport() const;
+    // The report as JSON: "levels" (one object per level played) and "summary".
+    nlohmann::ordered_json Report() const;
 
 private:
     struct PointerFrame {

@@ -1,20 +1,26 @@
 #include "app/GameWindow.h"
 
+#include <utility>
+
 #include "platform/console/DevConsoleOverlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/services/Log.h"
+#include "platform/services/PhaseTimer.h"
 #include "scenes/WorldRendering.h"
 
 namespace GAME {
 
-std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string& error) {
+std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string& error,
+                                             platform::PhaseTimer* timings) {
     std::unique_ptr<GameWindow> window(new GameWindow(options));
     platform::DesktopBackend::Options windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
+    window->_renderer.StartFontBake();
     if (!window->_backend.Open(windowOptions, error)) return nullptr;
-    if (!window->_renderer.Init(error)) {
+    if (timings) timings->Mark("window and GL context");
+    if (!window->_renderer.Init(error, timings)) {
         error = "cannot draw in the window: " + error;
         return nullptr;
     }
@@ -24,7 +30,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string
 void GameWindow::Attach(platform::Engine& engine, platform::DevConsole& console) {
     AttachWorldRendering(engine, _renderer);
     engine.SetRenderHook([this, &engine] {
-        if (_backend.DrawsThisFrame()) _renderer.Draw(engine);
+        if (!_backend.DrawsThisFrame()) return;
+        _renderer.Draw(engine);
+        if (_onFirstFrame) {
+            _renderer.Finish();  // a software driver draws on its own threads: the frame is done here
+            std::exchange(_onFirstFrame, nullptr)();
+        }
     });
     if (_options.gallery)
         _gallery = std::make_unique<Gallery>(_options.shotsDir, engine, _renderer);

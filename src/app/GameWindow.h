@@ -16,6 +16,7 @@
 //     frame (30 a second of game time) and whenever a shot falls due.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,7 @@
 namespace platform {
 class DevConsole;
 class Engine;
+class PhaseTimer;
 }  // namespace platform
 
 namespace GAME {
@@ -42,7 +44,12 @@ public:
         bool gallery = false;  // the item sheets into shotsDir instead of the named shots
     };
 
-    static std::unique_ptr<GameWindow> Open(const Options& options, std::string& error);
+    // `timings`, when given, gets a mark for the window and context and for each step of the renderer's
+    // start.
+    static std::unique_ptr<GameWindow> Open(const Options& options, std::string& error,
+                                            platform::PhaseTimer* timings = nullptr);
+    // Called once, when the first frame is drawn and finished by the driver (the start-up report).
+    void OnFirstFrame(std::function<void()> callback) { _onFirstFrame = std::move(callback); }
 
     platform::DesktopBackend& Backend() { return _backend; }
     bool Windowed() const override { return true; }
@@ -66,6 +73,7 @@ private:
     std::unique_ptr<Shots> _shots;
     std::unique_ptr<Gallery> _gallery;
     int _f12Count = 0;
+    std::function<void()> _onFirstFrame;
 };
 
 }  // namespace GAME

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iostream>
 
+#include "app/Jobs.h"
+
 // At -O2 GCC reports a null dereference inside CLI11's inlined string code (a false alarm in a header we
 // do not own); silenced for the library's lines only.
 #pragma GCC diagnostic push
@@ -69,7 +71,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
         ->check(WholeNumber(0, UINT32_MAX, "a seed"));
     app.add_option("--platform", opt.platform, "Platform to behave as")
         ->check(CLI::IsMember({"editor", "android", "ios", "other"}));
-    app.add_flag("--print-save", opt.printSave, "Print the stored saved game as JSON and exit");
+    CLI::Option* printSave =
+        app.add_flag("--print-save", opt.printSave, "Print the stored saved game as JSON and exit");
     app.add_option("--content", opt.contentDir, "Content directory [default: content/ next to the program]")
         ->check(NonEmptyPath("a content directory"));
     CLI::Option* autoplay =
@@ -105,17 +108,34 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
            "With --shots: write contact sheets of every item (items-<pose>-<page>.png) instead, then quit")
         ->needs(shots)
         ->excludes(autoplay);
-    app.add_option("--report", opt.reportDir,
-                   "Print the balancing table (per level: starts, wins, fails, exits, median seconds, hints, "
-                   "videos) from the analytics reports of data directory DIR and exit")
-        ->check(NonEmptyPath("a data directory to report on"));
+    CLI::Option* report =
+        app.add_option(
+               "--report", opt.reportDir,
+               "Print the balancing table (per level: starts, wins, fails, exits, median seconds, hints, "
+               "videos) from the analytics reports of data directory DIR and exit")
+            ->check(NonEmptyPath("a data directory to report on"));
     app.add_flag(
         "--fast-shots", opt.fastShots,
         "With --autoplay and --shots: draw only the frames that are written (quick under software GL)");
     app.add_flag("--verbose", opt.verbose,
                  "Also log debug lines: each sound and track played, each haptic pulse");
+    app.add_flag("--timings", opt.timings,
+                 "Print the milliseconds of each start-up phase, up to the first drawn frame, on stderr");
+    app.add_option("--jobs", opt.jobs,
+                   "With --autoplay and --headless: play J runs at once, one process each, seeds S to S+J-1 "
+                   "(S: --seed, default 1), each in its own data directory (seed-S, ... under --data-dir, "
+                   "else temporary), and print the combined report")
+        ->check(WholeNumber(1, kMaxJobs, "a number of runs"))
+        ->needs(autoplay)
+        ->needs(headless)
+        ->excludes(printSave)
+        ->excludes(report);
     try {
         app.parse(argc, argv);
+        if (opt.jobs && opt.seed && *opt.seed > UINT32_MAX - static_cast<uint32_t>(*opt.jobs - 1))
+            throw CLI::ValidationError("--seed", "with --jobs " + std::to_string(*opt.jobs) +
+                                                     " the runs' seeds would pass " +
+                                                     std::to_string(UINT32_MAX));
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {

@@ -5,7 +5,9 @@
 //   - ParseOptions fills `options` and returns nothing when the program is to run; otherwise the exit
 //     code to end with at once: 0 after --help, 2 after a bad option or value (one line on stderr
 //     naming it, "(see --help)" at its end). Refused too: an empty --data-dir, --content or --shots,
-//     --json without --autoplay, and numbers outside their option's range.
+//     --json without --autoplay, --jobs without --autoplay or --headless (a sweep opens no windows) or
+//     with --print-save, --report, or a --seed whose runs would pass the last seed, and numbers outside
+//     their option's range.
 //   - A --window value that passed is a valid "WxH" (ParseWindowSize reads it).
 
 #include <cstdint>
@@ -32,6 +34,9 @@ struct Options {
     bool gallery = false;              // with --shots: write the item contact sheets instead, then quit
     std::string reportDir;             // print the balancing table of this data directory's reports and exit
     bool verbose = false;              // debug lines in the log (each sound, each haptic pulse)
+    bool timings = false;              // print each start-up phase's milliseconds on stderr
+    std::optional<int> jobs;           // with --autoplay: this many runs side by side (app/Jobs.h), whose
+                                       // command lines pass on the options above that a headless run reads
 };
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);

@@ -21,6 +21,7 @@
 
 #include "analytics/BalancingReport.h"
 #include "app/FrameHooks.h"
+#include "app/Jobs.h"
 #include "app/Options.h"
 #include "app/Play.h"
 #include "app/StartupCommands.h"
@@ -38,6 +39,7 @@
 #include "platform/services/DataDirectory.h"
 #include "platform/services/Log.h"
 #include "platform/services/OpenUrl.h"
+#include "platform/services/PhaseTimer.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/services/Random.h"
 #include "scenes/Content.h"
@@ -79,6 +81,13 @@ std::filesystem::path SecondaryReports(const std::filesystem::path& dataDir) {
     return dataDir / "analytics" / "secondary.jsonl";
 }
 
+// The start-up report of --timings: one line per phase and the total since main began.
+void PrintTimings(const platform::PhaseTimer& timings, const char* end) {
+    for (const platform::PhaseTimer::Phase& p : timings.Phases())
+        std::fprintf(stderr, "pairdrop: timing: %-24s %7.1f ms\n", p.name.c_str(), p.ms);
+    std::fprintf(stderr, "pairdrop: timing: %s %.1f ms after start\n", end, timings.TotalMs());
+}
+
 int PrintReport(const std::filesystem::path& dataDir) {
     const std::filesystem::path file = PrimaryReports(dataDir);
     std::ifstream in(file);
@@ -98,6 +107,7 @@ int PrintReport(const std::filesystem::path& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::PhaseTimer timer;  // from here: what the program does before its first frame
     GAME::Options opt;
 #ifdef PAIRDROP_WEB
     (void)argc;
@@ -113,6 +123,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> exitCode = GAME::ParseOptions(argc, argv, opt)) return *exitCode;
 #endif
 
+    if (opt.jobs) return GAME::PlayJobs(opt, std::cout);  // the runs are programs of their own
     if (opt.verbose) platform::Log::SetMinLevel(platform::LogLevel::Debug);
     platform::RuntimePlatform runtimePlatform{};
     platform::PlatformInfo::ParsePlatform(opt.platform, runtimePlatform);
@@ -138,6 +149,8 @@ int main(int argc, char** argv) {
     }
     if (!notice.empty()) std::cerr << "pairdrop: " << notice << "\n";
     if (opt.printSave) return PrintSave(*store, dataDir);
+    platform::PhaseTimer* timings = opt.timings ? &timer : nullptr;
+    if (timings) timings->Mark("options and save store");
 
     GAME::Content content;
     const std::filesystem::path contentDir =
@@ -146,6 +159,7 @@ int main(int argc, char** argv) {
         std::cerr << "pairdrop: " << error << "\n";
         return 1;
     }
+    if (timings) timings->Mark("content read");
 
     // The backend: the window (opened before the scenes are built, so that they see the real screen
     // shape) or headless.
@@ -161,7 +175,7 @@ int main(int argc, char** argv) {
         windowOptions.shotsDir = opt.shotsDir;
         windowOptions.fastShots = opt.fastShots;
         windowOptions.gallery = opt.gallery;
-        window = GAME::GameWindow::Open(windowOptions, error);
+        window = GAME::GameWindow::Open(windowOptions, error, timings);
         if (!window) {
             std::cerr << "pairdrop: " << error << "; run with --headless to play without a window\n";
             return 3;
@@ -192,6 +206,7 @@ int main(int argc, char** argv) {
             for (const auto& clip : content.audio.clips) audioDevice->Load(*clip);
         }
         platform::AudioDevice::SetCurrent(audioDevice.get());
+        if (timings) timings->Mark("sound device and clips");
     }
 
     platform::SystemClock clock;
@@ -242,6 +257,18 @@ int main(int argc, char** argv) {
         std::unique_ptr<GAME::GameRuntime> runtime;
         platform::Engine engine;
         runtime = GAME::BootGame(engine, content);
+        if (timings) {
+            timings->Mark("scenes booted");
+#ifdef PAIRDROP_DESKTOP
+            if (window)
+                window->OnFirstFrame([timings] {
+                    timings->Mark("first frame");
+                    PrintTimings(*timings, "first frame drawn");
+                });
+            else
+#endif
+                PrintTimings(*timings, "ready to play (headless: no frame is drawn)");
+        }
         // With --json stdout holds only the report, so that it can be piped into a JSON reader.
         GAME::StartupCommands::Create(engine, console, opt.console, opt.json ? std::cerr : std::cout);
         hooks->Attach(engine, console);

@@ -4,6 +4,7 @@
 
 namespace platform {
 class Button;
+class Text;
 class ViewPanel;
 }  // namespace platform
 
@@ -12,6 +13,7 @@ namespace GAME {
 struct LobbyRefs {
     platform::ViewPanel* view = nullptr;        // the full-screen lobby panel
     platform::Button* startLevelBtn = nullptr;  // the pulsing play button
+    platform::Text* levelText = nullptr;        // "Level N" on it: the level it starts (may be null)
 };
 
 }  // namespace GAME

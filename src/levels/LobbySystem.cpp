@@ -1,5 +1,7 @@
 #include "levels/LobbySystem.h"
 
+#include <fmt/format.h>
+
 #include "core/Datas.h"
 #include "core/Events.h"
 #include "core/Refs.h"
@@ -8,6 +10,7 @@
 #include "levels/LobbySettings.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/ViewPanel.h"
 
 namespace GAME {
@@ -39,6 +42,9 @@ void LobbySystem::TryStartLevel() {
 void LobbySystem::OnShow(EnumView view) {
     if (view != EnumView::Lobby) return;
     Refs::Lobby->view->Show();
+    // The level the button starts: the one after those won.
+    if (Refs::Lobby->levelText)
+        Refs::Lobby->levelText->text = fmt::format("Level {0}", Datas::Local().completeLevelsCount + 1);
     StartPulse();
 }
 

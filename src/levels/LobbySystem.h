@@ -5,7 +5,8 @@
 //   Levels.GameStarted        TryShowLobby: Views.Show(Lobby) when at least one level was won (the very
 //                             first launch plays the tutorial instead)
 //   Levels.StartLevel         HideLobby: Views.Hide(Lobby)
-//   Views.Show / Views.Hide   for Lobby: shows (and restarts the pulse) / hides the panel
+//   Views.Show / Views.Hide   for Lobby: shows (writing "Level N" on the play button and restarting the
+//                             pulse) / hides the panel
 //   startLevelBtn click       TryStartLevel: Levels.StartLevel while a life is left
 // Raises Views.Show(Lobby), Views.Hide(Lobby), Levels.StartLevel.
 //

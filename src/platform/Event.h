@@ -3,14 +3,17 @@
 //
 // Index
 //   Delegate       two words: instance pointer + a function pointer bound at compile time
-//   Event          Subscribe / Unsubscribe / Raise over an immutable, shared list
+//   Event          Subscribe / Unsubscribe / Raise over an immutable list, kept alive while walked
 //   Subscriptions  records (event, delegate) pairs so OnDisable removes exactly what OnEnable added
 //
 // Contracts
 //   - Raise reads the current list once and walks it; handlers added or removed during a raise take
-//     effect from the next raise. Raise never allocates.
+//     effect from the next raise. A nested raise walks the list current when it starts and completes
+//     before the outer raise goes on. Raise never allocates and changes no reference count.
 //   - Unsubscribe removes the last registration equal by (instance, method); absent: no change.
 //   - Subscribe / Unsubscribe build a new list (they allocate); they happen when systems enable or disable.
+//     A list replaced while a raise walks it is kept until the outermost raise ends; so are the lists of
+//     an event destroyed by one of its handlers.
 //   - Single-threaded: main thread only, no locking.
 
 #include <cstddef>
@@ -70,14 +73,22 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    void Subscribe(DelegateType d) {
-        auto next = std::make_shared<List>();
-        if (_list) {
-            next->reserve(_list->size() + 1);
-            *next = *_list;
+    // A handler may destroy the event it is raised from (a button's click handler destroying the
+    // button): the lists then stay until the raises in progress end, and the last one frees them.
+    ~Event() {
+        if (_state && _state->walking > 0) {
+            State* orphan = _state.release();
+            orphan->gone = orphan->pending = true;
         }
-        next->push_back(d);
-        _list = std::move(next);
+    }
+
+    void Subscribe(DelegateType d) {
+        if (!_state) _state = std::make_unique<State>();
+        List next;
+        next.reserve(_state->list.size() + 1);
+        next = _state->list;
+        next.push_back(d);
+        Replace(std::move(next));
     }
 
     template <auto Method, class T>
@@ -86,16 +97,13 @@ public:
     }
 
     void Unsubscribe(DelegateType d) {
-        if (!_list) return;
-        for (std::size_t i = _list->size(); i-- > 0;) {
-            if ((*_list)[i] == d) {
-                if (_list->size() == 1) {
-                    _list.reset();
-                    return;
-                }
-                auto next = std::make_shared<List>(*_list);
-                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                _list = std::move(next);
+        if (IsEmpty()) return;
+        const List& list = _state->list;
+        for (std::size_t i = list.size(); i-- > 0;) {
+            if (list[i] == d) {
+                List next = list;
+                next.erase(next.begin() + static_cast<std::ptrdiff_t>(i));
+                Replace(std::move(next));
                 return;
             }
         }
@@ -108,17 +116,63 @@ public:
 
     // Arguments are passed unchanged to every handler (a reference argument reaches all of them).
     void Raise(Args... args) const {
-        if (!_list) return;
-        // The snapshot keeps the list alive even if a handler replaces _list during the walk.
-        std::shared_ptr<const List> snapshot = _list;
-        for (const DelegateType& d : *snapshot) d(args...);
+        State* state = _state.get();
+        if (!state) return;
+        // The list's elements stay where they are until this walk ends (Replace moves a replaced list
+        // aside whole, the destructor leaves the state to the walks), so the bounds are read once.
+        const DelegateType* d = state->list.data();
+        const DelegateType* const end = d + state->list.size();
+        if (d == end) return;
+        Walk walk(*state);
+        for (; d != end; ++d) (*d)(args...);
     }
 
-    bool IsEmpty() const { return !_list; }
-    std::size_t Count() const { return _list ? _list->size() : 0; }
+    bool IsEmpty() const { return !_state || _state->list.empty(); }
+    std::size_t Count() const { return _state ? _state->list.size() : 0; }
 
 private:
-    std::shared_ptr<const List> _list;
+    // The current list and what raises in progress still walk. On the heap, so that it can outlive
+    // the event (see the destructor).
+    struct State {
+        List list;
+        std::vector<List> retired;  // replaced during a raise, still walked
+        unsigned walking = 0;       // raises in progress
+        bool pending = false;       // the outermost raise to end has something to free
+        bool gone = false;          // the event was destroyed during a raise
+    };
+
+    // Counts a raise in progress; the outermost to end frees what was replaced meanwhile.
+    class Walk {
+    public:
+        explicit Walk(State& state) : _state(state) { ++_state.walking; }
+        ~Walk() {
+            if (--_state.walking == 0 && _state.pending) Finish(_state);
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        [[gnu::noinline]] static void Finish(State& state) {
+            if (state.gone) {
+                delete &state;
+                return;
+            }
+            state.retired.clear();
+            state.pending = false;
+        }
+        State& _state;
+    };
+
+    // Moving the vector aside keeps its elements where a walk in progress reads them.
+    void Replace(List next) {
+        if (_state->walking > 0) {
+            _state->retired.push_back(std::move(_state->list));
+            _state->pending = true;
+        }
+        _state->list = std::move(next);
+    }
+
+    std::unique_ptr<State> _state;  // made by the first Subscribe
 };
 
 // Records each (event, delegate) a component subscribes so that one call removes exactly those.

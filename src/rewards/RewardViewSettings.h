@@ -12,6 +12,7 @@ struct RewardViewSettings {
     float closedShakeScaleStrength = 0.0f;  // on each axis
     int closedShakeScaleVibrato = 0;        // oscillations
     float chestFadeTime = 0.0f;             // seconds of the cross-fade
+    float closedShakeRotation = 0.0f;       // degrees the closed chest rattles by before its lid opens
 };
 
 template <class V>
@@ -20,6 +21,7 @@ void VisitFields(RewardViewSettings& s, V& v) {
     v("closedShakeScaleStrength", s.closedShakeScaleStrength);
     v("closedShakeScaleVibrato", s.closedShakeScaleVibrato);
     v("chestFadeTime", s.chestFadeTime);
+    v("closedShakeRotation", s.closedShakeRotation);
 }
 
 }  // namespace GAME

@@ -104,6 +104,11 @@ void RewardViewSystem::Open() {
     platform::TweenEngine& tweens = GetObject().GetEngine().Tweens();
     tweens.ShakeScale(refs.closedChest->GetTransform(), platform::Vec3(settings.closedShakeScaleStrength),
                       settings.closedShakeScaleTime, settings.closedShakeScaleVibrato, 90.0f, true);
+    // It rattles first, then the lid opens: the rattle ends where the cross-fade begins.
+    if (settings.closedShakeRotation > 0.0f && d > 0.0f)
+        tweens.ShakeRotation(refs.closedChest->GetTransform(),
+                             platform::Vec3(0.0f, 0.0f, settings.closedShakeRotation), d,
+                             settings.closedShakeScaleVibrato, 0.0f, true);
     tweens.Fade(*refs.closedChest, 0.0f, settings.chestFadeTime).SetDelay(d);
     tweens.Fade(*refs.openedChest, 1.0f, settings.chestFadeTime).SetDelay(d);
     _claimed = false;

@@ -88,6 +88,8 @@ bool CheckRewardView(const RewardViewSettings& s, std::string& error) {
         return ContentFail(error, f + ": closedShakeScaleVibrato: must be at least 1");
     if (!(s.closedShakeScaleStrength >= 0.0f))
         return ContentFail(error, f + ": closedShakeScaleStrength: cannot be negative");
+    if (!(s.closedShakeRotation >= 0.0f))
+        return ContentFail(error, f + ": closedShakeRotation: cannot be negative");
     return true;
 }
 

@@ -69,6 +69,9 @@ std::string Check(const UiLayout& l) {
     c.NotNegative("outlineWidth", l.outlineWidth);
     const UiPalette& p = l.palette;
     c.Colour("palette.lobbyBackdrop", p.lobbyBackdrop);
+    if (p.lobbyBackdrop.a < 1.0f)
+        c.Fail("palette.lobbyBackdrop", "must be opaque (alpha 1): the box stays behind the lobby");
+    c.Colour("palette.lobbyLight", p.lobbyLight);
     c.Colour("palette.panel", p.panel);
     c.Colour("palette.panelShadow", p.panelShadow);
     c.Colour("palette.accent", p.accent);
@@ -84,6 +87,10 @@ std::string Check(const UiLayout& l) {
     c.Positive("lobby.playBtnSize", l.lobby.playBtnSize);
     c.NotNegative("lobby.playBtnCornerRadius", l.lobby.playBtnCornerRadius);
     c.Positive("lobby.playFontSize", l.lobby.playFontSize);
+    c.Positive("lobby.playLevelFontSize", l.lobby.playLevelFontSize);
+    c.Positive("lobby.logoFontSize", l.lobby.logoFontSize);
+    c.NotNegative("lobby.logoOutlineWidth", l.lobby.logoOutlineWidth);
+    c.Positive("lobby.lightSize", l.lobby.lightSize);
     c.Positive("topMenu.height", l.topMenu.height);
     c.NotNegative("topMenu.sideMargin", l.topMenu.sideMargin);
     c.Positive("topMenu.settingsBtnSize", l.topMenu.settingsBtnSize);
@@ -114,19 +121,41 @@ std::string Check(const UiLayout& l) {
 
 void BuildLobby(platform::RectTransform& root, const UiLayout& l, GameSceneInitSystem& init) {
     const UiPalette& p = l.palette;
+    // Opaque: the lobby is its own screen, the box (and what a failed level left in it) stays behind.
     platform::ViewPanel& view =
         UiBuilder::CreateViewPanel(root, "LobbyView", UiRect::Fill(), p.lobbyBackdrop);
     platform::RectTransform& rect = UiBuilder::RectOf(view);
     const UiLobbyLayout& lobby = l.lobby;
+    // A lighter pool of light round the logo and the play button.
+    UiBuilder::CreatePicture(rect, "LobbyLight",
+                             UiRect::At(Vec2(0.5f), Vec2(0.0f, lobby.logoY), Vec2(lobby.lightSize)),
+                             p.lobbyLight, platform::SpriteShape::Glow);
+    // The game's name: the title face in white, outlined in the buttons' outline colour.
+    platform::Text& logo = UiBuilder::CreateText(
+        rect, "Logo",
+        UiRect::At(Vec2(0.5f), Vec2(0.0f, lobby.logoY), Vec2(1000.0f, lobby.logoFontSize * 1.4f)),
+        LobbyTexts::kLogo, lobby.logoFontSize, p.accentText);
+    logo.outlineColor = p.panelShadow;
+    logo.outlineWidth = lobby.logoOutlineWidth;
     platform::UiButtonParts play = UiBuilder::CreateButton(
         rect, "PlayButton", UiRect::At(Vec2(0.5f), Vec2(0.0f, lobby.playBtnY), lobby.playBtnSize), p.accent,
         "Play", lobby.playFontSize, p.accentText, platform::SpriteShape::RoundedRect,
         lobby.playBtnCornerRadius);
     play.image.outlineColor = p.panelShadow;
     play.image.outlineWidth = l.outlineWidth;
+    // "Play" over the level it starts.
+    platform::RectTransform& label = UiBuilder::RectOf(play.label);
+    label.anchorMin = Vec2(0.0f, 0.36f);
+    label.anchorMax = Vec2(1.0f);
+    label.sizeDelta = Vec2(0.0f);
+    label.SetAnchoredPosition(Vec2(0.0f));
+    platform::Text& level = UiBuilder::CreateText(UiBuilder::RectOf(play.image), "PlayLevel",
+                                                  UiRect::Stretch(Vec2(0.0f, 0.08f), Vec2(1.0f, 0.42f)),
+                                                  "Level 1", lobby.playLevelFontSize, p.accentText);
     auto& holder = view.GetObject().AddComponent<LobbyRefsHolder>();
     holder.refs.view = &view;
     holder.refs.startLevelBtn = &play.button;
+    holder.refs.levelText = &level;
     init.lobby = &holder.refs;
 }
 
@@ -174,7 +203,7 @@ void BuildTopMenu(platform::RectTransform& safe, const UiLayout& l, GameSceneIni
     settings.image.outlineWidth = l.outlineWidth;
     UiBuilder::CreatePicture(UiBuilder::RectOf(settings.image), "SettingsIcon",
                              UiRect::At(Vec2(0.5f), Vec2(0.0f), m.settingsBtnSize * 0.5f), p.icon,
-                             platform::SpriteShape::Ring);
+                             platform::SpriteShape::Gear);
     BuildLivesCounter(rect, l, init);
     auto& refs = view.GetObject().AddComponent<TopMenuViewRefs>();
     refs.view = &view;
@@ -229,11 +258,11 @@ void BuildBottomMenu(platform::RectTransform& safe, const UiLayout& l, GameScene
     platform::RectTransform& rect = UiBuilder::RectOf(view);
     auto& refs = view.GetObject().AddComponent<BottomMenuViewRefs>();
     refs.view = &view;
-    refs.shopBtn = &BuildBottomButton(rect, 0, "ShopButton", "Shop", platform::SpriteShape::Coin, false, l);
+    refs.shopBtn = &BuildBottomButton(rect, 0, "ShopButton", "Shop", platform::SpriteShape::Bag, false, l);
     refs.mainMenuBtn =
         &BuildBottomButton(rect, 1, "MainMenuButton", "Home", platform::SpriteShape::Star, true, l);
     refs.leaderboardBtn = &BuildBottomButton(rect, 2, "LeaderboardButton", "Leaderboard",
-                                             platform::SpriteShape::Chest, false, l);
+                                             platform::SpriteShape::Trophy, false, l);
     init.bottomMenuViewRefs = &refs;
 }
 

@@ -25,7 +25,8 @@
 namespace GAME {
 
 struct UiPalette {
-    platform::Color lobbyBackdrop{0.0f};
+    platform::Color lobbyBackdrop{0.0f};  // opaque
+    platform::Color lobbyLight{1.0f};     // the soft light behind the logo
     platform::Color panel{1.0f};
     platform::Color panelShadow{0.0f};
     platform::Color accent{1.0f};      // the play button
@@ -45,6 +46,15 @@ struct UiLobbyLayout {
     float playBtnY = 0.0f;  // from the screen centre
     float playBtnCornerRadius = 0.0f;
     float playFontSize = 0.0f;
+    float playLevelFontSize = 0.0f;  // "Level N" under "Play"
+    float logoY = 0.0f;              // the game's name, from the screen centre
+    float logoFontSize = 0.0f;
+    float logoOutlineWidth = 0.0f;
+    float lightSize = 0.0f;  // the light behind it
+};
+
+struct LobbyTexts {
+    static constexpr const char* kLogo = "Pairdrop";
 };
 
 struct UiTopMenuLayout {
@@ -103,6 +113,7 @@ struct UiLayout {
 template <class V>
 void VisitFields(UiPalette& s, V& v) {
     v("lobbyBackdrop", s.lobbyBackdrop);
+    v("lobbyLight", s.lobbyLight);
     v("panel", s.panel);
     v("panelShadow", s.panelShadow);
     v("accent", s.accent);
@@ -122,6 +133,11 @@ void VisitFields(UiLobbyLayout& s, V& v) {
     v("playBtnY", s.playBtnY);
     v("playBtnCornerRadius", s.playBtnCornerRadius);
     v("playFontSize", s.playFontSize);
+    v("playLevelFontSize", s.playLevelFontSize);
+    v("logoY", s.logoY);
+    v("logoFontSize", s.logoFontSize);
+    v("logoOutlineWidth", s.logoOutlineWidth);
+    v("lightSize", s.lightSize);
 }
 template <class V>
 void VisitFields(UiTopMenuLayout& s, V& v) {

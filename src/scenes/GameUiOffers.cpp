@@ -98,14 +98,10 @@ platform::ViewPanel& Shade(RectTransform& root, std::string name, const Color& c
     return shade;
 }
 
-// A pop-up panel in its fitting holder.
 platform::ViewPanel& FittedPanel(RectTransform& root, const std::string& name,
                                  const ResultsPanelLayout& panel, const OffersLayout& l,
                                  const ResultsLayout& style, const char* title) {
-    RectTransform& holder = FitHolder(root, name, l.fitMargin);
-    platform::ViewPanel& view = PopupPanel(holder, name, panel, style, title);
-    FitTo(holder, view);
-    return view;
+    return FittedPopupPanel(root, name, panel, style, title, l.fitMargin);
 }
 
 void BuildPause(RectTransform& root, const OffersLayout& l, const ResultsLayout& style,

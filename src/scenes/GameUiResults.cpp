@@ -66,6 +66,7 @@ std::string Check(const ResultsLayout& l) {
         {"palette.star", &p.star},
         {"palette.coin", &p.coin},
         {"palette.clock", &p.clock},
+        {"palette.lostLife", &p.lostLife},
         {"palette.close", &p.close},
         {"palette.closeIcon", &p.closeIcon},
     };
@@ -97,6 +98,7 @@ std::string Check(const ResultsLayout& l) {
     const ResultsLevelFailedLayout& lf = l.levelFailed;
     c.PanelLayout("levelFailed.panel", lf.panel);
     c.Positive("levelFailed.iconSize", lf.iconSize);
+    c.Positive("levelFailed.lostLifeFontSize", lf.lostLifeFontSize);
     c.ButtonLayout("levelFailed.restartBtn", lf.restartBtn);
     c.ButtonLayout("levelFailed.homeBtn", lf.homeBtn);
 
@@ -121,8 +123,12 @@ void BuildLevelComplete(RectTransform& root, const ResultsLayout& layout, GameSc
     const ResultsPalette& p = layout.palette;
     const ResultsLevelCompleteLayout& l = layout.levelComplete;
     platform::Text* title = nullptr;
+    // No shade is shown with this card: it brings its own dim.
+    DimUnderPanel& dim = DimUnder(root, "LevelCompleteView", p.shade);
     // The title is written by the view system on every refresh.
-    platform::ViewPanel& view = PopupPanel(root, "LevelCompleteView", l.panel, layout, "", &title);
+    platform::ViewPanel& view =
+        FittedPopupPanel(root, "LevelCompleteView", l.panel, layout, "", layout.timeIsUp.fitMargin, &title);
+    dim.panel = &view;
     RectTransform& rect = UiBuilder::RectOf(view);
     for (int i = -1; i <= 1; ++i) {
         // The middle star stands a little higher and larger.
@@ -167,10 +173,17 @@ void BuildLevelComplete(RectTransform& root, const ResultsLayout& layout, GameSc
 void BuildLevelFailed(RectTransform& root, const ResultsLayout& layout, GameSceneInitSystem& init) {
     const ResultsPalette& p = layout.palette;
     const ResultsLevelFailedLayout& l = layout.levelFailed;
-    platform::ViewPanel& view =
-        PopupPanel(root, "LevelFailedView", l.panel, layout, ResultsTexts::kLevelFailed);
+    platform::ViewPanel& view = FittedPopupPanel(root, "LevelFailedView", l.panel, layout,
+                                                 ResultsTexts::kLevelFailed, layout.timeIsUp.fitMargin);
     RectTransform& rect = UiBuilder::RectOf(view);
-    UiBuilder::CreatePicture(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
+    // The failure cost a life: a broken heart with its "-1" (the time-is-up card before it had the clock).
+    platform::Image& heart = UiBuilder::CreatePicture(
+        rect, "LostLife", UiRect::At(Vec2(0.5f), Vec2(-0.3f * l.iconSize, l.iconY), Vec2(l.iconSize)),
+        p.lostLife, SpriteShape::HeartBroken);
+    UiBuilder::CreateText(UiBuilder::RectOf(heart), "LostLifeText",
+                          UiRect::At(Vec2(1.0f, 0.5f), Vec2(l.iconSize * 0.45f, 0.0f),
+                                     Vec2(l.iconSize, l.lostLifeFontSize * 1.3f)),
+                          ResultsTexts::kLifeLost, l.lostLifeFontSize, p.lostLife);
     platform::Button& restart = LabelledButton(rect, "RestartButton", l.restartBtn, p.primary,
                                                ResultsTexts::kRestart, p.primaryText, layout);
     platform::Button& home = LabelledButton(rect, "HomeButton", l.homeBtn, p.secondary, ResultsTexts::kHome,
@@ -185,9 +198,8 @@ void BuildLevelFailed(RectTransform& root, const ResultsLayout& layout, GameScen
 void BuildTimeIsUp(RectTransform& root, const ResultsLayout& layout, GameSceneInitSystem& init) {
     const ResultsPalette& p = layout.palette;
     const ResultsTimeIsUpLayout& l = layout.timeIsUp;
-    RectTransform& holder = FitHolder(root, "TimeIsUpView", l.fitMargin);
-    platform::ViewPanel& view = PopupPanel(holder, "TimeIsUpView", l.panel, layout, ResultsTexts::kTimeIsUp);
-    FitTo(holder, view);
+    platform::ViewPanel& view =
+        FittedPopupPanel(root, "TimeIsUpView", l.panel, layout, ResultsTexts::kTimeIsUp, l.fitMargin);
     RectTransform& rect = UiBuilder::RectOf(view);
     UiBuilder::CreatePicture(rect, "Clock", Centred(l.iconY, Vec2(l.iconSize)), p.clock, SpriteShape::Clock);
 

@@ -52,6 +52,7 @@ struct ResultsPalette {
     platform::Color star{1.0f};
     platform::Color coin{1.0f};
     platform::Color clock{1.0f};
+    platform::Color lostLife{1.0f};  // the level-failed card's broken heart and its "-1"
     platform::Color close{1.0f};
     platform::Color closeIcon{0.0f};
 };
@@ -103,6 +104,7 @@ struct ResultsLevelFailedLayout {
     ResultsPanelLayout panel;
     float iconSize = 0.0f;
     float iconY = 0.0f;
+    float lostLifeFontSize = 0.0f;
     ResultsButtonLayout restartBtn;
     ResultsButtonLayout homeBtn;
 };
@@ -156,6 +158,7 @@ void VisitFields(ResultsPalette& s, V& v) {
     v("star", s.star);
     v("coin", s.coin);
     v("clock", s.clock);
+    v("lostLife", s.lostLife);
     v("close", s.close);
     v("closeIcon", s.closeIcon);
 }
@@ -203,6 +206,7 @@ void VisitFields(ResultsLevelFailedLayout& s, V& v) {
     v("panel", s.panel);
     v("iconSize", s.iconSize);
     v("iconY", s.iconY);
+    v("lostLifeFontSize", s.lostLifeFontSize);
     v("restartBtn", s.restartBtn);
     v("homeBtn", s.homeBtn);
 }
@@ -245,6 +249,7 @@ struct ResultsTexts {
     static constexpr const char* kHome = "Home";
     static constexpr const char* kRestart = "Restart";
     static constexpr const char* kLevelFailed = "Level Failed";
+    static constexpr const char* kLifeLost = "-1";
     static constexpr const char* kTimeIsUp = "Time's up!";
     static constexpr const char* kWatch = "Watch";
 };

@@ -3,6 +3,7 @@
 #include "scenes/UiLayoutChecks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/ContentReader.h"
@@ -10,6 +11,7 @@
 #include "economy/LivesViewRefs.h"
 #include "levels/LobbyRefs.h"
 #include "platform/engine/Engine.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -24,6 +26,7 @@
 #include "rewards/RewardViewRefs.h"
 #include "rewards/RewardViewSettings.h"
 #include "scenes/Content.h"
+#include "scenes/PopupParts.h"
 // The coin counter and the hint button are built by the economy UI (ConnectCollectDestinations).
 #include "economy/CoinsViewRefs.h"
 #include "economy/HintsAtLevelViewRefs.h"
@@ -143,6 +146,8 @@ std::string Check(const RewardsLayout& l) {
     const RewardsScreenLayout& r = l.reward;
     c.Positive("reward.chestSize", r.chestSize);
     c.Positive("reward.glowSize", r.glowSize);
+    c.NotNegative("reward.fitMargin", r.fitMargin);
+    c.Positive("reward.glowTurnTime", r.glowTurnTime);
     c.Positive("reward.lineSpacing", r.lineSpacing);
     c.Positive("reward.lineIconSize", r.lineIconSize);
     c.Positive("reward.lineFontSize", r.lineFontSize);
@@ -159,6 +164,8 @@ std::string Check(const RewardsLayout& l) {
 
     const RewardsCollectLayout& k = l.collect;
     c.Positive("collect.textFontSize", k.textFontSize);
+    c.Colour("collect.textOutline", k.textOutline);
+    c.NotNegative("collect.textOutlineWidth", k.textOutlineWidth);
     for (const auto& [name, s] :
          {std::pair<const char*, const RewardsStandInLayout*>{"collect.coinsStandIn", &k.coinsStandIn},
           std::pair<const char*, const RewardsStandInLayout*>{"collect.hintsStandIn", &k.hintsStandIn}}) {
@@ -314,16 +321,29 @@ void BuildRewardScreen(platform::Engine& engine, const RewardsLayout& layout, Ga
     // The dim backdrop is the view: it takes every touch while the screen is up.
     platform::ViewPanel& view = UiBuilder::CreateViewPanel(root, "RewardView", UiRect::Fill(), p.shade);
     view.animateScale = false;
-    RectTransform& rect = UiBuilder::RectOf(view);
+    // Chest, lines and button scale down together on a window too short for them; the box from the
+    // centre reaches the farther of the chest's top and the button's bottom.
+    RectTransform& holder = FitHolder(UiBuilder::RectOf(view), "RewardView", l.fitMargin);
+    const float reach =
+        std::max(std::abs(l.chestY) + l.chestSize.y * 0.5f, std::abs(l.buttonY) + l.buttonSize.y * 0.5f);
+    RectTransform& rect =
+        UiBuilder::CreateRect(holder, "RewardContent", Centred(Vec2(0.0f), Vec2(l.lineSize.x, 2.0f * reach)));
+    FitTo(holder, rect);
 
     const Vec2 chestAt(0.0f, l.chestY);
-    // Two discs, the inner one brighter: a soft halo without a blurred sprite.
+    // Soft light with rays behind the chest (turning slowly), and a brighter core.
     platform::Image& glow = UiBuilder::CreatePicture(
-        rect, "OpenedChestGlow", Centred(chestAt, Vec2(l.glowSize)), p.rewardGlow, SpriteShape::Circle);
+        rect, "OpenedChestGlow", Centred(chestAt, Vec2(l.glowSize)), p.rewardGlow, SpriteShape::Glow);
     platform::Image& innerGlow =
-        UiBuilder::CreatePicture(rect, "OpenedChestGlowInner", Centred(chestAt, Vec2(l.glowSize * 0.72f)),
-                                 p.rewardGlow, SpriteShape::Circle);
-    innerGlow.color.a = std::min(1.0f, p.rewardGlow.a * 1.6f);
+        UiBuilder::CreatePicture(rect, "OpenedChestGlowInner", Centred(chestAt, Vec2(l.glowSize * 0.6f)),
+                                 p.rewardGlow, SpriteShape::Glow);
+    platform::Transform* rays = &glow.GetTransform();
+    engine.Tweens()
+        .Float(rays, 0.0f, 360.0f, l.glowTurnTime,
+               [rays](float degrees) { rays->SetLocalEulerAngles(Vec3(0.0f, 0.0f, degrees)); })
+        .SetEase(platform::Ease::Linear)
+        .SetLoops(-1)
+        .SetUnscaled();
     platform::Image& closed = UiBuilder::CreatePicture(rect, "ClosedChest", Centred(chestAt, l.chestSize),
                                                        p.rewardChest, SpriteShape::Chest);
     closed.outlineColor = p.buttonOutline;
@@ -407,6 +427,9 @@ void BuildCollectOverlay(platform::Engine& engine, const RewardsLayout& layout, 
             root, name + "AddedText",
             UiRect::At(s.textAnchor, s.textPosition, Vec2(400.0f, l.textFontSize * 1.3f)), "+0",
             l.textFontSize, s.textColor);
+        // Outlined: it reads on the blue lobby and on the white counter it lands beside alike.
+        refs.coinsAddedText->outlineColor = l.textOutline;
+        refs.coinsAddedText->outlineWidth = l.textOutlineWidth;
         refs.parent = &icons.GetTransform();
         switch (s.type) {
             case EnumStuff::CoinsAtLobby:

@@ -110,6 +110,8 @@ struct RewardsScreenLayout {
     platform::Vec2 buttonSize{0.0f};
     float buttonY = 0.0f;
     float buttonFontSize = 0.0f;
+    float fitMargin = 0.0f;     // kept from the window's edges when the screen is scaled down to fit
+    float glowTurnTime = 0.0f;  // seconds for one turn of the opened chest's rays
     RewardsBurstLayout burst;
 };
 
@@ -135,6 +137,8 @@ struct RewardsStandInLayout {
 struct RewardsCollectLayout {
     int sortingOrder = 0;
     float textFontSize = 0.0f;
+    platform::Color textOutline{0.0f};  // round the "+N" texts
+    float textOutlineWidth = 0.0f;
     RewardsStandInLayout coinsStandIn;
     RewardsStandInLayout hintsStandIn;
     std::vector<RewardsStuffLayout> stuffs;
@@ -213,6 +217,8 @@ void VisitFields(RewardsScreenLayout& s, V& v) {
     v("chestSize", s.chestSize);
     v("chestY", s.chestY);
     v("glowSize", s.glowSize);
+    v("fitMargin", s.fitMargin);
+    v("glowTurnTime", s.glowTurnTime);
     v("linesY", s.linesY);
     v("lineSpacing", s.lineSpacing);
     v("lineIconSize", s.lineIconSize);
@@ -243,6 +249,8 @@ template <class V>
 void VisitFields(RewardsCollectLayout& s, V& v) {
     v("sortingOrder", s.sortingOrder);
     v("textFontSize", s.textFontSize);
+    v("textOutline", s.textOutline);
+    v("textOutlineWidth", s.textOutlineWidth);
     v("coinsStandIn", s.coinsStandIn);
     v("hintsStandIn", s.hintsStandIn);
     v("stuffs", s.stuffs);

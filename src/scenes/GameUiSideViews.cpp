@@ -55,6 +55,7 @@ std::string Check(const SideViewsLayout& l) {
     if (!(l.fps.minFontPixels >= 8.0f))
         c.Fail("fps.minFontPixels", "must be at least 8 (pixels); smaller cannot be read");
     c.NotNegative("fps.sideMargin", l.fps.sideMargin);
+    c.NotNegative("fitMargin", l.fitMargin);
     return c.error;
 }
 
@@ -111,7 +112,8 @@ void BuildSettingsView(RectTransform& root, const SideViewsLayout& layout, const
     const ResultsPalette& p = look.palette;
     const SideViewsSettingsLayout& l = layout.settings;
     platform::ViewPanel& shade = Shade(root, "SettingsShadeView", look);
-    platform::ViewPanel& view = PopupPanel(root, "SettingsView", l.panel, look, SideViewsTexts::kSettings);
+    platform::ViewPanel& view =
+        FittedPopupPanel(root, "SettingsView", l.panel, look, SideViewsTexts::kSettings, layout.fitMargin);
     RectTransform& rect = UiBuilder::RectOf(view);
     const Switch sounds = BuildSwitch(rect, "SoundsButton", l.soundsBtn, SideViewsTexts::kSoundsOn,
                                       SideViewsTexts::kSoundsOff, look);
@@ -141,7 +143,8 @@ void BuildRateUsView(RectTransform& root, const SideViewsLayout& layout, const R
     const ResultsPalette& p = look.palette;
     const SideViewsRateUsLayout& l = layout.rateUs;
     platform::ViewPanel& shade = Shade(root, "RateUsShadeView", look);
-    platform::ViewPanel& view = PopupPanel(root, "RateUsView", l.panel, look, SideViewsTexts::kRateTitle);
+    platform::ViewPanel& view =
+        FittedPopupPanel(root, "RateUsView", l.panel, look, SideViewsTexts::kRateTitle, layout.fitMargin);
     RectTransform& rect = UiBuilder::RectOf(view);
     for (int i = -2; i <= 2; ++i)
         UiBuilder::CreatePicture(

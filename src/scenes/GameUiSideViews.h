@@ -62,6 +62,7 @@ struct SideViewsFpsLayout {
 
 struct SideViewsLayout {
     int sortingOrder = 0;
+    float fitMargin = 0.0f;  // kept from the window's edges when a card is scaled down to fit
     SideViewsSettingsLayout settings;
     SideViewsRateUsLayout rateUs;
     SideViewsFpsLayout fps;
@@ -100,6 +101,7 @@ void VisitFields(SideViewsFpsLayout& s, V& v) {
 template <class V>
 void VisitFields(SideViewsLayout& s, V& v) {
     v("sortingOrder", s.sortingOrder);
+    v("fitMargin", s.fitMargin);
     v("settings", s.settings);
     v("rateUs", s.rateUs);
     v("fps", s.fps);

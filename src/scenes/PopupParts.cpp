@@ -5,6 +5,7 @@
 #include "economy/GetMoreBtnRefs.h"
 #include "platform/object/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScaleToFit.h"
@@ -31,8 +32,28 @@ RectTransform& FitHolder(RectTransform& root, const std::string& name, float mar
 }
 
 void FitTo(RectTransform& holder, platform::ViewPanel& panel) {
-    if (auto* fit = holder.GetObject().GetComponent<platform::ScaleToFit>())
-        fit->content = &UiBuilder::RectOf(panel);
+    FitTo(holder, UiBuilder::RectOf(panel));
+}
+
+void FitTo(RectTransform& holder, RectTransform& content) {
+    if (auto* fit = holder.GetObject().GetComponent<platform::ScaleToFit>()) fit->content = &content;
+}
+
+void DimUnderPanel::Follow() {
+    if (!dim || !panel) return;
+    const bool up = panel->GetObject().IsActiveSelf();
+    dim->color.a = up ? alpha * panel->Group().alpha : 0.0f;
+    dim->raycastTarget = up;
+}
+
+DimUnderPanel& DimUnder(RectTransform& root, const std::string& name, const Color& colour) {
+    platform::Image& dim = UiBuilder::CreateImage(root, name + "Dim", UiRect::Fill(), colour);
+    auto& follow = dim.GetObject().AddComponent<DimUnderPanel>();
+    follow.dim = &dim;
+    follow.alpha = colour.a;
+    dim.color.a = 0.0f;
+    dim.raycastTarget = false;
+    return follow;
 }
 
 platform::ViewPanel& PopupPanel(RectTransform& root, std::string name, const ResultsPanelLayout& l,
@@ -48,6 +69,15 @@ platform::ViewPanel& PopupPanel(RectTransform& root, std::string name, const Res
                                                  Centred(l.titleY, Vec2(l.size.x, l.titleFontSize * 1.4f)),
                                                  std::move(title), l.titleFontSize, p.title);
     if (titleOut) *titleOut = &text;
+    return view;
+}
+
+platform::ViewPanel& FittedPopupPanel(RectTransform& root, const std::string& name,
+                                      const ResultsPanelLayout& l, const ResultsLayout& style,
+                                      std::string title, float margin, platform::Text** titleOut) {
+    RectTransform& holder = FitHolder(root, name, margin);
+    platform::ViewPanel& view = PopupPanel(holder, name, l, style, std::move(title), titleOut);
+    FitTo(holder, view);
     return view;
 }
 

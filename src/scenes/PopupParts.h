@@ -5,7 +5,10 @@
 // canvas places the parts with its own layout.
 //
 //   FitHolder       a full-canvas holder that scales its pop-up down when the window is too short
+//   DimUnder        a full-window dim that shows exactly while its pop-up does (for a card no shade
+//                   of its view system darkens)
 //   PopupPanel      a centred, rounded, outlined panel with its title
+//   FittedPopupPanel  the same in its FitHolder
 //   LabelledButton  a rounded, outlined button with a label
 //   OfferButton     the reward on the left; the price after a coin, or "Watch" after a video sign
 //   CloseButton     the round red cross at the panel's top-right corner
@@ -15,12 +18,14 @@
 #include <string>
 
 #include "platform/math/Math.h"
+#include "platform/object/Component.h"
 #include "platform/ui/UiBuilder.h"
 #include "scenes/GameUiResults.h"
 #include "scenes/UiLayoutChecks.h"
 
 namespace platform {
 class Button;
+class Image;
 class RectTransform;
 class Text;
 class ViewPanel;
@@ -50,9 +55,29 @@ platform::UiRect Centred(float y, const platform::Vec2& size);
 platform::RectTransform& FitHolder(platform::RectTransform& root, const std::string& name, float margin);
 // Points the holder's fit at its panel (call once the panel is built).
 void FitTo(platform::RectTransform& holder, platform::ViewPanel& panel);
+void FitTo(platform::RectTransform& holder, platform::RectTransform& content);
+
+// The dim's alpha is its colour's times the panel's fade; it takes touches only while the panel is
+// up. Read each frame (Update), one frame behind the panel's tween at most. Allocates nothing.
+class DimUnderPanel : public platform::Component {
+public:
+    platform::Image* dim = nullptr;
+    platform::ViewPanel* panel = nullptr;
+    float alpha = 1.0f;  // the colour's own alpha
+    void Follow();
+    void Start() override { Follow(); }
+    void Update() override { Follow(); }
+};
+// Under `root`, filling it; create it before the panel so that it draws beneath.
+DimUnderPanel& DimUnder(platform::RectTransform& root, const std::string& name,
+                        const platform::Color& colour);
 platform::ViewPanel& PopupPanel(platform::RectTransform& root, std::string name, const ResultsPanelLayout& l,
                                 const ResultsLayout& style, std::string title,
                                 platform::Text** titleOut = nullptr);
+// A PopupPanel in its FitHolder: the card scales down on a window too short for it.
+platform::ViewPanel& FittedPopupPanel(platform::RectTransform& root, const std::string& name,
+                                      const ResultsPanelLayout& l, const ResultsLayout& style,
+                                      std::string title, float margin, platform::Text** titleOut = nullptr);
 platform::Button& LabelledButton(platform::RectTransform& panel, std::string name,
                                  const ResultsButtonLayout& l, const platform::Color& color,
                                  const char* label, const platform::Color& labelColor,

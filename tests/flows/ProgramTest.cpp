@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/json/NlohmannJson.h"
 
@@ -183,6 +184,74 @@ TEST_F(ProgramTest, TheBotPlaysTheTutorialThenLevelsAndTheSaveCountsItsWins) {
     fs::remove_all(dir / "data");
     const RunResult again = Pairdrop("--headless --autoplay 3 --json --seed 4 " + DataDir());
     EXPECT_EQ(again.out, run.out);
+}
+
+// --jobs: one run per seed, each in its own data directory, played as that seed alone would play it.
+TEST_F(ProgramTest, JobsPlayOneRunPerSeedAsItWouldAloneAndAddThemUp) {
+    const RunResult sweep = Pairdrop("--headless --autoplay 2 --jobs 3 --json --seed 4 " + DataDir());
+    ASSERT_EQ(sweep.exitCode, 0) << sweep.err;
+    const auto report = nlohmann::json::parse(sweep.out);
+    const auto& runs = report.at("runs");
+    ASSERT_EQ(runs.size(), 3u);
+    int won = 0, failed = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const int seed = 4 + static_cast<int>(i);
+        const fs::path data = dir / "data" / ("seed-" + std::to_string(seed));
+        EXPECT_EQ(runs[i].at("seed"), seed);
+        EXPECT_EQ(runs[i].at("exitCode"), 0);
+        EXPECT_EQ(runs[i].at("dataDir"), data.string());
+        EXPECT_TRUE(fs::exists(data / "save.db")) << data;
+        EXPECT_EQ(runs[i].at("levels").size(), 2u);
+        won += runs[i].at("summary").at("won").get<int>();
+        failed += runs[i].at("summary").at("failed").get<int>();
+    }
+    const auto& summary = report.at("summary");
+    EXPECT_EQ(summary.at("runs"), 3);
+    EXPECT_EQ(summary.at("won"), won);
+    EXPECT_EQ(summary.at("failed"), failed);
+
+    const RunResult alone =
+        Pairdrop("--headless --autoplay 2 --json --seed 5 --data-dir " + (dir / "alone").string());
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    const auto aloneReport = nlohmann::json::parse(alone.out);
+    EXPECT_EQ(runs[1].at("levels"), aloneReport.at("levels"));
+    EXPECT_EQ(runs[1].at("summary"), aloneReport.at("summary"));
+}
+
+// Without --data-dir the runs play in temporary directories, gone afterwards; the report is text, each
+// run's as the run alone prints it.
+TEST_F(ProgramTest, JobsWithoutADataDirectoryLeaveNothingBehindAndReportInText) {
+    fs::create_directories(dir / "tmp");
+    const std::string env = "TMPDIR=" + (dir / "tmp").string() + " XDG_DATA_HOME=" + (dir / "xdg").string();
+    const RunResult sweep = Pairdrop("--headless --autoplay 1 --jobs 2", PAIRDROP_BINARY, env);
+    ASSERT_EQ(sweep.exitCode, 0) << sweep.err;
+    const RunResult alone = Pairdrop("--headless --autoplay 1 --seed 2 " + DataDir());
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_NE(sweep.out.find("seed 1:\n"), std::string::npos) << sweep.out;
+    EXPECT_NE(sweep.out.find("seed 2:\n" + alone.out), std::string::npos) << sweep.out << alone.out;
+    EXPECT_NE(sweep.out.find("\n2 runs (seeds 1 to 2): won "), std::string::npos) << sweep.out;
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    EXPECT_FALSE(fs::exists(dir / "xdg")) << "no run fell back to the default save";
+}
+
+TEST_F(ProgramTest, BadJobsAreRefusedInOneLine) {
+    const std::string data = " " + DataDir();
+    const std::vector<std::string> refused = {"--headless --autoplay 2 --jobs 0",
+                                              "--headless --autoplay 2 --jobs 65",
+                                              "--headless --autoplay 2 --jobs two",
+                                              "--headless --jobs 2",
+                                              "--autoplay 2 --jobs 2",  // a window
+                                              "--headless --autoplay 2 --jobs 2 --seed 4294967295",
+                                              "--headless --autoplay 2 --jobs 2 --print-save",
+                                              "--headless --autoplay 2 --jobs 2 --report " + dir.string()};
+    for (const std::string& args : refused) {
+        const RunResult r = Pairdrop(args + data);
+        EXPECT_EQ(r.exitCode, 2) << args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
+        EXPECT_NE(r.err.find("--jobs"), std::string::npos) << args << ": names the option: " << r.err;
+        EXPECT_TRUE(r.out.empty()) << args;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data")) << "a refused command line touches no save";
 }
 
 TEST_F(ProgramTest, PrintSaveWithoutASaveSaysSo) {

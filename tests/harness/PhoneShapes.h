@@ -21,15 +21,25 @@ inline constexpr int kPhoneHeights[] = {1920, 2340, 2520};  // 9:16, 9:19.5, 9:2
 
 // Runs `body(height)` once per shape with platform::Screen at kPhoneWidth x height (named in the
 // failures); the screen size is restored afterwards. A fatal failure ends that shape only.
+// Sets platform::Screen for as long as it lives, then puts the size before it back.
+struct ScreenSize {
+    int width = platform::Screen::width, height = platform::Screen::height;
+    ScreenSize() = default;
+    ScreenSize(int w, int h) {
+        platform::Screen::width = w;
+        platform::Screen::height = h;
+    }
+    ScreenSize(const ScreenSize&) = delete;
+    ScreenSize& operator=(const ScreenSize&) = delete;
+    ~ScreenSize() {
+        platform::Screen::width = width;
+        platform::Screen::height = height;
+    }
+};
+
 template <class Body>
 void ForEachPhoneShape(Body&& body) {
-    struct Restore {
-        int width = platform::Screen::width, height = platform::Screen::height;
-        ~Restore() {
-            platform::Screen::width = width;
-            platform::Screen::height = height;
-        }
-    } restore;
+    const ScreenSize restore;
     for (int height : kPhoneHeights) {
         SCOPED_TRACE(::testing::Message() << kPhoneWidth << "x" << height);
         platform::Screen::width = kPhoneWidth;

@@ -542,7 +542,8 @@ TEST(RenderGallery, EveryItemIsDrawnInItsCellOnEveryPage) {
                 // Over the hole the floor is not cream anyway: such a cell proves nothing.
                 if (std::abs(centre.x - hole.x) < holeHalf && std::abs(centre.z - hole.z) < holeHalf)
                     continue;
-                const Pixel notFloor = [](int r, int g, int b) { return !kFloor(r, g, b); };
+                // Cream has much blue in it; a yellow item (the duck, the banana) has little.
+                const Pixel notFloor = [](int r, int g, int b) { return !(kFloor(r, g, b) && b > 140); };
                 EXPECT_GT(Fraction(png, l.Around(l.Project(centre), 24.0f), notFloor), 0.12)
                     << name << ": nothing drawn in cell " << cell + 1;
             }

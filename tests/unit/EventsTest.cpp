@@ -1,10 +1,12 @@
-// The event hub: the snapshot rule during a raise, last-match removal, re-entrant raising, the one
-// query (Ads.CheckIfReady) and Subscriptions. The hub is static, so every test removes what it added
-// and the fixture checks that the events it touched are empty again.
+// The event hub: the snapshot rule during a raise (every way a handler can change the list being
+// walked), last-match removal, re-entrant raising, the one query (Ads.CheckIfReady) and Subscriptions.
+// The hub is static, so every test removes what it added and the fixture checks that the events it
+// touched are empty again.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,174 @@ TEST_F(EventsTest, HandlerAddedDuringARaiseRunsFromTheNextRaise) {
 
     Events::Levels.StartLevel.Unsubscribe<&Adder::Run>(&adder);
     Events::Levels.StartLevel.Unsubscribe<&Probe::Third>(&c);
+}
+
+// Changes the StartLevel list the first time it runs, while the raise walks the list it replaces.
+struct Changer {
+    Log* log;
+    Probe* a;
+    Probe* b;
+    Probe* c;
+    void (*change)(Changer&) = nullptr;
+    bool done = false;
+    void Run() {
+        log->push_back("changer");
+        if (done) return;
+        done = true;
+        change(*this);
+    }
+};
+
+// Every way a handler can replace the list mid-walk, one or several times, and a nested raise after:
+// the walk in progress goes on over its own list (freed, it would be read after free), the next raise
+// sees the change, and a nested raise walks the list current when it starts.
+TEST_F(EventsTest, ListChangesDuringARaiseLeaveTheWalkInProgressAsItWas) {
+    auto& ev = Events::Levels.StartLevel;
+    struct Case {
+        const char* name;
+        void (*change)(Changer&);
+        Log thisRaise;
+        Log nextRaise;
+    };
+    const Case cases[] = {
+        {"removes itself", [](Changer& x) { Events::Levels.StartLevel.Unsubscribe<&Changer::Run>(&x); },
+         Log{"a.First", "changer", "b.Second"}, Log{"a.First", "b.Second"}},
+        {"removes a later handler",
+         [](Changer& x) { Events::Levels.StartLevel.Unsubscribe<&Probe::Second>(x.b); },
+         Log{"a.First", "changer", "b.Second"}, Log{"a.First", "changer"}},
+        {"removes an earlier handler",
+         [](Changer& x) { Events::Levels.StartLevel.Unsubscribe<&Probe::First>(x.a); },
+         Log{"a.First", "changer", "b.Second"}, Log{"changer", "b.Second"}},
+        {"adds a handler", [](Changer& x) { Events::Levels.StartLevel.Subscribe<&Probe::Third>(x.c); },
+         Log{"a.First", "changer", "b.Second"}, Log{"a.First", "changer", "b.Second", "c.Third"}},
+        {"removes every handler",
+         [](Changer& x) {
+             Events::Levels.StartLevel.Unsubscribe<&Probe::Second>(x.b);
+             Events::Levels.StartLevel.Unsubscribe<&Changer::Run>(&x);
+             Events::Levels.StartLevel.Unsubscribe<&Probe::First>(x.a);
+         },
+         Log{"a.First", "changer", "b.Second"}, Log{}},
+        {"adds and removes several times",
+         [](Changer& x) {
+             Events::Levels.StartLevel.Subscribe<&Probe::Third>(x.c);
+             Events::Levels.StartLevel.Unsubscribe<&Probe::First>(x.a);
+             Events::Levels.StartLevel.Unsubscribe<&Probe::Third>(x.c);
+             Events::Levels.StartLevel.Subscribe<&Probe::Third>(x.c);
+         },
+         Log{"a.First", "changer", "b.Second"}, Log{"changer", "b.Second", "c.Third"}},
+        {"removes a later handler, then raises again",
+         [](Changer& x) {
+             Events::Levels.StartLevel.Unsubscribe<&Probe::Second>(x.b);
+             Events::Levels.StartLevel.Raise();
+         },
+         Log{"a.First", "changer", "a.First", "changer", "b.Second"}, Log{"a.First", "changer"}},
+        {"removes itself, then raises again",
+         [](Changer& x) {
+             Events::Levels.StartLevel.Unsubscribe<&Changer::Run>(&x);
+             Events::Levels.StartLevel.Raise();
+         },
+         Log{"a.First", "changer", "a.First", "b.Second", "b.Second"}, Log{"a.First", "b.Second"}},
+        {"raises again, which removes in the nested raise too",
+         [](Changer& x) {
+             x.done = false;
+             x.change = [](Changer& inner) {
+                 Events::Levels.StartLevel.Unsubscribe<&Probe::First>(inner.a);
+                 Events::Levels.StartLevel.Subscribe<&Probe::Third>(inner.c);
+             };
+             Events::Levels.StartLevel.Raise();
+         },
+         Log{"a.First", "changer", "a.First", "changer", "b.Second", "b.Second"},
+         Log{"changer", "b.Second", "c.Third"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Changer changer{&log, &a, &b, &c, test.change};
+        ev.Subscribe<&Probe::First>(&a);
+        ev.Subscribe<&Changer::Run>(&changer);
+        ev.Subscribe<&Probe::Second>(&b);
+
+        log.clear();
+        ev.Raise();
+        EXPECT_EQ(log, test.thisRaise);
+        log.clear();
+        ev.Raise();
+        EXPECT_EQ(log, test.nextRaise);
+
+        ev.Unsubscribe<&Probe::First>(&a);
+        ev.Unsubscribe<&Changer::Run>(&changer);
+        ev.Unsubscribe<&Probe::Second>(&b);
+        ev.Unsubscribe<&Probe::Third>(&c);
+        EXPECT_TRUE(ev.IsEmpty());
+    }
+}
+
+// A system that disables itself in its own handler: Clear removes its pairs from the list being walked.
+class QuitsOnStart : public platform::System {
+public:
+    Log* log = nullptr;
+    void Quit() {
+        log->push_back("quit");
+        OnDisable();
+    }
+    void After() { log->push_back("after"); }
+
+protected:
+    void Subscribe(platform::Subscriptions& s) override {
+        s.On<&QuitsOnStart::Quit>(Events::Levels.StartLevel, this);
+        s.On<&QuitsOnStart::After>(Events::Levels.StartLevel, this);
+        s.On<&QuitsOnStart::After>(Events::Levels.RestartLevel, this);
+    }
+};
+
+TEST_F(EventsTest, SubscriptionsClearedDuringARaiseRunTheRestOfThatRaiseOnly) {
+    QuitsOnStart system;
+    system.log = &log;
+    system.OnEnable();
+    Events::Levels.StartLevel.Subscribe<&Probe::First>(&a);
+
+    Events::Levels.StartLevel.Raise();
+    EXPECT_EQ(log, (Log{"quit", "after", "a.First"}));
+    EXPECT_EQ(Events::Levels.StartLevel.Count(), 1u);
+    EXPECT_TRUE(Events::Levels.RestartLevel.IsEmpty());
+
+    log.clear();
+    Events::Levels.StartLevel.Raise();
+    EXPECT_EQ(log, (Log{"a.First"}));
+    Events::Levels.StartLevel.Unsubscribe<&Probe::First>(&a);
+}
+
+// Destroys the event it handles (as a click handler destroys its button); `nested`: first adds `later`
+// (the walked list is replaced) and raises again, and the nested raise destroys it.
+struct EventDestroyer {
+    Log* log;
+    std::unique_ptr<platform::Event<>>* owner;
+    Probe* later;
+    bool nested = false;
+    void Run() {
+        log->push_back("destroyer");
+        if (nested) {
+            nested = false;
+            (*owner)->Subscribe<&Probe::Second>(later);
+            (*owner)->Raise();
+            return;
+        }
+        owner->reset();
+    }
+};
+
+TEST_F(EventsTest, AnEventDestroyedByItsHandlerFinishesTheRaisesInProgress) {
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "from a nested raise" : "from the raise");
+        log.clear();
+        auto event = std::make_unique<platform::Event<>>();
+        EventDestroyer destroyer{&log, &event, &b, nested};
+        event->Subscribe<&EventDestroyer::Run>(&destroyer);
+        event->Subscribe<&Probe::First>(&a);
+        event->Raise();
+        EXPECT_EQ(event, nullptr);
+        EXPECT_EQ(log, nested ? (Log{"destroyer", "destroyer", "a.First", "b.Second", "a.First"})
+                              : (Log{"destroyer", "a.First"}));
+    }
 }
 
 // --- registrations --------------------------------------------------------------------------------

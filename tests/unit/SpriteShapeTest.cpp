@@ -11,7 +11,7 @@ namespace {
 using platform::SpriteShape;
 
 TEST(SpriteShape, EveryShapeHasANameThatReadsBackAsItself) {
-    for (int i = 0; i <= static_cast<int>(SpriteShape::Pause); ++i) {
+    for (int i = 0; i <= static_cast<int>(SpriteShape::Glow); ++i) {
         const auto shape = static_cast<SpriteShape>(i);
         const std::string name(platform::SpriteName(shape));
         ASSERT_FALSE(name.empty()) << "shape " << i << " has no name";
@@ -20,7 +20,7 @@ TEST(SpriteShape, EveryShapeHasANameThatReadsBackAsItself) {
         EXPECT_EQ(read, shape) << name;
     }
     EXPECT_TRUE(
-        platform::SpriteName(static_cast<SpriteShape>(static_cast<int>(SpriteShape::Pause) + 1)).empty());
+        platform::SpriteName(static_cast<SpriteShape>(static_cast<int>(SpriteShape::Glow) + 1)).empty());
 }
 
 TEST(SpriteShape, AddedShapesComeAfterTheExistingNumbers) {
@@ -30,6 +30,8 @@ TEST(SpriteShape, AddedShapesComeAfterTheExistingNumbers) {
     EXPECT_EQ(static_cast<int>(SpriteShape::ChestOpen), 15);
     EXPECT_EQ(static_cast<int>(SpriteShape::Video), 16);
     EXPECT_EQ(static_cast<int>(SpriteShape::Pause), 17);
+    EXPECT_EQ(static_cast<int>(SpriteShape::Gear), 18);
+    EXPECT_EQ(static_cast<int>(SpriteShape::Glow), 22);
     SpriteShape s = SpriteShape::Rect;
     EXPECT_TRUE(platform::ParseEnum("Bulb", s));
     EXPECT_EQ(s, SpriteShape::Bulb);

@@ -133,15 +133,15 @@ bool DesktopBackend::Open(const Options& options, std::string& error) {
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    // The renderer draws its 3D pass (depth, anti-aliasing) into a target of its own and only the
+    // finished picture into the window: the window's framebuffer needs no samples and no depth (a
+    // multisampled window made a software driver keep four samples of every pixel, the UI's too).
+    glfwWindowHint(GLFW_SAMPLES, 0);
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
     _window = glfwCreateWindow(width, height, "Pairdrop", nullptr, nullptr);
-    if (!_window) {
-        // Some drivers offer no multisampled visual: try once without.
-        glfwWindowHint(GLFW_SAMPLES, 0);
-        _window = glfwCreateWindow(width, height, "Pairdrop", nullptr, nullptr);
-    }
     if (!_window) {
         error = "cannot create an OpenGL 3.3 core context: " + g_glfwError;
         return false;

@@ -18,6 +18,10 @@
 //     pit and SetFootprintShadow for the shadow round a footprint of this frame (none unless set). Meshes are
 //     built on first sight of a key (BuildMesh) and kept. Backdrop and contact shadows stay as last set
 //     (defaults: black, no shadows).
+//   - The 3D pass (backdrop, world, shadows) draws into a texture of the renderer's own and an FXAA pass
+//     copies it, smoothed, into the default framebuffer; the UI draws on top there. The window needs
+//     no depth buffer and no samples. Without a complete target the 3D pass draws straight into the
+//     window, unsmoothed.
 //   - SaveScreenshot reads the default framebuffer of the frame just drawn (before the swap).
 //   - Per frame the renderer reuses its buffers: no allocation once the largest frame was seen.
 //   - The pit's lip is four more boxes in the boxes' instanced call; items get a soft rim light, the
@@ -28,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +42,7 @@
 namespace platform {
 
 class Engine;
+class PhaseTimer;
 class Scene;
 class Image;
 class Text;
@@ -101,7 +107,13 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool Init(std::string& error);
+    // `timings`, when given, gets a mark per shader program compiled and for the font bake.
+    bool Init(std::string& error, PhaseTimer* timings = nullptr);
+    // Starts baking the fonts' atlas on a thread of its own (Init waits for it, starting it if this was
+    // not called): called before the GL context opens, the bake costs the start-up nothing.
+    void StartFontBake();
+    // Waits until the driver has finished every command given so far.
+    void Finish() const;
     // Draws the frame into the default framebuffer of the size of Screen::width/height.
     void Draw(Engine& engine);
 
@@ -154,7 +166,10 @@ private:
         int line;
     };
 
-    bool LoadFonts(std::string& error);
+    bool BindSceneTarget();  // false: no target of our own, the 3D pass draws into the window
+    void ResolveSceneTarget();
+    bool BakeFonts(std::string& error);  // CPU only: fills _fonts and _atlasLevels
+    void UploadAtlas();
     void DrawBackground();
     void AddPitRim();
     void DrawWorld(const Mat4& viewProj);
@@ -167,6 +182,13 @@ private:
     void AddParticles(const Scene& scene);
     static void VisitUi(void* context, const UiVisit& visit);
 
+    struct SceneTarget {  // the 3D pass's colour texture and depth
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        bool failed = false;
+    };
+    SceneTarget _sceneTarget;
+    unsigned _fxaaProgram = 0;
     WorldFeed _feed;
     std::unordered_map<const void*, Mesh> _meshes;
     Mesh _cube;
@@ -185,6 +207,13 @@ private:
     unsigned _atlas = 0;
     int _atlasWidth = 2048, _atlasHeight = 1024;
     Font _fonts[2];  // Title, Body
+    struct AtlasLevel {
+        int width, height;
+        std::vector<unsigned char> pixels;
+    };
+    std::vector<AtlasLevel> _atlasLevels;  // baked, with its mipmaps, until uploaded
+    std::future<bool> _fontBake;
+    std::string _fontError;
     std::vector<LaidGlyph> _laid;
     std::vector<float> _lineWidths;
     std::vector<float> _lineHeights;

@@ -107,6 +107,34 @@ out vec4 fragColor;
 void main() { fragColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vY)), 1.0); }
 )";
 
+// FXAA over the finished 3D pass (drawn with kBackgroundVs's full-screen triangle): where the local
+// contrast of luma says "edge", blend along the edge's direction; flat areas pass through untouched.
+inline constexpr const char* kFxaaFs = R"(#version 330 core
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec3 m = texture(uScene, uv).rgb;
+    float lNW = luma(texture(uScene, uv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float lNE = luma(texture(uScene, uv + vec2(1.0, -1.0) * uTexel).rgb);
+    float lSW = luma(texture(uScene, uv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float lSE = luma(texture(uScene, uv + vec2(1.0, 1.0) * uTexel).rgb);
+    float lM = luma(m);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    if (lMax - lMin < max(0.0312, lMax * 0.125)) { fragColor = vec4(m, 1.0); return; }
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, uv - dir / 6.0).rgb + texture(uScene, uv + dir / 6.0).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+    float lB = luma(b);
+    fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+}
+)";
+
 inline constexpr const char* kUiVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -179,15 +207,22 @@ void main() {
     float glow = 0.0;   // lightening of inner details towards white
     float grey = 0.0;   // inner details in grey instead of the colour (a bulb's metal base)
     float warm = 0.0;   // inner details in gold light (an open chest's treasure)
+    float soft = 1.0;   // coverage of a soft shape (a glow fading out)
     if (shape == 0) d = sdBox(p, half_, 0.0);
     else if (shape == 1) d = sdBox(p, half_, min(vParams.y, m));
     else if (shape == 2) d = length(p) - m;
     else if (shape == 3) d = (abs(length(q) - 0.8) - 0.18) * m;
     else if (shape == 4) d = sdHeart(vec2(q.x, q.y + 0.58) * 0.92) * m / 0.92;
     else if (shape == 5) {
-        d = (length(q) - 0.96) * m;
-        if (abs(length(q) - 0.68) < 0.08) shade = 0.78;
-        if (sdBox(q, vec2(0.1, 0.38), 0.06) < 0.0) shade = 0.82;
+        // Embossed coin: a raised rim lit from the top left, a sunk face, a raised mark with its shadow.
+        float r = length(q);
+        float lit = dot(q / max(r, 0.001), vec2(-0.7071, 0.7071));
+        d = (r - 0.96) * m;
+        if (r > 0.80) { if (lit > 0.0) glow = 0.38 * lit; else shade = 1.0 + 0.26 * lit; }
+        else if (r > 0.70) { if (lit > 0.0) shade = 1.0 - 0.30 * lit; else glow = -0.22 * lit; }
+        else if (sdBox(q, vec2(0.12, 0.40), 0.06) < 0.0) glow = 0.18;
+        else if (sdBox(q - vec2(0.06, -0.06), vec2(0.12, 0.40), 0.06) < 0.0) shade = 0.70;
+        else shade = 0.90;
     } else if (shape == 6) d = sdStar5(vec2(q.x, q.y + 0.06), 0.98, 0.45) * m;
     else if (shape == 7) {
         d = (length(q) - 0.96) * m;
@@ -245,6 +280,42 @@ void main() {
         if (max(-(q.x + 0.24), abs(q.y) * 1.65 + q.x - 0.40) < 0.0) shade = 0.3;
     } else if (shape == 17) {
         d = min(sdBox(q - vec2(-0.34, 0.0), vec2(0.19, 0.70), 0.08), sdBox(q - vec2(0.34, 0.0), vec2(0.19, 0.70), 0.08)) * m;
+    } else if (shape == 18) {
+        // Gear: eight rounded teeth round a wheel with a hole.
+        float r = length(q);
+        float teeth = smoothstep(-0.25, 0.25, cos(atan(q.y, q.x) * 8.0));
+        d = max(r - mix(0.70, 0.96, teeth), 0.30 - r) * m * 0.9;
+    } else if (shape == 19) {
+        // Shopping bag: a body with a folded top band and a handle arching over it.
+        float body = sdBox(q - vec2(0.0, -0.24), vec2(0.78, 0.66), 0.14);
+        float handle = max(abs(length(q - vec2(0.0, 0.42)) - 0.34) - 0.09, 0.42 - q.y);
+        d = min(body, handle) * m;
+        if (body < 0.0 && q.y > 0.22) shade = 0.82;
+        if (length(vec2(abs(q.x) - 0.34, q.y - 0.30)) < 0.07) shade = 0.45;
+    } else if (shape == 20) {
+        // Trophy: a round cup with a straight rim and two handles, a stem and a base; a shine on the cup.
+        float cup = max(length(q - vec2(0.0, 0.30)) - 0.58, q.y - 0.86);
+        float handles = max(abs(length(vec2(abs(q.x), q.y) - vec2(0.58, 0.50)) - 0.20) - 0.07, 0.40 - abs(q.x));
+        float stem = sdBox(q - vec2(0.0, -0.40), vec2(0.11, 0.18), 0.02);
+        float base = sdBox(q - vec2(0.0, -0.74), vec2(0.46, 0.15), 0.06);
+        d = min(min(cup, handles), min(stem, base)) * m;
+        if (base < 0.0 && q.y < -0.78) shade = 0.78;
+        if (stem < 0.0) shade = 0.82;
+        if (cup < 0.0 && length(q - vec2(-0.26, 0.52)) < 0.12) glow = 0.6;
+    } else if (shape == 21) {
+        // Broken heart: the heart with a zigzag crack cut through it.
+        vec2 h = vec2(q.x, q.y + 0.58) * 0.92;
+        float crack = min(sdSeg(q, vec2(0.02, 0.70), vec2(-0.14, 0.24), 0.05),
+                          min(sdSeg(q, vec2(-0.14, 0.24), vec2(0.14, -0.08), 0.05),
+                              sdSeg(q, vec2(0.14, -0.08), vec2(-0.04, -0.70), 0.05)));
+        d = max(sdHeart(h) / 0.92, -crack) * m;
+    } else if (shape == 22) {
+        // Glow: light fading from the centre to nothing at the edge, brighter along twelve rays.
+        float r = length(q);
+        float rays = pow(0.5 + 0.5 * cos(atan(q.y, q.x) * 12.0), 6.0) * smoothstep(0.12, 0.45, r);
+        d = (r - 1.0) * m;
+        soft = clamp(pow(max(1.0 - r, 0.0), 1.6) * (0.55 + 0.75 * rays), 0.0, 1.0);
+        glow = pow(max(1.0 - r * 1.8, 0.0), 2.0) * 0.7;
     } else if (shape == 13) {
         d = min(sdSeg(q, vec2(0.32, 0.9), vec2(-0.25, 0.0), 0.17),
                 min(sdSeg(q, vec2(-0.25, 0.0), vec2(0.25, 0.0), 0.17), sdSeg(q, vec2(0.25, 0.0), vec2(-0.32, -0.9), 0.17))) * m;
@@ -269,7 +340,7 @@ void main() {
         rgb = mix(vOutline.rgb, rgb, inner);
         alpha = mix(vOutline.a * vColor.a, alpha, inner);
     }
-    fragColor = vec4(pow(max(rgb, vec3(0.0)), vec3(1.0 / 2.2)), alpha * cov);
+    fragColor = vec4(pow(max(rgb, vec3(0.0)), vec3(1.0 / 2.2)), alpha * cov * soft);
 }
 )";
 

@@ -26,8 +26,9 @@ RectTransform* Graphic::GetRect() const {
 
 namespace {
 constexpr std::string_view kSpriteNames[] = {
-    "Rect", "RoundedRect", "Circle",  "Ring",  "Heart", "Coin", "Star",      "Clock", "Hand",
-    "Lock", "Plus",        "Pointer", "Chest", "Bolt",  "Bulb", "ChestOpen", "Video", "Pause"};
+    "Rect",  "RoundedRect", "Circle", "Ring",    "Heart",  "Coin",        "Star", "Clock",
+    "Hand",  "Lock",        "Plus",   "Pointer", "Chest",  "Bolt",        "Bulb", "ChestOpen",
+    "Video", "Pause",       "Gear",   "Bag",     "Trophy", "HeartBroken", "Glow"};
 }  // namespace
 
 bool ParseEnum(std::string_view name, SpriteShape& out) {

@@ -39,10 +39,15 @@ enum class SpriteShape {
     Pointer,
     Chest,
     Bolt,
-    Bulb,       // a light bulb (hints)
-    ChestOpen,  // a chest with its lid up
-    Video,      // a screen with a play sign (rewarded videos)
-    Pause,      // two upright bars
+    Bulb,         // a light bulb (hints)
+    ChestOpen,    // a chest with its lid up
+    Video,        // a screen with a play sign (rewarded videos)
+    Pause,        // two upright bars
+    Gear,         // a toothed wheel with a hole (settings)
+    Bag,          // a shopping bag with its handle (shop)
+    Trophy,       // a cup with handles on a stem and a base (leaderboard)
+    HeartBroken,  // a heart split by a crack (a life lost)
+    Glow,         // a soft round light with rays, fading to nothing at its edge
 };
 // Content names of the sprites ("Star"); false (out untouched) for a name that is none.
 bool ParseEnum(std::string_view name, SpriteShape& out);
@@ -91,6 +96,8 @@ public:
     TextAlign alignment = TextAlign::Center;
     FontFace face = FontFace::Title;
     bool wrap = false;
+    Color outlineColor{0.0f};   // alpha 0: no outline
+    float outlineWidth = 0.0f;  // reference pixels round every glyph
     // The text without rich-text tags, as a reader sees it.
     std::string PlainText() const;
     // The text split at its size tags (empty runs left out). out is cleared, its capacity kept; the

@@ -1,0 +1,107 @@
+// Startup/FirstFrame: milliseconds from spawning the program to its first drawn frame in a window
+// (the lobby of a fresh save: `pairdrop --timings --frames 2` in a new data directory says "first
+// frame drawn" on stderr once that frame is finished), measured beside the floor: pairdrop-window-floor
+// opens the same window and GL 3.3 context, steps a Bullet box and draws one cleared frame. The two run
+// in turn, so a busy machine slows both alike. Needs a display (run under `xvfb-run -a`).
+//
+// Time: the game's start (manual time). Counters: game_ms and floor_ms (medians), ratio (their quotient).
+
+#ifdef PAIRDROP_DESKTOP
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The seconds from spawning `argv` to the line of its stderr that holds "first frame drawn"; negative
+// when it never came (the program failed or has no display).
+double SecondsToFirstFrame(const std::vector<std::string>& args) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1.0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    double seconds = -1.0;
+    std::string seen;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (spawned == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        if (seconds >= 0.0) continue;  // drained so the program never blocks on a full pipe
+        seen.append(buffer, static_cast<size_t>(n));
+        if (seen.find("first frame drawn") != std::string::npos)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void StartupFirstFrame(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display (run under xvfb-run -a)");
+        return;
+    }
+    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::string game = (dir / "pairdrop").string();
+    const std::string floor = (dir / "pairdrop-window-floor").string();
+    std::vector<double> games, floors;
+    for (auto _ : state) {
+        const std::filesystem::path data =
+            std::filesystem::temp_directory_path() / ("pairdrop-startup-" + std::to_string(getpid()));
+        std::filesystem::remove_all(data);
+        const double g = SecondsToFirstFrame(
+            {game, "--window", "540x1170", "--frames", "2", "--timings", "--data-dir", data.string()});
+        std::filesystem::remove_all(data);
+        const double f = SecondsToFirstFrame({floor, "--window", "540x1170"});
+        if (g < 0.0 || f < 0.0) {
+            state.SkipWithError(g < 0.0 ? "pairdrop drew no first frame" : "the floor drew no first frame");
+            return;
+        }
+        state.SetIterationTime(g);
+        games.push_back(g * 1e3);
+        floors.push_back(f * 1e3);
+    }
+    const double gm = Median(games), fm = Median(floors);
+    state.counters["game_ms"] = gm;
+    state.counters["floor_ms"] = fm;
+    state.counters["ratio"] = fm > 0.0 ? gm / fm : 0.0;
+}
+
+BENCHMARK(StartupFirstFrame)
+    ->Name("Startup/FirstFrame")
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+#endif  // PAIRDROP_DESKTOP
