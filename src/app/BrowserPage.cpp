@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/Bot.h"
 #include "core/Datas.h"
 #include "core/Events.h"
+#include "core/GameStatesSystem.h"
+#include "items/ItemStates.h"
 #include "platform/console/DevConsoleOverlay.h"
 #include "platform/engine/Engine.h"
+#include "platform/json/NlohmannJson.h"
 #include "platform/services/Log.h"
 #include "scenes/WorldRendering.h"
 
@@ -37,9 +41,47 @@ EM_JS(void, pd_show_notice, (const char* text), {
     const notice = document.getElementById("notice");
     if (notice) { notice.textContent = UTF8ToString(text); notice.hidden = false; }
 });
+// Defines window.pairdropTestState over the exported pd_test_state (a JSON text the game keeps).
+EM_JS(void, pd_define_test_state, (), {
+    window.pairdropTestState = function() { return JSON.parse(UTF8ToString(_pd_test_state())); };
+});
 // clang-format on
 
+bool testHooksAsked = false;
+const platform::InputRouter* testInput = nullptr;
+platform::WebBackend* testBackend = nullptr;
+
+nlohmann::json CssPoint(const platform::Vec2& screen) {
+    double x = 0.0, y = 0.0;
+    testBackend->ToCss(screen.x, screen.y, x, y);
+    return nlohmann::json::array({x, y});
+}
+
 }  // namespace
+
+// The web test's look at the game (see ExportTestState); the text lives until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pd_test_state() {
+    static std::string text;
+    using namespace GAME;
+    nlohmann::json state = {{"tutorial", GameStatesSystem::Has(EnumGameState::Tutorial)},
+                            {"views", nlohmann::json::array()},
+                            {"hole", nullptr},
+                            {"items", nlohmann::json::array()}};
+    for (EnumView v : Datas::Temp().activeViews) state["views"].push_back(ToString(v));
+    platform::Vec2 p;
+    if (HoleOnScreen(p)) state["hole"] = CssPoint(p);
+    for (const ItemTempData& d : Datas::Temp().items) {
+        nlohmann::json item = {{"id", d.id},        {"group", d.groupId},
+                               {"free", IsFree(d)}, {"states", nlohmann::json::array()},
+                               {"at", nullptr},     {"press", nullptr}};
+        for (EnumItemState s : d.states) item["states"].push_back(static_cast<int>(s));
+        if (ItemOnScreen(d.id, p)) item["at"] = CssPoint(p);
+        if (testInput && FindPressPoint(*testInput, d.id, p)) item["press"] = CssPoint(p);
+        state["items"].push_back(std::move(item));
+    }
+    text = state.dump();
+    return text.c_str();
+}
 
 namespace GAME {
 
@@ -59,6 +101,8 @@ std::vector<std::string> BrowserPage::QueryArguments() {
             args.insert(args.end(), {"--autoplay", value, "--json"});
         } else if (name == "seed" || name == "platform" || name == "frames" || name == "console") {
             args.insert(args.end(), {"--" + name, value});
+        } else if (name == "testhooks") {
+            testHooksAsked = true;
         } else if (name == "verbose") {
             args.emplace_back("--verbose");
         } else {
@@ -101,7 +145,15 @@ void BrowserPage::Attach(platform::Engine& engine, platform::DevConsole& console
     platform::DevConsoleOverlay::Create(engine, console);  // opened with the backquote key
 }
 
+void BrowserPage::ExportTestState(const platform::InputRouter& input) {
+    if (!testHooksAsked) return;
+    testInput = &input;
+    testBackend = &_backend;
+    pd_define_test_state();
+}
+
 void BrowserPage::Detach(platform::Engine& engine) {
+    testInput = nullptr;
     engine.SetRenderHook(nullptr);
     _backend.OnVisibility(nullptr, nullptr);
 }

@@ -16,6 +16,12 @@
 //     again, Engine::Pause(false).
 //   - ShowReport writes the bot's report into `<pre id="report">` and the console.
 //   - ShowError puts one line into the page's `#notice` (and the console).
+//   - With `testhooks` in the query (QueryArguments takes it; it is no option of the program),
+//     ExportTestState defines `window.pairdropTestState()` for the web test: the game's own view of
+//     the screen as an object { tutorial, views, hole: [x, y], items: [{ id, group, states, free,
+//     at: [x, y], press: [x, y] or null }] } in the page's CSS pixels (y down), from the game's camera;
+//     `press` is a point a touch takes the item at (the touch areas decide), null when none does.
+//     Without the flag nothing is defined.
 
 #include <memory>
 #include <string>
@@ -24,6 +30,10 @@
 #include "app/FrameHooks.h"
 #include "platform/backend/WebBackend.h"
 #include "platform/render/Renderer.h"
+
+namespace platform {
+class InputRouter;
+}
 
 namespace GAME {
 
@@ -39,6 +49,7 @@ public:
     void Attach(platform::Engine& engine, platform::DevConsole& console) override;
     void Detach(platform::Engine& engine) override;
     void BotPlays() override { _backend.SetMouseEnabled(false); }
+    void ExportTestState(const platform::InputRouter& input);
 
 private:
     BrowserPage() = default;

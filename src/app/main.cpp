@@ -273,6 +273,9 @@ int main(int argc, char** argv) {
         GAME::StartupCommands::Create(engine, console, opt.console, opt.json ? std::cerr : std::cout);
         hooks->Attach(engine, console);
 #ifdef PAIRDROP_WEB
+        page->ExportTestState(*runtime->input);
+#endif
+#ifdef PAIRDROP_WEB
         // The report goes into the page as well as the console; it is written when the loop ends.
         std::ostringstream reportText;
         std::ostream& report = reportText;

@@ -202,5 +202,26 @@ async function WaitForPicture(page, seconds, test, pauseMs = 250) {
   return { ok: false, png };
 }
 
+// The game's own account of the screen (`?testhooks=1`: window.pairdropTestState, CSS pixels) read
+// every 100 ms until `test(state)` holds, or null after `seconds`. With `still`, it must also hold on
+// two reads in a row with no free item moved by more than a pixel between them (the box at rest).
+async function WaitForState(page, seconds, test, still = false) {
+  const end = Date.now() + seconds * 1000;
+  let before = null;
+  do {
+    const state = await page.evaluate(() => (window.pairdropTestState ? window.pairdropTestState() : null));
+    const ok = state !== null && test(state);
+    if (ok && !still) return state;
+    if (ok && before && state.items.length === before.items.length &&
+        state.items.every((item, i) => !item.free || !item.at || !before.items[i].at ||
+          Math.hypot(item.at[0] - before.items[i].at[0], item.at[1] - before.items[i].at[1]) <= 1)) {
+      return state;
+    }
+    before = ok ? state : null;
+    await Sleep(100);
+  } while (Date.now() < end);
+  return null;
+}
+
 module.exports = { Serve, Launch, PhonePage, ReadPng, Fraction, Kinds, Layout, Around, Scaled, Sleep,
-                   WaitForPicture, PairOf, CentreOf };
+                   WaitForPicture, WaitForState, PairOf, CentreOf };

@@ -66,48 +66,52 @@ async function main() {
     const l = new P.Layout(sourceDir, 390, 844);
     const px = (box) => P.Scaled(box, kRatio);
     const lobbyShows = (png) => P.Fraction(png, px(l.PlayButton()), P.Kinds.orange) > 0.5;
-    // The camera frames the box to the screen's shape, so the tutorial's items and the hole are found
-    // by their colours: the two apples, the two ducks, the hole's dark bottom (image pixels).
-    const tutorialAt = (png) => {
-      const apples = P.PairOf(png, P.Kinds.red), ducks = P.PairOf(png, P.Kinds.yellow);
-      const hole = P.CentreOf(png, P.Kinds.pit);
-      return apples && ducks && hole && !lobbyShows(png) ? { items: [...apples, ...ducks], hole } : null;
-    };
-    // A first launch: a fresh profile's storage.
+    // The tutorial in the picture: both pairs' colours and the hole's dark bottom, no Play button.
+    const tutorialShows = (png) => Boolean(P.PairOf(png, P.Kinds.red) && P.PairOf(png, P.Kinds.yellow) &&
+                                           P.CentreOf(png, P.Kinds.pit) && !lobbyShows(png));
+    // A first launch: a fresh profile's storage. `testhooks` has the game tell where its items are.
     const first = await browser.createBrowserContext();
     const page = await P.PhonePage(first, kRatio, log);
     const client = await page.target().createCDPSession();
-    await page.goto(server.url);
-    // At rest: found twice in a row within two pixels (the items drop in at the start).
-    let before = null;
-    const still = (png) => {
-      const now = tutorialAt(png);
-      const same = now && before && [...now.items, now.hole].every((p, i) =>
-        Math.hypot(p[0] - [...before.items, before.hole][i][0], p[1] - [...before.items, before.hole][i][1]) < 2);
-      before = now;
-      return Boolean(same);
-    };
-    const shown = await Wait(page, 60, still);
+    await page.goto(server.url + "?testhooks=1");
+    // The tutorial's four items at rest (they drop in at the start), each with a point a touch takes.
+    const ready = await P.WaitForState(page, 60, (s) => s.tutorial && s.hole && s.items.length === 4 &&
+                                                       s.items.every((i) => i.press), true);
+    const shown = await Wait(page, 20, tutorialShows);
     Keep("tutorial.png", shown.png);
-    Check(shown.ok, "a first launch shows the tutorial's two pairs in the box");
+    Check(ready !== null && shown.ok, "a first launch shows the tutorial's two pairs in the box",
+          ready ? `${ready.items.length} items` : "the game never told of four items at rest");
     const canvas = await page.$eval("#canvas", (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
     Check(canvas[0] === 390 * kDrawRatio && canvas[1] === 844 * kDrawRatio && canvas[2] === 390 &&
             canvas[3] === 844,
           "the canvas fills the viewport at the capped pixel ratio", canvas.join(" "));
 
-    // The apples first (the hint's pair), then the ducks; in CSS pixels.
-    const found = shown.ok ? tutorialAt(shown.png) : { items: [], hole: [0, 0] };
-    const css = ([x, y]) => [x / kRatio, y / kRatio];
-    const items = found.items.map(css), hole = css(found.hole);
-    for (let i = 0; i < items.length; ++i) {
-      if (i === 2) {  // the first pair's match may have nudged the ducks: find them again
-        const ducks = P.PairOf(P.ReadPng(await page.screenshot({ type: "png" })), P.Kinds.yellow);
-        if (ducks) [items[2], items[3]] = ducks.map(css);
+    // One pair, then the other: each item dragged from where the game says a touch takes it to the
+    // hole, read again before every drag; the next drag waits until the item is placed (or matched)
+    // and the box is at rest again.
+    const kAtHole = 4, kMatched = 5;
+    const groups = ready ? [...new Set(ready.items.map((i) => i.group))] : [];
+    let taken = 0;
+    for (const group of groups) {
+      for (let n = 0; n < 2; ++n) {
+        const now = await P.WaitForState(page, 10, (s) => s.hole &&
+          s.items.some((i) => i.group === group && i.free && i.press), true);
+        const item = now && now.items.find((i) => i.group === group && i.free && i.press);
+        if (!item) break;
+        await Drag(client, item.press, now.hole);
+        const placed = await P.WaitForState(page, 10, (s) => {
+          const it = s.items.find((i) => i.id === item.id);
+          return it && (it.states.includes(kAtHole) || it.states.includes(kMatched));
+        });
+        if (!placed) break;
+        ++taken;
+        if (n === 1 && keep && group === groups[0]) {  // the first match, before the level ends
+          await P.WaitForState(page, 5, (s) => s.items.find((i) => i.id === item.id).states.includes(kMatched));
+          Keep("match.png", P.ReadPng(await page.screenshot({ type: "png" })));
+        }
       }
-      await Drag(client, items[i], hole);
-      if (keep && i === 1) Keep("match.png", P.ReadPng(await page.screenshot({ type: "png" })));
-      await P.Sleep(i % 2 ? 1800 : 500);
     }
+    Check(taken === 4, "each touch drag takes its item onto the hole", `${taken} of 4 taken`);
     const won = await Wait(page, 20, (png) => P.Fraction(png, px(l.CompletePanel()), P.Kinds.white) > 0.3);
     Keep("level-complete.png", won.png);
     Check(won.ok, "touch drags of both pairs onto the hole win the tutorial");
@@ -151,7 +155,7 @@ async function main() {
     await fullPage.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 60000 })
       .catch(() => {});
     const notice = await fullPage.$eval("#notice", (e) => (e.hidden ? "" : e.textContent));
-    const goesOn = await Wait(fullPage, 30, (png) => tutorialAt(png) !== null);
+    const goesOn = await Wait(fullPage, 30, tutorialShows);
     Keep("storage-full.png", goesOn.png);
     const told = log.slice(fullLog).filter((t) => t.includes("the browser keeps no more of the save")).length;
     Check(notice.includes("Progress cannot be saved") && told === 1 && goesOn.ok,

@@ -105,6 +105,11 @@ void WebBackend::Pointer(double cssX, double cssY, bool pressed) {
     Input::SetPointer(Vec2(x, y), pressed);
 }
 
+void WebBackend::ToCss(float x, float y, double& cssX, double& cssY) const {
+    cssX = static_cast<double>(x) / _ratio;
+    cssY = (static_cast<double>(Screen::height) - static_cast<double>(y)) / _ratio;
+}
+
 void WebBackend::KeyDown(const char* code) {
     if (std::strcmp(code, "Escape") == 0) Input::PressKey(platform::Key::Escape);
     if (std::strcmp(code, "Backquote") == 0) Input::PressKey(platform::Key::Backquote);

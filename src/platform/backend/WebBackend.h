@@ -42,6 +42,9 @@ public:
                  const AfterTick& afterTick, const RunEnd& end) override;
     void SetMouseEnabled(bool enabled) { _mouse = enabled; }
     void OnVisibility(std::function<void()> onHidden, std::function<void()> onShown);
+    // A screen point (drawing-buffer pixels, y up) in the page's CSS pixels (y down): where Pointer
+    // would have to be told to land there.
+    void ToCss(float x, float y, double& cssX, double& cssY) const;
 
     // Called by the page's event handlers (kept public for the C callbacks).
     void Pointer(double cssX, double cssY, bool pressed);
