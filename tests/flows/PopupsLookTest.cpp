@@ -8,9 +8,9 @@
 
 #include "core/Datas.h"
 #include "core/Enums.h"
+#include "core/Events.h"
 #include "core/Refs.h"
 #include "core/Views.h"
-#include "core/Events.h"
 #include "economy/CoinsViewRefs.h"
 #include "economy/GetMoreHintsViewRefs.h"
 #include "economy/GetMoreLivesViewRefs.h"
@@ -127,7 +127,8 @@ TEST(PopupsLook, TheLobbyIsItsOwnScreenAndNamesTheLevelPlayStarts) {
         GameHarness h;
         BootIntoTheLobby(h, 4);
         const platform::ViewPanel& lobby = *Refs::Lobby->view;
-        const auto& backdrop = GAME::test::Found(lobby.GetObject().GetComponent<platform::Image>(), "lobby backdrop");
+        const auto& backdrop =
+            GAME::test::Found(lobby.GetObject().GetComponent<platform::Image>(), "lobby backdrop");
         EXPECT_TRUE(CoversWindow(backdrop));
         EXPECT_GE(backdrop.EffectiveAlpha(), 1.0f) << "the box must not show through the lobby";
         const platform::Text& level = GAME::test::Found(Refs::Lobby->levelText, "Level N on Play");
@@ -156,7 +157,8 @@ TEST(PopupsLook, TheRewardsPlusNRiseBesideTheCounterTheyFill) {
         const Rect coins = ScreenRectOf(*Refs::CoinsView->btn);
         const Rect bar = ScreenRectOf(*Refs::PlayerLevelView->fillImage);
         const Rect life = ScreenRectOf(*GAME::FindStuffRefs(refs, GAME::EnumStuff::Lives)->coinsAddedText);
-        const Rect coin = ScreenRectOf(*GAME::FindStuffRefs(refs, GAME::EnumStuff::CoinsAtLobby)->coinsAddedText);
+        const Rect coin =
+            ScreenRectOf(*GAME::FindStuffRefs(refs, GAME::EnumStuff::CoinsAtLobby)->coinsAddedText);
         for (const Rect& text : {life, coin}) {
             // The text's own rectangle is wider than its glyphs: its middle third stands for them.
             const float third = (text.max.x - text.min.x) / 3.0f;
@@ -193,7 +195,8 @@ TEST(PopupsLook, EveryPopupIsDimmedFromTheLevelAndTheLobbyUnderIt) {
         bool dimmed = false;
         for (std::size_t i = lastUnder + 1; i < card; ++i)
             dimmed = dimmed || (CoversWindow(*order[i]) && order[i]->EffectiveAlpha() >= 0.6f);
-        EXPECT_TRUE(dimmed) << "no dim of alpha 0.6 or more over the whole window between the level and the card";
+        EXPECT_TRUE(dimmed)
+            << "no dim of alpha 0.6 or more over the whole window between the level and the card";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/time/Time.h"
 
 namespace {
 
@@ -256,6 +257,66 @@ TEST_F(EngineTest, ReenablingASystemLeavesOneRegistrationPerPair) {
     EXPECT_EQ(l.calls, 1);
     engine.Destroy(o);
     EXPECT_TRUE(ev.IsEmpty()) << "a destroyed system leaves nothing in the event";
+}
+
+// GetComponent: the first component that is a T, a type derived from T included, answered the same
+// once the lookup has been seen before (the second pass).
+struct Base : platform::Component {};
+struct Derived : Base {};
+struct Other : platform::Component {};
+
+TEST_F(EngineTest, GetComponentFindsTheFirstOfATypeOrOfATypeDerivedFromIt) {
+    GameObject& o = engine.CreateObject("o");
+    auto& other = o.AddComponent<Other>();
+    auto& derived = o.AddComponent<Derived>();
+    o.AddComponent<Base>();
+    GameObject& lone = engine.CreateObject("lone");
+    auto& base = lone.AddComponent<Base>();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(o.GetComponent<Base>(), &derived);
+        EXPECT_EQ(o.GetComponent<Derived>(), &derived);
+        EXPECT_EQ(o.GetComponent<Other>(), &other);
+        EXPECT_EQ(o.GetComponent<platform::Component>(), &other);
+        EXPECT_EQ(lone.GetComponent<Base>(), &base);
+        EXPECT_EQ(lone.GetComponent<Derived>(), nullptr);  // a Base is not a Derived
+        EXPECT_EQ(lone.GetComponent<Other>(), nullptr);
+    }
+}
+
+// Update and FixedUpdate reach every type that has one: its own, a base's, or a private override;
+// a type without one is left out of the loop without a trace.
+struct Counts {
+    int updates = 0;
+    int fixedUpdates = 0;
+};
+struct Counting : platform::Component {
+    Counts* counts = nullptr;
+    void Update() override { ++counts->updates; }
+    void FixedUpdate() override { ++counts->fixedUpdates; }
+};
+struct InheritsCounting : Counting {};
+class PrivatelyCounting : public platform::Component {
+public:
+    Counts* counts = nullptr;
+
+private:
+    void Update() override { ++counts->updates; }
+    void FixedUpdate() override { ++counts->fixedUpdates; }
+};
+
+TEST_F(EngineTest, UpdatesReachEveryTypeThatHasThem) {
+    Counts own, inherited, hidden;
+    GameObject& o = engine.CreateObject("o");
+    o.AddComponent<Counting>().counts = &own;
+    o.AddComponent<InheritsCounting>().counts = &inherited;
+    o.AddComponent<Other>();
+    o.AddComponent<PrivatelyCounting>().counts = &hidden;
+    engine.Tick(0.0f);  // Start
+    engine.Tick(platform::Time::FixedDeltaTime());
+    for (const Counts* c : {&own, &inherited, &hidden}) {
+        EXPECT_EQ(c->updates, 2);
+        EXPECT_EQ(c->fixedUpdates, 1);
+    }
 }
 
 TEST(TransformTest, EulerAnglesRoundTripAndParentsCompose) {

@@ -261,6 +261,13 @@ TEST_F(PhysicsTest, RaycastRespectsDistanceAndLayerMaskAndReportsTheCollider) {
     floor.transform.localPosition = Vec3(0, -2.5f, 0);
     ASSERT_TRUE(CastDown(Vec3(3, 10, 0), hit, 1u << 9));
     EXPECT_NEAR(hit.distance, 12.0f, 1e-3f);
+
+    // A child moved within its body is found where it now is, and no longer where it was.
+    right.transform.localPosition = Vec3(3, 0, 0);
+    ASSERT_TRUE(CastDown(Vec3(3, 10, 0), hit, 1u << 9));
+    EXPECT_EQ(hit.collider, &rightCollider);
+    ASSERT_TRUE(CastDown(Vec3(1, 10, 0), hit, 1u << 9));
+    EXPECT_EQ(hit.body, nullptr);  // through to the floor
 }
 
 TEST_F(PhysicsTest, ChildColliderScaleChangesUpdateTheCompound) {
@@ -403,6 +410,35 @@ TEST_F(PhysicsTest, AColliderMovedOutFromUnderItsBodyBecomesStatic) {
     EXPECT_EQ(hit.collider, &collider);
     EXPECT_EQ(world.StaticColliderCount(), 1u);
     EXPECT_FALSE(CastDown(Vec3(5, 10, 0), hit));
+}
+
+// A static collider follows every Transform above it, seen by the next ray cast without a step: an
+// ancestor's position, scale and rotation, and a new parent (the old one destroyed before the cast).
+TEST_F(PhysicsTest, AStaticColliderFollowsEveryTransformAboveIt) {
+    GameObject& grand = engine.CreateObject("grand");
+    GameObject& parent = engine.CreateObject("parent", &grand.transform);
+    GameObject& wall = engine.CreateObject("wall", &parent.transform);
+    AddBoxCollider(wall, Vec3(1.0f));
+    RaycastHit hit;
+    auto topAt = [&](float x) { return CastDown(Vec3(x, 10, 0), hit) ? hit.point.y : -100.0f; };
+    EXPECT_NEAR(topAt(0.0f), 0.5f, 1e-3f);
+    EXPECT_NEAR(topAt(0.0f), 0.5f, 1e-3f);  // nothing moved: the same answer
+
+    grand.transform.localPosition = Vec3(0, 2, 0);
+    EXPECT_NEAR(topAt(0.0f), 2.5f, 1e-3f);
+    parent.transform.localScale = Vec3(1, 3, 1);
+    EXPECT_NEAR(topAt(0.0f), 3.5f, 1e-3f);
+    parent.transform.SetLocalEulerAngles(Vec3(0, 0, 90));  // lying on its side: 3 wide, 1 high
+    EXPECT_NEAR(topAt(1.2f), 2.5f, 1e-3f);
+    EXPECT_LT(topAt(1.7f), -99.0f);
+
+    GameObject& other = engine.CreateObject("other");
+    other.transform.localPosition = Vec3(5, 0, 0);
+    wall.transform.SetParent(&other.transform, false);
+    engine.Destroy(parent);
+    EXPECT_NEAR(topAt(5.0f), 0.5f, 1e-3f);
+    EXPECT_LT(topAt(0.0f), -99.0f);
+    EXPECT_EQ(world.StaticColliderCount(), 1u);
 }
 
 // A touch area: a collider under a falling body that stays a body of its own (joinsBody false) on a

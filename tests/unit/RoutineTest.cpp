@@ -4,6 +4,14 @@
 
 #include "platform/engine/Engine.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ROUTINE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROUTINE_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
 
 using platform::Engine;
@@ -142,6 +150,29 @@ TEST_F(RoutineTest, StoppingByIdAndDestroyingTheOwnerEndRoutines) {
     EXPECT_EQ(sched.CountOf(&comp), 1u);
     engine.Destroy(o);
     EXPECT_EQ(sched.Count(), 0u);
+}
+
+// A routine's frame goes back to a free list when it ends, and the next routine of its size takes it;
+// in an AddressSanitizer build the frame waiting there is poisoned.
+TEST_F(RoutineTest, AnEndedRoutinesFrameIsReusedAndPoisonedWhileItWaits) {
+    Steps s;
+    Routine::Handle first = Waiting(&s, 0.1f, false).Release();
+    void* frame = first.address();
+    first.destroy();
+#if defined(ROUTINE_TEST_ASAN)
+    EXPECT_DEATH((void)*static_cast<volatile char*>(frame), "use-after-poison");
+#endif
+    Routine::Handle second = Waiting(&s, 0.2f, true).Release();
+    EXPECT_EQ(second.address(), frame);
+    second.destroy();
+
+    // Started and run to its end through the scheduler: the frame comes back for the next one too.
+    sched.Start(&owner, Waiting(&s, 0.05f, false));
+    Frames(2);
+    EXPECT_EQ(s.count, 2);
+    Routine::Handle third = Waiting(&s, 0.1f, false).Release();
+    EXPECT_EQ(third.address(), frame);
+    third.destroy();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ Engine::Engine() : _persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
     g_current = this;
     Time::_s = Time::State{};
     _components.reserve(512);
+    _updaters.reserve(128);
+    _fixedUpdaters.reserve(64);
 }
 
 Engine::~Engine() {
@@ -172,11 +174,19 @@ void Engine::DestroyNow(GameObject& object) {
     object.transform.SetParent(nullptr, false);
 }
 
+void Engine::Register(Component* c) {
+    _components.push_back(c);
+    if (!c->_kind || c->_kind->updates) _updaters.push_back(c);
+    if (!c->_kind || c->_kind->fixedUpdates) _fixedUpdaters.push_back(c);
+}
+
 void Engine::Unregister(Component* c) {
-    auto it = std::find(_components.begin(), _components.end(), c);
-    if (it != _components.end()) {
-        *it = nullptr;
-        _componentsDirty = true;
+    for (std::vector<Component*>* list : {&_components, &_updaters, &_fixedUpdaters}) {
+        auto it = std::find(list->begin(), list->end(), c);
+        if (it != list->end()) {
+            *it = nullptr;
+            _componentsDirty = true;
+        }
     }
 }
 
@@ -211,16 +221,17 @@ void Engine::FreeGraveyard() {
 
 void Engine::CompactComponents() {
     if (!_componentsDirty || _inFrame) return;
-    _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
+    for (std::vector<Component*>* list : {&_components, &_updaters, &_fixedUpdaters})
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
     _componentsDirty = false;
 }
 
 template <class F>
-void Engine::ForEachLive(F&& f) {
+void Engine::ForEachLive(const std::vector<Component*>& list, F&& f) {
     // Index loop over the size at entry: components created meanwhile wait for the next frame.
-    const std::size_t count = _components.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
+        Component* c = list[i];
         if (c && c->_live) f(*c);
     }
 }
@@ -244,7 +255,7 @@ void Engine::Tick(float realSeconds) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         ++steps;
         t.inFixedStep = true;
-        ForEachLive([](Component& c) {
+        ForEachLive(_fixedUpdaters, [](Component& c) {
             if (c._started) c.FixedUpdate();
         });
         if (_physicsHook) _physicsHook(t.fixedDeltaTime);
@@ -252,15 +263,19 @@ void Engine::Tick(float realSeconds) {
     }
     if (steps == kMaxFixedStepsPerFrame) t.fixedAccumulator = 0.0;
 
-    // Start: also components created by other Starts in this phase.
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c && c->_live && !c->_started) {
-            c->_started = true;
-            c->Start();
+    // Start: also components created by other Starts in this phase. Skipped while nothing came alive
+    // (every live component has started); one brought alive during the pass waits for the next frame.
+    if (_startPending) {
+        _startPending = false;
+        for (std::size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i];
+            if (c && c->_live && !c->_started) {
+                c->_started = true;
+                c->Start();
+            }
         }
     }
-    ForEachLive([](Component& c) {
+    ForEachLive(_updaters, [](Component& c) {
         if (c._started) c.Update();
     });
     _scheduler.Update();
@@ -277,7 +292,7 @@ void Engine::Tick(float realSeconds) {
 }
 
 void Engine::Pause(bool paused) {
-    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachLive(_components, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::UnloadAll() {
@@ -289,7 +304,7 @@ void Engine::UnloadAll() {
 
 void Engine::Quit() {
     if (_quit) return;
-    ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+    ForEachLive(_components, [](Component& c) { c.OnApplicationQuit(); });
     _quit = true;
     UnloadAll();
 }

@@ -86,7 +86,7 @@ private:
 
     void LoadSceneNow(const std::string& name);
     void ActivateScene(Scene& scene);
-    void Register(Component* c) { _components.push_back(c); }
+    void Register(Component* c);
     void Unregister(Component* c);
     void DestroyNow(GameObject& object);
     void MoveToPersistent(GameObject& object);
@@ -94,7 +94,7 @@ private:
     void FreeGraveyard();
     void CompactComponents();
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachLive(const std::vector<Component*>& list, F&& f);
 
     std::unordered_map<std::string, SceneBuilder> _builders;
     std::unique_ptr<Scene> _persistent;
@@ -103,7 +103,11 @@ private:
     std::string _pendingScene;
     bool _hasPendingScene = false;
     std::vector<Component*> _components;  // creation order; null where destroyed
+    // The same, only those whose type declares Update / FixedUpdate (the rest would run an empty call).
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _fixedUpdaters;
     bool _componentsDirty = false;
+    bool _startPending = false;  // a component came alive since the last Start phase
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::unordered_map<uint64_t, GameObject*> _byId;
     uint64_t _nextInstanceId = 1;

@@ -9,6 +9,11 @@ GameObject::GameObject(Engine& engine, Scene* scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
+int ComponentKind::NextLookup() {
+    static std::atomic<int> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Transform& Component::GetTransform() const {
     return _object->transform;
 }
@@ -53,6 +58,7 @@ void GameObject::RefreshLiveness() {
         const bool shouldBeLive = isActive() && c->_enabled && !_destroyed;
         if (shouldBeLive && !c->_live) {
             c->_live = true;
+            _engine._startPending = true;
             c->OnEnable();
         } else if (!shouldBeLive && c->_live) {
             c->_live = false;

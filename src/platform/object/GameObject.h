@@ -31,13 +31,14 @@ public:
     T& AddComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *owned;
+        static_cast<Component&>(ref)._kind = &ComponentKind::Of<T>();
         Attach(std::move(owned));
         return ref;
     }
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }

@@ -81,6 +81,17 @@ struct ColliderEntry {
     bool applied = false;
 };
 
+// A Transform whose local values a body's sync reads, as they were when the body was last brought
+// up to date (its parent too: a reparent shows as a different parent).
+struct PoseLink {
+    const Transform* transform = nullptr;
+    const Transform* parent = nullptr;
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+    bool poseRead = true;  // false for a rigid body's own object: only its scale is read through here
+};
+
 struct PhysBody {
     PhysicsWorld::Impl* world = nullptr;
     RigidBody* rigid = nullptr;        // null: a static collider's body
@@ -108,6 +119,14 @@ struct PhysBody {
     // Static bodies: the object's world pose as last applied.
     Vec3 knownWorldPosition{0.0f};
     Quat knownWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Every Transform the child poses (and a static body's pose) derive from: the object and its
+    // ancestors, and each collider's object up to the body's. While all still hold these values the
+    // sync has nothing to do for them (see Impl::Unchanged).
+    std::vector<PoseLink> links;
+    bool linksKnown = false;
+    // Per compound child, a sphere around its bounds (margin included) in the body's frame: a ray
+    // that passes outside it cannot hit the child (see PhysicsWorld::Raycast).
+    std::vector<btVector4> childBounds;
     std::unique_ptr<btRigidBody> body;  // last: destroyed before the shapes it points to
 };
 
@@ -155,6 +174,8 @@ private:
     void UpdateMassAndCcd(PhysBody& b);
     void UpdateLayer(PhysBody& b);
     void UpdatePose(PhysBody& b, bool forStep, bool& staticMoved);
+    static bool Unchanged(const PhysBody& b);
+    static void RecordLinks(PhysBody& b);
     void SweepBack(PhysBody& b);
     void AddToWorld(PhysBody& b);
     void RemoveFromWorld(PhysBody& b);

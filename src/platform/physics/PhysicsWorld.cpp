@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/services/Log.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 namespace platform {
 
@@ -170,6 +173,85 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* me;
 };
 
+// What btCollisionWorld::rayTest does, with one more test: a compound's child is ray tested only
+// when the ray passes through the sphere around its bounds. Bullet tests every child of a compound
+// without a tree (several thousand instructions each); the hits are the same, as a child lies
+// inside its bounds.
+struct CulledRay : btBroadphaseRayCallback {
+    CulledRay(const btVector3& rayFrom, const btVector3& rayTo, btCollisionWorld::RayResultCallback& user)
+        : from(rayFrom), to(rayTo), result(user) {
+        fromTrans.setIdentity();
+        fromTrans.setOrigin(from);
+        toTrans.setIdentity();
+        toTrans.setOrigin(to);
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    // Bullet's compound ray test reports the child index as the hit's triangle index.
+    struct ChildResult : btCollisionWorld::RayResultCallback {
+        ChildResult(int i, btCollisionWorld::RayResultCallback& to) : user(to), index(i) {
+            m_closestHitFraction = user.m_closestHitFraction;
+            m_flags = user.m_flags;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override { return user.needsCollision(proxy); }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = -1;
+            info.m_triangleIndex = index;
+            if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+            const btScalar f = user.addSingleResult(r, normalInWorldSpace);
+            m_closestHitFraction = user.m_closestHitFraction;
+            return f;
+        }
+        btCollisionWorld::RayResultCallback& user;
+        int index;
+    };
+
+    bool Passes(const btTransform& world, const btVector4& sphere) const {
+        const btVector3 centre = world * btVector3(sphere.x(), sphere.y(), sphere.z());
+        // Only a hit nearer than the nearest so far counts: the ray up to there.
+        const btVector3 seg = (to - from) * result.m_closestHitFraction;
+        const btScalar len2 = seg.length2();
+        btScalar t = len2 > 0.0f ? (centre - from).dot(seg) / len2 : 0.0f;
+        t = std::clamp(t, btScalar(0), btScalar(1));
+        const btScalar r = sphere.w() * 1.001f + 1e-4f;  // a hair wide: rounding never drops a hit
+        return (from + seg * t - centre).length2() <= r * r;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0.0f) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const auto* b = static_cast<const PhysBody*>(object->getUserPointer());
+        const btTransform& world = object->getWorldTransform();
+        if (!shape->isCompound() || !b || shape != b->compound.get() ||
+            b->childBounds.size() != static_cast<std::size_t>(b->compound->getNumChildShapes())) {
+            btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, shape, world, result);
+            return true;
+        }
+        const btCompoundShape& compound = *b->compound;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            if (!Passes(world, b->childBounds[static_cast<std::size_t>(i)])) continue;
+            const btTransform childWorld = world * compound.getChildTransform(i);
+            btCollisionObjectWrapper child(nullptr, compound.getChildShape(i), object, childWorld, -1, i);
+            ChildResult childResult(i, result);
+            btCollisionWorld::rayTestSingleInternal(fromTrans, toTrans, &child, childResult);
+        }
+        return true;
+    }
+
+    btVector3 from, to;
+    btTransform fromTrans, toTrans;
+    btCollisionWorld::RayResultCallback& result;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------- Impl
@@ -313,10 +395,10 @@ void PhysicsWorld::Impl::StealColliders(PhysBody& b, GameObject& object, bool is
     if (!isRoot) {
         // A nested body keeps the colliders under it.
         for (const auto& comp : components)
-            if (auto* other = dynamic_cast<RigidBody*>(comp.get()); other && other->handle) return;
+            if (auto* other = ComponentAs<RigidBody>(comp.get()); other && other->handle) return;
     }
     for (const auto& comp : components) {
-        auto* c = dynamic_cast<Collider*>(comp.get());
+        auto* c = ComponentAs<Collider>(comp.get());
         if (!c || c->_pending || !c->handle || !c->joinsBody)
             continue;  // pending ones resolve to the nearest body later
         auto* current = static_cast<PhysBody*>(c->handle);
@@ -366,7 +448,7 @@ void PhysicsWorld::Impl::AttachPending() {
         for (const Transform* t = c->joinsBody ? &c->GetTransform() : nullptr; t && !target;
              t = t->GetParent()) {
             for (const auto& comp : t->GetObject().Components()) {
-                auto* rb = dynamic_cast<RigidBody*>(comp.get());
+                auto* rb = ComponentAs<RigidBody>(comp.get());
                 if (rb && rb->handle && static_cast<PhysBody*>(rb->handle)->world == this) {
                     target = static_cast<PhysBody*>(rb->handle);
                     break;
@@ -471,6 +553,14 @@ bool PhysicsWorld::Impl::UpdateChildren(PhysBody& b, bool force) {
         }
     }
     compound.recalculateLocalAabb();
+    b.childBounds.resize(static_cast<std::size_t>(compound.getNumChildShapes()));
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btVector3 mn, mx;
+        compound.getChildShape(i)->getAabb(compound.getChildTransform(i), mn, mx);
+        const btVector3 centre = (mn + mx) * 0.5f;
+        b.childBounds[static_cast<std::size_t>(i)] =
+            btVector4(centre.x(), centre.y(), centre.z(), 0.5f * (mx - mn).length());
+    }
     // Keep the object where it is while the centre of mass moves inside it.
     const btVector3 shift = ToBt(com - b.com);
     if (!shift.isZero()) {
@@ -604,23 +694,71 @@ void PhysicsWorld::Impl::UpdatePose(PhysBody& b, bool forStep, bool& staticMoved
     body.activate(true);
 }
 
+namespace {
+void Link(std::vector<PoseLink>& links, const Transform& t, bool poseRead) {
+    links.push_back(PoseLink{&t, t.GetParent(), t.localPosition, t.localRotation, t.localScale, poseRead});
+}
+}  // namespace
+
+void PhysicsWorld::Impl::RecordLinks(PhysBody& b) {
+    b.links.clear();
+    const Transform& own = b.object->transform;
+    Link(b.links, own, !b.rigid);
+    for (const Transform* t = own.GetParent(); t; t = t->GetParent()) Link(b.links, *t, true);
+    for (const ColliderEntry& e : b.entries) {
+        if (!e.collider) continue;
+        for (const Transform* t = &e.collider->GetTransform(); t && t != &own; t = t->GetParent())
+            Link(b.links, *t, true);
+    }
+    b.linksKnown = true;
+}
+
+bool PhysicsWorld::Impl::Unchanged(const PhysBody& b) {
+    if (!b.linksKnown || b.dirty) return false;
+    for (const ColliderEntry& e : b.entries)
+        if (e.collider && (!e.applied || static_cast<int>(e.collider->shapes.size()) != e.childCount))
+            return false;
+    // Links were recorded walking up from the body's object and from each live collider's; the walk
+    // stops at the first parent that differs, so every Transform it reaches is still alive (the
+    // live parent of the one before, or the object of a collider still attached).
+    // Bits compared, not values: the same bits give the same poses (a -0 for a 0 only costs a sync).
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    for (const PoseLink& l : b.links) {
+        const Transform& t = *l.transform;
+        if (t.GetParent() != l.parent || !same(t.localScale, l.scale)) return false;
+        if (l.poseRead && (!same(t.localPosition, l.position) || !same(t.localRotation, l.rotation)))
+            return false;
+    }
+    return true;
+}
+
 void PhysicsWorld::Impl::Sync(bool forStep) {
     AttachPending();
     bool staticMoved = false;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         PhysBody& b = *bodies[i];
+        // The child poses (and a static body's pose) derive only from the linked Transforms: with
+        // all of them as they were, recomputing them would find nothing new.
+        const bool unchanged = Unchanged(b);
         if (b.dirty) {
             Rebuild(b);
         } else {
-            UpdateChildren(b, false);
+            if (!unchanged) UpdateChildren(b, false);
             UpdateLayer(b);
         }
-        UpdatePose(b, forStep, staticMoved);
+        if (!unchanged || b.rigid) UpdatePose(b, forStep, staticMoved);
+        if (b.dirty)
+            b.linksKnown = false;
+        else if (!unchanged)
+            RecordLinks(b);
     }
     // Colliders that moved to another body (or gained shapes) in the pass above.
     AttachPending();
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-        if (bodies[i]->dirty) Rebuild(*bodies[i]);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i]->dirty) continue;
+        bodies[i]->linksKnown = false;
+        Rebuild(*bodies[i]);
+    }
     if (staticMoved) {
         // Sleeping bodies do not notice a wall moving into them.
         for (auto& b : bodies)
@@ -725,8 +863,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine, const CollisionMatrix& matrix)
                 for (const auto& comp : object->Components()) {
                     if (!comp->IsActiveAndEnabled()) continue;
                     if (pass == 0) {
-                        if (auto* rb = dynamic_cast<RigidBody*>(comp.get())) _impl->AddBody(*rb);
-                    } else if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+                        if (auto* rb = ComponentAs<RigidBody>(comp.get())) _impl->AddBody(*rb);
+                    } else if (auto* c = ComponentAs<Collider>(comp.get())) {
                         _impl->AddCollider(*c);
                     }
                 }
@@ -771,7 +909,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
     // Bullet's default ray test (sub-simplex): a GJK convex cast is several times dearer per shape and
     // finds the same hit for a ray.
     MaskedClosestRay cb(from, to, layerMask);
-    _impl->world.rayTest(from, to, cb);
+    CulledRay culled(from, to, cb);
+    _impl->world.getBroadphase()->rayTest(from, to, culled);
     if (!cb.hasHit()) return false;
     const auto* b = static_cast<const PhysBody*>(cb.m_collisionObject->getUserPointer());
     hit.point = FromBt(cb.m_hitPointWorld);

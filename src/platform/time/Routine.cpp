@@ -4,6 +4,23 @@
 
 #include "platform/time/Time.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAIRDROP_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(PAIRDROP_ASAN)
+#define PAIRDROP_ASAN 1
+#endif
+#if defined(PAIRDROP_ASAN)
+#include <sanitizer/asan_interface.h>
+#define FRAME_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define FRAME_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define FRAME_POISON(p, n) ((void)(p), (void)(n))
+#define FRAME_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace platform {
 
 namespace {
@@ -23,8 +40,10 @@ struct FramePoolOwner {
     bool armed = false;
     ~FramePoolOwner() {
         t_frames.closed = true;
-        for (void*& head : t_frames.head) {
+        for (std::size_t c = 0; c < kFrameClasses; ++c) {
+            void*& head = t_frames.head[c];
             while (head) {
+                FRAME_UNPOISON(head, (c + 1) * kFrameGrain);
                 void* next = *static_cast<void**>(head);
                 ::operator delete(head);
                 head = next;
@@ -34,19 +53,12 @@ struct FramePoolOwner {
 };
 thread_local FramePoolOwner t_framePoolOwner;
 
-// The size class of a frame kept for reuse, or 0: not kept (too big, the thread is exiting, or an
-// AddressSanitizer build, where every frame has its own allocation so that a use after its end is
-// caught).
+// The size class of a frame kept for reuse, or 0: not kept (too big, or the thread is exiting).
 std::size_t FrameClass(std::size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
-    (void)size;
-    return 0;
-#else
     const std::size_t c = (size + kFrameGrain - 1) / kFrameGrain;
     if (c == 0 || c > kFrameClasses || t_frames.closed) return 0;
     t_framePoolOwner.armed = true;  // constructed on this thread, so its destructor empties the lists
     return c;
-#endif
 }
 
 }  // namespace
@@ -55,9 +67,17 @@ void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = FrameClass(size);
     if (c == 0) return ::operator new(size);
     void*& head = t_frames.head[c - 1];
-    if (!head) return ::operator new(c* kFrameGrain);
     void* frame = head;
-    head = *static_cast<void**>(frame);
+    if (frame) {
+        FRAME_UNPOISON(frame, sizeof(void*));
+        head = *static_cast<void**>(frame);
+    } else {
+        frame = ::operator new(c* kFrameGrain);
+    }
+    // Under AddressSanitizer a pooled frame is poisoned while it waits, and the class's slack past
+    // `size` stays poisoned in use: a use after the routine's end, or past its frame, still trips.
+    FRAME_UNPOISON(frame, size);
+    FRAME_POISON(static_cast<char*>(frame) + size, c * kFrameGrain - size);
     return frame;
 }
 
@@ -68,8 +88,10 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         return;
     }
     void*& head = t_frames.head[c - 1];
+    FRAME_UNPOISON(frame, sizeof(void*));
     *static_cast<void**>(frame) = head;
     head = frame;
+    FRAME_POISON(frame, c * kFrameGrain);
 }
 
 void Wait::await_suspend(Routine::Handle h) const noexcept {

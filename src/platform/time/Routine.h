@@ -33,7 +33,8 @@ public:
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
         // Frames come from a per-thread free list by size (up to 2 KiB): a routine started on a match
-        // or a kick reuses the frame of one that ended, so play allocates nothing once warmed up.
+        // or a kick reuses the frame of one that ended, so play allocates nothing once warmed up. Under
+        // AddressSanitizer a frame waiting in the list is poisoned, so a use after its end still trips.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };

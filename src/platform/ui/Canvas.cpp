@@ -35,15 +35,15 @@ Parts FindParts(const GameObject& o, WalkState& state) {
     Parts p;
     for (const auto& c : o.Components()) {
         Component* raw = c.get();
-        if (auto* g = dynamic_cast<Graphic*>(raw)) {
+        if (auto* g = ComponentAs<Graphic>(raw)) {
             if (!p.graphic) p.graphic = g;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(raw)) {
+        } else if (auto* group = ComponentAs<CanvasGroup>(raw)) {
             if (group->IsEnabled()) {
                 state.alpha *= group->alpha;
                 state.blocks = state.blocks && group->blocksRaycasts;
                 state.interactable = state.interactable && group->interactable;
             }
-        } else if (auto* cv = dynamic_cast<Canvas*>(raw)) {
+        } else if (auto* cv = ComponentAs<Canvas>(raw)) {
             if (!p.canvas) p.canvas = cv;
         }
     }
@@ -152,7 +152,7 @@ template <class F>
 void ForEachGroup(const Transform& t, F&& f) {
     for (const Transform* at = &t; at; at = at->GetParent())
         for (const auto& c : at->GetObject().Components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsEnabled()) f(*g);
+            if (const auto* g = ComponentAs<CanvasGroup>(c.get()); g && g->IsEnabled()) f(*g);
 }
 }  // namespace
 

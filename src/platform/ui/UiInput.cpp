@@ -23,7 +23,7 @@ Button* NearestButton(const Graphic* hit) {
     if (!hit) return nullptr;
     for (const Transform* t = &hit->GetTransform(); t; t = t->GetParent())
         for (const auto& c : t->GetObject().Components())
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->IsActiveAndEnabled()) return b;
+            if (auto* b = ComponentAs<Button>(c.get()); b && b->IsActiveAndEnabled()) return b;
     return nullptr;
 }
 
