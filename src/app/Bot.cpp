@@ -355,26 +355,47 @@ void Bot::DragItem(const ItemRefs& /*item*/, const Vec2& from, const Vec3& toWor
     WaitFrames(30);  // it drops, the hole polls, it moves onto a place
 }
 
-int Bot::ItemUnder(const Vec2& screen) const {
-    platform::GameObject* under = _input.ObjectUnder(screen);
+int ItemUnder(const platform::InputRouter& input, const Vec2& screen) {
+    platform::GameObject* under = input.ObjectUnder(screen);
     const ItemRefs* item = under ? under->GetComponent<ItemRefs>() : nullptr;
     return item ? item->id : -1;
 }
 
-bool Bot::FindPressPoint(int itemId, Vec2& out) const {
+bool FindPressPoint(const platform::InputRouter& input, int itemId, Vec2& out) {
     const ItemRefs* item = SceneItem(itemId);
-    if (!item) return false;
+    if (!item || !platform::Camera::Main()) return false;
     const Vec3 c = ItemPosition(*item);
     static const Vec3 offsets[] = {{0, 0, 0},      {0.15f, 0, 0}, {-0.15f, 0, 0},    {0, 0, 0.15f},
                                    {0, 0, -0.15f}, {0, 0.2f, 0},  {0.25f, 0, 0.25f}, {-0.25f, 0, -0.25f}};
     for (const Vec3& o : offsets) {
         const Vec2 p = ToScreen(c + o);
-        if (ItemUnder(p) == itemId) {
+        if (ItemUnder(input, p) == itemId) {
             out = p;
             return true;
         }
     }
     return false;
+}
+
+bool ItemOnScreen(int itemId, Vec2& out) {
+    const ItemRefs* item = SceneItem(itemId);
+    if (!item || !platform::Camera::Main()) return false;
+    out = ToScreen(ItemPosition(*item));
+    return true;
+}
+
+bool HoleOnScreen(Vec2& out) {
+    if (!Refs::Levels || !Refs::Levels->holeCenter || !platform::Camera::Main()) return false;
+    out = ToScreen(Refs::Levels->holeCenter->GetPosition());
+    return true;
+}
+
+int Bot::ItemUnder(const Vec2& screen) const {
+    return GAME::ItemUnder(_input, screen);
+}
+
+bool Bot::FindPressPoint(int itemId, Vec2& out) const {
+    return GAME::FindPressPoint(_input, itemId, out);
 }
 
 bool Bot::PlayLevel() {

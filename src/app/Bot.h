@@ -51,6 +51,15 @@ struct BotLevelRecord {
     int kicks = 0;
 };
 
+// The id of the item a press at `screen` (screen pixels, y up) would take, or -1.
+int ItemUnder(const platform::InputRouter& input, const platform::Vec2& screen);
+// A screen point on item `itemId` that a press takes it at (its centre first, then points around it:
+// a neighbour may cover the centre); false when none does or there is no such item.
+bool FindPressPoint(const platform::InputRouter& input, int itemId, platform::Vec2& out);
+// Item `itemId`'s centre and the hole's centre on the screen (screen pixels, y up); false without them.
+bool ItemOnScreen(int itemId, platform::Vec2& out);
+bool HoleOnScreen(platform::Vec2& out);
+
 // The text report of a JSON one (Bot::Report, or a run's --json output): one line per level, then the
 // summary line.
 std::string TextReportOf(const nlohmann::ordered_json& report);

@@ -9,7 +9,11 @@
 //   - Otherwise the loop runs until the window closes, --frames, the engine quits, or SIGINT/SIGTERM
 //     (the caller's Engine::Quit then saves). Headless with --frames ticks the fixed frame step; a
 //     window and an endless headless run follow the wall clock.
+//   - The exit code goes to `done` when the run ends. Desktop and headless: before Play returns. The
+//     browser: from the page's frame once the loop ends, Play itself never returning (see
+//     Backend::RunThen); so nothing of the run lives on Play's stack.
 
+#include <functional>
 #include <ostream>
 
 #include "app/FrameHooks.h"
@@ -24,7 +28,7 @@ namespace GAME {
 
 struct GameRuntime;
 
-int Play(const Options& options, platform::Engine& engine, GameRuntime& runtime, platform::Backend& backend,
-         FrameHooks& hooks, std::ostream& report);
+void Play(const Options& options, platform::Engine& engine, GameRuntime& runtime, platform::Backend& backend,
+          FrameHooks& hooks, std::ostream& report, const std::function<void(int exitCode)>& done);
 
 }  // namespace GAME

@@ -4,6 +4,10 @@
 // Exit codes: 0 fine, 1 the game could not start (content, save store), 2 a bad command-line option,
 // 3 no window could be opened (no display, no OpenGL 3.3 context): --headless runs without one,
 // 4 the game ran but its last save could not be written.
+// In the browser the page's query is the command line, the save lives in the browser's storage and
+// the page calls the frames: main stops where the loop starts (the browser unwinds it without its
+// destructors, so its objects live on), and the rest of a run (the quit, the bot's report) follows
+// when the loop ends.
 
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +15,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "analytics/BalancingReport.h"
 #include "app/FrameHooks.h"
@@ -36,11 +42,17 @@
 #include "platform/services/PhaseTimer.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/services/Random.h"
-#include "platform/store/SqliteKeyValueStore.h"
 #include "scenes/Content.h"
 #include "scenes/Scenes.h"
 #ifdef PAIRDROP_DESKTOP
 #include "app/GameWindow.h"
+#endif
+#ifdef PAIRDROP_WEB
+#include "app/BrowserPage.h"
+#include "platform/services/BrowserServices.h"
+#include "platform/store/BrowserKeyValueStore.h"
+#else
+#include "platform/store/SqliteKeyValueStore.h"
 #endif
 
 namespace {
@@ -97,7 +109,19 @@ int PrintReport(const std::filesystem::path& dataDir) {
 int main(int argc, char** argv) {
     platform::PhaseTimer timer;  // from here: what the program does before its first frame
     GAME::Options opt;
+#ifdef PAIRDROP_WEB
+    (void)argc;
+    (void)argv;
+    std::vector<std::string> query = GAME::BrowserPage::QueryArguments();
+    std::vector<char*> queryArgv;
+    for (std::string& arg : query) queryArgv.push_back(arg.data());
+    if (GAME::ParseOptions(static_cast<int>(queryArgv.size()), queryArgv.data(), opt)) {
+        GAME::BrowserPage::ShowError("pairdrop: the page's address asks for something the game cannot do");
+        return 2;
+    }
+#else
     if (const std::optional<int> exitCode = GAME::ParseOptions(argc, argv, opt)) return *exitCode;
+#endif
 
     if (opt.jobs) return GAME::PlayJobs(opt, std::cout);  // the runs are programs of their own
     if (opt.verbose) platform::Log::SetMinLevel(platform::LogLevel::Debug);
@@ -112,9 +136,13 @@ int main(int argc, char** argv) {
         opt.dataDir.empty() ? platform::DefaultDataDirectory() : std::filesystem::path(opt.dataDir);
     std::string error;
     std::string notice;
-    std::unique_ptr<platform::SqliteKeyValueStore> store =
+#ifdef PAIRDROP_WEB
+    std::unique_ptr<platform::KeyValueStore> store = std::make_unique<platform::BrowserKeyValueStore>();
+#else
+    std::unique_ptr<platform::KeyValueStore> store =
         opt.printSave ? platform::SqliteKeyValueStore::Open(dataDir, error)  // looking changes nothing
                       : platform::SqliteKeyValueStore::OpenSettingAsideDamaged(dataDir, error, notice);
+#endif
     if (!store) {
         std::cerr << "pairdrop: cannot open the save in " << dataDir.string() << ": " << error << "\n";
         return 1;
@@ -155,6 +183,14 @@ int main(int argc, char** argv) {
         backend = &window->Backend();
         hooks = window.get();
     }
+#elif defined(PAIRDROP_WEB)
+    std::unique_ptr<GAME::BrowserPage> page = GAME::BrowserPage::Open(error);
+    if (!page) {
+        GAME::BrowserPage::ShowError("pairdrop: " + error);
+        return 3;
+    }
+    backend = &page->Backend();
+    hooks = page.get();
 #else
     if (!opt.headless) platform::Log::Info("no window backend in this build: running headless");
 #endif
@@ -200,10 +236,20 @@ int main(int argc, char** argv) {
     platform::LoggingUrlOpener noBrowser;
 #ifdef PAIRDROP_DESKTOP
     const bool personAtWindow = window != nullptr && !opt.autoplay;
+#elif defined(PAIRDROP_WEB)
+    const bool personAtWindow = !opt.autoplay;
+    platform::NewTabUrlOpener newTab;
+    platform::VibrationHaptics vibration;
+    platform::Haptics::SetCurrent(&vibration);
 #else
     const bool personAtWindow = false;
 #endif
-    GAME::GameServices::urlOpener = personAtWindow ? static_cast<platform::UrlOpener*>(&browser) : &noBrowser;
+#ifdef PAIRDROP_WEB
+    platform::UrlOpener* personsBrowser = &newTab;
+#else
+    platform::UrlOpener* personsBrowser = &browser;
+#endif
+    GAME::GameServices::urlOpener = personAtWindow ? personsBrowser : &noBrowser;
 
     int result = 0;
     {
@@ -226,12 +272,29 @@ int main(int argc, char** argv) {
         // With --json stdout holds only the report, so that it can be piped into a JSON reader.
         GAME::StartupCommands::Create(engine, console, opt.console, opt.json ? std::cerr : std::cout);
         hooks->Attach(engine, console);
-        result = GAME::Play(opt, engine, *runtime, *backend, *hooks, std::cout);
-        engine.Quit();  // saves
-        if (GAME::SaveLoadLocalDataSystem::LastSaveFailed()) {
-            std::cerr << "pairdrop: progress could not be saved in " << dataDir.string() << "\n";
-            result = 4;
-        }
+#ifdef PAIRDROP_WEB
+        page->ExportTestState(*runtime->input);
+#endif
+#ifdef PAIRDROP_WEB
+        // The report goes into the page as well as the console; it is written when the loop ends.
+        std::ostringstream reportText;
+        std::ostream& report = reportText;
+#else
+        std::ostream& report = std::cout;
+#endif
+        // Runs when the loop ends: in the browser from the page's frame, so it refers only to main's
+        // own objects, which live on there.
+        GAME::Play(opt, engine, *runtime, *backend, *hooks, report, [&](int played) {
+            result = played;
+            engine.Quit();  // saves
+            if (GAME::SaveLoadLocalDataSystem::LastSaveFailed()) {
+                std::cerr << "pairdrop: progress could not be saved in " << dataDir.string() << "\n";
+                result = 4;
+            }
+#ifdef PAIRDROP_WEB
+            GAME::BrowserPage::ShowReport(reportText.str());
+#endif
+        });
         hooks->Detach(engine);
         runtime.reset();
     }

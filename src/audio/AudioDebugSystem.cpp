@@ -9,6 +9,7 @@
 #include "core/Events.h"
 #include "core/GameServices.h"
 #include "platform/input/Input.h"
+#include "platform/math/FloatChars.h"
 
 namespace GAME {
 
@@ -60,7 +61,7 @@ std::string AudioDebugSystem::VolumeCommand(std::string_view args) {
     std::string_view number = space == std::string_view::npos ? std::string_view{} : args.substr(space + 1);
     while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
     float percent = 0.0f;
-    const auto [end, problem] = std::from_chars(number.data(), number.data() + number.size(), percent);
+    const auto [end, problem] = platform::FromChars(number.data(), number.data() + number.size(), percent);
     const bool valid = !number.empty() && problem == std::errc{} && end == number.data() + number.size() &&
                        std::isfinite(percent) && percent >= 0.0f && percent <= 100.0f;
     if (!valid || (which != "music" && which != "sounds"))

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/json/Json.h"
+#include "platform/math/FloatChars.h"
 
 namespace GAME {
 namespace {
@@ -109,9 +110,9 @@ struct IsVector<std::vector<T>> : std::true_type {};
 double FloatForJson(float value) {
     if (!std::isfinite(value)) return 0.0;
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto written = platform::ToChars(buffer, buffer + sizeof buffer, value);
     double shortest = 0.0;
-    std::from_chars(buffer, written.ptr, shortest);
+    platform::FromChars(buffer, written.ptr, shortest);
     float back = 0.0f;
     const bool exact =
         platform::NearestFloat(shortest, back) && std::memcmp(&back, &value, sizeof value) == 0;

@@ -114,7 +114,7 @@ void WorldLook::Update() {
         pulseSeconds += dt;
 }
 
-#ifdef PAIRDROP_DESKTOP
+#if defined(PAIRDROP_DESKTOP) || defined(PAIRDROP_WEB)
 
 namespace {
 

@@ -114,7 +114,7 @@ platform::Pit PitOf(const HoleRefs& hole, float depth);
 // (look.hover) and the pulsing empty place (look.wait, at pulse time look.pulseSeconds).
 platform::Pit PitLookOf(const WorldLook& look);
 
-#ifdef PAIRDROP_DESKTOP
+#if defined(PAIRDROP_DESKTOP) || defined(PAIRDROP_WEB)
 void AttachWorldRendering(platform::Engine& engine, platform::Renderer& renderer);
 #endif
 

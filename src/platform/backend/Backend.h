@@ -13,6 +13,10 @@
 //     (the saving quit path).
 //   - Timing::Fixed advances kFrameSeconds per frame as fast as the machine goes (the bot, tests);
 //     Timing::WallClock follows real time, capped per frame by the backend.
+//   - RunThen runs the same loop and then calls `end` with the frames ticked. Where the loop runs on
+//     the caller's stack (desktop, headless) it is Run followed by `end`, before RunThen returns; where
+//     the page calls each frame (the browser) RunThen does not come back and `end` is the only way on,
+//     so the hooks and `end` must not refer to the caller's locals (only to objects that outlive main).
 
 #include <atomic>
 #include <cstdint>
@@ -30,6 +34,7 @@ enum class FrameStart { Draw, Skip, Stop };
 
 using BeforeTick = std::function<FrameStart(int64_t frame)>;
 using AfterTick = std::function<void(float seconds)>;
+using RunEnd = std::function<void(int64_t frames)>;
 
 struct LoopOptions {
     enum class Timing { Fixed, WallClock };
@@ -44,6 +49,11 @@ public:
     // Runs frames until one of the ends above; returns the number of frames ticked.
     virtual int64_t Run(Engine& engine, const LoopOptions& options, const BeforeTick& beforeTick,
                         const AfterTick& afterTick) = 0;
+    virtual void RunThen(Engine& engine, const LoopOptions& options, const BeforeTick& beforeTick,
+                         const AfterTick& afterTick, const RunEnd& end) {
+        const int64_t frames = Run(engine, options, beforeTick, afterTick);
+        if (end) end(frames);
+    }
     // True while the frame being ticked is to be drawn (the render hook asks).
     bool DrawsThisFrame() const { return _draw; }
 

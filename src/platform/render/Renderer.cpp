@@ -1,6 +1,10 @@
 #include "platform/render/Renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/glew.h>
+#endif
 #include <stb_image_write.h>
 #include <stb_truetype.h>
 
@@ -13,6 +17,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <string_view>
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Camera.h"
@@ -48,9 +53,22 @@ constexpr int kUiFloats = 22;
 // The soft light on item silhouettes that lifts them off a light floor.
 constexpr float kItemRimLight = 0.35f;
 
+// The shaders are written once, for GLSL 3.30 core; each target puts its own first line in front:
+// WebGL 2 is GLSL ES 3.00, which also wants default precisions.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kShaderPrelude =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
+#else
+constexpr const char* kShaderPrelude = "#version 330 core\n";
+#endif
+
 unsigned Compile(GLenum type, const char* source, std::string& error) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    // The source's own #version line gives way to the prelude.
+    const std::string_view text(source);
+    const size_t body = text.rfind("#version", 0) == 0 ? text.find('\n') + 1 : 0;
+    const char* parts[2] = {kShaderPrelude, source + body};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -212,13 +230,13 @@ int SetupMeshVao(unsigned& vao, unsigned& vbo, unsigned& ebo, unsigned& instance
     };
     struct Hash {
         size_t operator()(const Key& k) const {
-            size_t h = 1469598103934665603ull;
+            uint64_t h = 1469598103934665603ull;  // 64-bit FNV-1a, also where size_t is 32 bits (wasm)
             for (float f : k.v) {
                 uint32_t bits = 0;
                 std::memcpy(&bits, &f, sizeof bits);
                 h = (h ^ bits) * 1099511628211ull;
             }
-            return h;
+            return static_cast<size_t>(h);
         }
     };
     std::unordered_map<Key, uint32_t, Hash> seen;
@@ -355,7 +373,12 @@ bool Renderer::Init(std::string& error, PhaseTimer* timings) {
 void Renderer::StartFontBake() {
     // Baking needs no GL: it runs on its own thread while the window and its context open.
     if (!_fontBake.valid() && !_fonts[0].loaded)
+#ifdef __EMSCRIPTEN__
+        // The page has no threads: the bake runs when it is waited for.
+        _fontBake = std::async(std::launch::deferred, [this] { return BakeFonts(_fontError); });
+#else
         _fontBake = std::async(std::launch::async, [this] { return BakeFonts(_fontError); });
+#endif
 }
 
 void Renderer::Finish() const {

@@ -67,6 +67,10 @@ JsonLinesSecondaryClient::~JsonLinesSecondaryClient() {
 
 void JsonLinesSecondaryClient::CheckDependencies(CheckDone done) {
     if (_check.joinable()) _check.join();
+#ifdef __EMSCRIPTEN__
+    done(_status);  // the browser build has no threads: the answer comes at once
+    return;
+#endif
     // Like the service it stands for, the answer comes from another thread.
     _check = std::thread([done = std::move(done), status = _status] { done(status); });
 }
