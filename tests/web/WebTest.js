@@ -52,12 +52,6 @@ async function Tap(client, box) {
   await Touch(client, "touchEnd", []);
 }
 
-// A picture with the screenshot's bytes kept for Keep.
-async function Wait(page, seconds, test) {
-  const result = await P.WaitForPicture(page, seconds, test);
-  return result;
-}
-
 async function main() {
   const server = await P.Serve(buildDir);
   const browser = await P.Launch();
@@ -77,7 +71,7 @@ async function main() {
     // The tutorial's four items at rest (they drop in at the start), each with a point a touch takes.
     const ready = await P.WaitForState(page, 60, (s) => s.tutorial && s.hole && s.items.length === 4 &&
                                                        s.items.every((i) => i.press), true);
-    const shown = await Wait(page, 20, tutorialShows);
+    const shown = await P.WaitForPicture(page, 20, tutorialShows);
     Keep("tutorial.png", shown.png);
     Check(ready !== null && shown.ok, "a first launch shows the tutorial's two pairs in the box",
           ready ? `${ready.items.length} items` : "the game never told of four items at rest");
@@ -112,12 +106,12 @@ async function main() {
       }
     }
     Check(taken === 4, "each touch drag takes its item onto the hole", `${taken} of 4 taken`);
-    const won = await Wait(page, 20, (png) => P.Fraction(png, px(l.CompletePanel()), P.Kinds.white) > 0.3);
+    const won = await P.WaitForPicture(page, 20, (png) => P.Fraction(png, px(l.CompletePanel()), P.Kinds.white) > 0.3);
     Keep("level-complete.png", won.png);
     Check(won.ok, "touch drags of both pairs onto the hole win the tutorial");
     await P.Sleep(800);  // the panel's show animation
     await Tap(client, l.HomeButton());
-    const lobby = await Wait(page, 20, lobbyShows);
+    const lobby = await P.WaitForPicture(page, 20, lobbyShows);
     Keep("lobby.png", lobby.png);
     Check(lobby.ok, "Home leads to the lobby with its Play button");
     const saved = await page.evaluate(() => window.localStorage.getItem("pairdrop:LocalData"));
@@ -126,11 +120,11 @@ async function main() {
     Check(savedJson !== null && typeof savedJson === "object", "the save is JSON in the browser's storage");
 
     await page.reload();
-    const again = await Wait(page, 60, lobbyShows);
+    const again = await P.WaitForPicture(page, 60, lobbyShows);
     Keep("reload.png", again.png);
     Check(again.ok, "a reload keeps the progress: the lobby, not the tutorial");
     await Tap(client, l.PlayButton());
-    const level = await Wait(page, 20, (png) => !lobbyShows(png) &&
+    const level = await P.WaitForPicture(page, 20, (png) => !lobbyShows(png) &&
       P.Fraction(png, px(l.Timer()), P.Kinds.white) > 0.3);
     Keep("level.png", level.png);
     Check(level.ok, "a tap on Play starts a level (its timer shows)");
@@ -155,7 +149,7 @@ async function main() {
     await fullPage.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 60000 })
       .catch(() => {});
     const notice = await fullPage.$eval("#notice", (e) => (e.hidden ? "" : e.textContent));
-    const goesOn = await Wait(fullPage, 30, tutorialShows);
+    const goesOn = await P.WaitForPicture(fullPage, 30, tutorialShows);
     Keep("storage-full.png", goesOn.png);
     const told = log.slice(fullLog).filter((t) => t.includes("the browser keeps no more of the save")).length;
     Check(notice.includes("Progress cannot be saved") && told === 1 && goesOn.ok,
