@@ -51,7 +51,7 @@ platform::Vec3 FingerPoint(float t) {
 }
 
 // A level of about `items` items that has spawned, let its items fall for 20 frames and has its first
-// item held by the finger. Both benchmarks start from it.
+// item held by the finger (for half a second, so that it has grown to its caught size). Both benchmarks start from it.
 struct HeldLevel {
     bench::BenchLevel level;
     std::unique_ptr<platform::Engine> engine;
@@ -75,7 +75,9 @@ struct HeldLevel {
         }
         start = cam->WorldToScreenPoint(held->GetObject().transform.GetPosition());
         platform::Input::SetPointer({start.x, start.y}, true);
-        engine->Tick(kFrame);
+        // Until the catch's scale tween has ended: the bare pile copies the held item's shapes as they
+        // are, so both must start from the caught size.
+        for (int i = 0; i < 30; ++i) engine->Tick(kFrame);
         return true;
     }
     void Point(float t) const {
