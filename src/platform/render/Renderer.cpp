@@ -392,11 +392,14 @@ bool Renderer::BakeFonts(std::string& error) {
         {dir + "/quicksand/Quicksand-Bold.ttf", dir + "/dejavu/DejaVuSans-Bold.ttf"},
         {dir + "/dejavu/DejaVuSans.ttf", dir + "/dejavu/DejaVuSans-Bold.ttf"},
     }};
+    // Each face is baked into a half of the atlas, as tall as the bake may need; the atlas is then
+    // only as tall as the taller face's rows (rounded up to a power of two): at 64 px both faces fill
+    // under 400 of 1024 rows, and the driver keeps the whole atlas with its mipmaps.
     const int half = _atlasWidth / 2;
-    _atlasLevels.assign(1, AtlasLevel{_atlasWidth, _atlasHeight, {}});
-    std::vector<unsigned char>& atlas = _atlasLevels[0].pixels;
-    atlas.assign(static_cast<size_t>(_atlasWidth) * static_cast<size_t>(_atlasHeight), 0);
-    std::vector<unsigned char> bitmap(static_cast<size_t>(half) * static_cast<size_t>(_atlasHeight));
+    constexpr int kBakeRows = 1024;
+    std::array<std::vector<unsigned char>, 2> bitmaps;
+    std::array<std::vector<stbtt_bakedchar>, 2> baked;
+    int rows = 1;
     for (int f = 0; f < 2; ++f) {
         std::vector<unsigned char> data;
         for (const std::string& path : candidates[static_cast<size_t>(f)]) {
@@ -415,13 +418,18 @@ bool Renderer::BakeFonts(std::string& error) {
             return false;
         }
         Font& font = _fonts[f];
-        std::vector<stbtt_bakedchar> baked(kCharCount);
-        std::fill(bitmap.begin(), bitmap.end(), 0);
-        if (stbtt_BakeFontBitmap(data.data(), 0, font.bakeSize, bitmap.data(), half, _atlasHeight, kFirstChar,
-                                 kCharCount, baked.data()) == 0) {
+        std::vector<unsigned char>& bitmap = bitmaps[static_cast<size_t>(f)];
+        bitmap.assign(static_cast<size_t>(half) * kBakeRows, 0);
+        std::vector<stbtt_bakedchar>& chars = baked[static_cast<size_t>(f)];
+        chars.resize(kCharCount);
+        // Positive: the first row the glyphs left free; negative: not all of them fitted.
+        const int used = stbtt_BakeFontBitmap(data.data(), 0, font.bakeSize, bitmap.data(), half, kBakeRows,
+                                              kFirstChar, kCharCount, chars.data());
+        if (used == 0) {
             error = "cannot read the font " + candidates[static_cast<size_t>(f)][0];
             return false;
         }
+        rows = std::max(rows, used > 0 ? used : kBakeRows);
         stbtt_fontinfo info;
         stbtt_InitFont(&info, data.data(), 0);
         int ascent = 0, descent = 0, gap = 0;
@@ -429,9 +437,17 @@ bool Renderer::BakeFonts(std::string& error) {
         const float scale = stbtt_ScaleForPixelHeight(&info, font.bakeSize);
         font.ascent = static_cast<float>(ascent) * scale;
         font.descent = static_cast<float>(descent) * scale;
+    }
+    _atlasHeight = 1;
+    while (_atlasHeight < rows) _atlasHeight *= 2;
+    _atlasLevels.assign(1, AtlasLevel{_atlasWidth, _atlasHeight, {}});
+    std::vector<unsigned char>& atlas = _atlasLevels[0].pixels;
+    atlas.assign(static_cast<size_t>(_atlasWidth) * static_cast<size_t>(_atlasHeight), 0);
+    for (int f = 0; f < 2; ++f) {
+        Font& font = _fonts[f];
         font.glyphs.resize(kCharCount);
         for (int i = 0; i < kCharCount; ++i) {
-            const stbtt_bakedchar& c = baked[static_cast<size_t>(i)];
+            const stbtt_bakedchar& c = baked[static_cast<size_t>(f)][static_cast<size_t>(i)];
             Glyph& g = font.glyphs[static_cast<size_t>(i)];
             const float w = static_cast<float>(c.x1 - c.x0), h = static_cast<float>(c.y1 - c.y0);
             g.x0 = c.xoff;
@@ -445,6 +461,7 @@ bool Renderer::BakeFonts(std::string& error) {
             g.v1 = static_cast<float>(c.y0) / static_cast<float>(_atlasHeight);  // top
             g.advance = c.xadvance;
         }
+        const std::vector<unsigned char>& bitmap = bitmaps[static_cast<size_t>(f)];
         for (int y = 0; y < _atlasHeight; ++y)
             std::copy_n(&bitmap[static_cast<size_t>(y * half)], half,
                         &atlas[static_cast<size_t>(y * _atlasWidth + f * half)]);

@@ -205,8 +205,8 @@ private:
     size_t _uiCapacity = 0;
     std::vector<float> _uiVerts;
     unsigned _atlas = 0;
-    int _atlasWidth = 2048, _atlasHeight = 1024;
-    Font _fonts[2];  // Title, Body
+    int _atlasWidth = 2048, _atlasHeight = 1024;  // the height: as the bake needs (BakeFonts)
+    Font _fonts[2];                               // Title, Body
     struct AtlasLevel {
         int width, height;
         std::vector<unsigned char> pixels;
