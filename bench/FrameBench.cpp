@@ -15,7 +15,8 @@
 // Counters: allocs_per_frame, heap allocations during the timed frames divided by the frames, once the
 // level runs (after spawning and a short settling time, which are not timed); awake, the dynamic or
 // kinematic bodies Bullet keeps awake at the end of a pile (the held one always is), the mean over the
-// piles; piles, how many were played.
+// piles; piles, how many were played; matches, the pairs the piles matched on their own while timed
+// (an item rolling into the hole beside one waiting there: its effects allocate).
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +63,12 @@ platform::Vec3 FingerPoint(float t) {
     return platform::Vec3(1.8f * std::sin(t * 1.7f), 0.0f, 1.5f * std::cos(t * 1.3f));
 }
 
+// Pairs the pile matches on its own (an item rolling into the hole beside one waiting there).
+int64_t g_matches = 0;
+void CountMatch() {
+    ++g_matches;
+}
+
 // A level of about `items` items that has spawned, let its items fall for 20 frames and has an item
 // held by the finger (for half a second, so that it has grown to its caught size). Both benchmarks
 // start from it.
@@ -77,6 +84,7 @@ struct HeldLevel {
         if (!level.Prepare(items, error, seed)) return false;
         engine = std::make_unique<platform::Engine>();
         runtime = GAME::BootGame(*engine, level.content);
+        GAME::Events::Items.Matched.Subscribe(platform::Delegate<>::Of<&CountMatch>());
         for (int i = 0; i < 3; ++i) engine->Tick(kFrame);
         GAME::Events::Levels.StartLevel.Raise();
         for (int i = 0; i < 20; ++i) engine->Tick(kFrame);  // spawned items start to fall
@@ -119,6 +127,7 @@ struct HeldLevel {
     HeldLevel(const HeldLevel&) = delete;
     HeldLevel& operator=(const HeldLevel&) = delete;
     ~HeldLevel() {
+        GAME::Events::Items.Matched.Unsubscribe(platform::Delegate<>::Of<&CountMatch>());
         if (engine) {
             platform::Input::SetPointer({start.x, start.y}, false);
             engine->UnloadAll();
@@ -137,6 +146,8 @@ struct PileRuns {
     benchmark::State& state;
     uint64_t allocs = 0;
     uint64_t segmentStart = 0;
+    int64_t matches = 0;
+    int64_t matchesStart = 0;
     int64_t frames = 0;
     std::size_t awakeSum = 0;
     int piles = 0;
@@ -146,12 +157,13 @@ struct PileRuns {
     // the pile and calls Resume.
     bool NewPile() {
         if (frames % kFrames != 0) return false;
-        if (frames > 0) allocs += AllocCounter::Count() - segmentStart;
+        if (frames > 0) EndSegment();
         state.PauseTiming();
         return true;
     }
     void Resume() {
         segmentStart = AllocCounter::Count();
+        matchesStart = g_matches;
         state.ResumeTiming();
     }
     unsigned Seed() const { return kFirstSeed + static_cast<unsigned>(frames / kFrames); }
@@ -159,13 +171,18 @@ struct PileRuns {
         awakeSum += awake;
         ++piles;
     }
-    void Finish() {
+    void EndSegment() {
         allocs += AllocCounter::Count() - segmentStart;
+        matches += g_matches - matchesStart;
+    }
+    void Finish() {
+        EndSegment();
         state.counters["allocs_per_frame"] =
             benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0);
         state.counters["items"] = static_cast<double>(GAME::Refs::Items.size());
         state.counters["awake"] = piles ? static_cast<double>(awakeSum) / piles : 0.0;
         state.counters["piles"] = static_cast<double>(piles);
+        state.counters["matches"] = static_cast<double>(matches);
     }
 };
 
