@@ -330,7 +330,7 @@ Tween TweenEngine::ShakeScale(Transform& t, const Vec3& strength, float duration
     return CreateShake(Kind::ShakeScale, t, strength, duration, vibrato, randomness, fadeOut);
 }
 
-Tween TweenEngine::Path(Transform& t, std::vector<Vec3> worldPoints, float duration, int resolution) {
+Tween TweenEngine::Path(Transform& t, std::span<const Vec3> worldPoints, float duration, int resolution) {
     Tween h = Create(Kind::Path, &t, &t, duration);
     Slot& s = _slots[h._index];
     s.p.resolution = std::max(1, resolution);
