@@ -75,7 +75,8 @@ void MatchRepeat(benchmark::State& state) {
         }
     }
     const GAME::ItemTempData* last = next ? GAME::FindItemData(pairs[next - 1].second) : nullptr;
-    if (!last || !GAME::HasState(*last, GAME::EnumItemState::Matched)) state.SkipWithError("the last pair did not match");
+    if (!last || !GAME::HasState(*last, GAME::EnumItemState::Matched))
+        state.SkipWithError("the last pair did not match");
     state.counters["allocs_per_match"] =
         benchmark::Counter(counted ? static_cast<double>(allocs) / static_cast<double>(counted) : 0.0);
     state.counters["frames_per_match"] = kFramesPerMatch;
