@@ -15,6 +15,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -124,9 +125,12 @@ struct PhysBody {
     // sync has nothing to do for them (see Impl::Unchanged).
     std::vector<PoseLink> links;
     bool linksKnown = false;
-    // Per compound child, a sphere around its bounds (margin included) in the body's frame: a ray
-    // that passes outside it cannot hit the child (see PhysicsWorld::Raycast).
-    std::vector<btVector4> childBounds;
+    // Per compound child, its bounds (margin included) in the body's frame: a ray that passes
+    // outside them cannot hit the child (see PhysicsWorld::Raycast).
+    struct ChildBox {
+        btVector3 min, max;
+    };
+    std::vector<ChildBox> childBounds;
     std::unique_ptr<btRigidBody> body;  // last: destroyed before the shapes it points to
 };
 
@@ -148,6 +152,15 @@ struct PhysicsWorld::Impl {
     // Collision groups of the bodies the last step moved: the broadphase still holds their bounds from
     // before it (a ray test on other layers, such as the floor's, need not update them).
     uint32_t staleGroups = 0;
+    // Bodies in Bullet's world per collision layer: a ray whose layers hold only a few bodies (the
+    // floor's) tests those instead of walking the broadphase.
+    std::array<int, 32> layerBodies{};
+    // A ray's bodies whose bounds it crosses, nearest entry first (kept to reuse its capacity).
+    struct RayCandidate {
+        float enter = 0.0f;  // fraction of the ray at which it enters the bounds
+        btCollisionObject* object = nullptr;
+    };
+    std::vector<RayCandidate> rayCandidates;
 
     // Registration (from the components' OnEnable / OnDisable).
     void AddBody(RigidBody& rb);
