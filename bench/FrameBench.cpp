@@ -51,7 +51,8 @@ platform::Vec3 FingerPoint(float t) {
 }
 
 // A level of about `items` items that has spawned, let its items fall for 20 frames and has its first
-// item held by the finger (for half a second, so that it has grown to its caught size). Both benchmarks start from it.
+// item held by the finger (for half a second, so that it has grown to its caught size). Both
+// benchmarks start from it.
 struct HeldLevel {
     bench::BenchLevel level;
     std::unique_ptr<platform::Engine> engine;
