@@ -117,6 +117,13 @@ struct PhysBody {
     // Dynamic bodies: the Transform's local values as last written or seen, to notice outside moves.
     Vec3 knownLocalPosition{0.0f};
     Quat knownLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Kinematic bodies: the pose last computed from the Transform, with the local values and centre
+    // of mass it came from (while kinematicKnown: the body has stayed kinematic since).
+    btTransform kinematicPose = btTransform::getIdentity();
+    Vec3 kinematicLocalPosition{0.0f};
+    Quat kinematicLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 kinematicCom{0.0f};
+    bool kinematicKnown = false;
     // Static bodies: the object's world pose as last applied.
     Vec3 knownWorldPosition{0.0f};
     Quat knownWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -186,7 +193,7 @@ private:
     bool UpdateChildren(PhysBody& b, bool force);
     void UpdateMassAndCcd(PhysBody& b);
     void UpdateLayer(PhysBody& b);
-    void UpdatePose(PhysBody& b, bool forStep, bool& staticMoved);
+    void UpdatePose(PhysBody& b, bool forStep, bool unchanged, bool& staticMoved);
     static bool Unchanged(const PhysBody& b);
     static void RecordLinks(PhysBody& b);
     void SweepBack(PhysBody& b);

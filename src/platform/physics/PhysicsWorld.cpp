@@ -725,7 +725,7 @@ void PhysicsWorld::Impl::UpdateLayer(PhysBody& b) {
     AddToWorld(b);
 }
 
-void PhysicsWorld::Impl::UpdatePose(PhysBody& b, bool forStep, bool& staticMoved) {
+void PhysicsWorld::Impl::UpdatePose(PhysBody& b, bool forStep, bool unchanged, bool& staticMoved) {
     Transform& t = b.object->transform;
     btRigidBody& body = *b.body;
     if (!b.rigid) {
@@ -754,13 +754,27 @@ void PhysicsWorld::Impl::UpdatePose(PhysBody& b, bool forStep, bool& staticMoved
         t.SetRotation(q);
     }
     if (rb._kinematic) {
+        // The pose below derives from the object's local values, its ancestors' (the links) and the
+        // centre of mass: with all of them as at the last pass, and the body still at that pass's
+        // pose, it would come out the same.
+        auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+        if (!hasMove && unchanged && b.kinematicKnown && same(t.localPosition, b.kinematicLocalPosition) &&
+            same(t.localRotation, b.kinematicLocalRotation) && same(b.com, b.kinematicCom) &&
+            b.motion.pose == b.kinematicPose && body.getWorldTransform() == b.kinematicPose)
+            return;
         const btTransform tr = ObjectToBody(t.GetPosition(), t.GetRotation(), b.com);
         b.motion.pose = tr;  // read by Bullet at the start of the step: it derives the push velocity
+        b.kinematicKnown = true;
+        b.kinematicPose = tr;
+        b.kinematicCom = b.com;
+        b.kinematicLocalPosition = t.localPosition;
+        b.kinematicLocalRotation = t.localRotation;
         if (tr == body.getWorldTransform()) return;
         body.setWorldTransform(tr);
         if (b.inWorld) world.updateSingleAabb(&body);
         return;
     }
+    b.kinematicKnown = false;  // known only while the body stays kinematic, synced every pass
     if (!hasMove && t.localPosition == b.knownLocalPosition && t.localRotation == b.knownLocalRotation)
         return;
     // A dynamic body moved from outside the simulation: teleport, keeping its velocity.
@@ -825,7 +839,7 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
             if (!unchanged) UpdateChildren(b, false);
             UpdateLayer(b);
         }
-        if (!unchanged || b.rigid) UpdatePose(b, forStep, staticMoved);
+        if (!unchanged || b.rigid) UpdatePose(b, forStep, unchanged, staticMoved);
         if (b.dirty)
             b.linksKnown = false;
         else if (!unchanged)
@@ -855,6 +869,12 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     world.stepSimulation(dt, 0);
     staleGroups = 0;
+    // The items share a parent: its inverse world pose is computed once for all of them (what
+    // Transform::SetPosition / SetRotation compute for each), until a written Transform is that
+    // parent or above it.
+    const Transform* parent = nullptr;
+    Mat4 toParent(1.0f);
+    Quat toParentRotation(1.0f, 0.0f, 0.0f, 0.0f);
     for (auto& owned : bodies) {
         PhysBody& b = *owned;
         if (!b.rigid || b.rigid->_kinematic || !b.inWorld || !b.body->isActive()) continue;
@@ -864,8 +884,24 @@ void PhysicsWorld::Impl::Step(float dt) {
         Quat q;
         BodyToObject(b.body->getWorldTransform(), b.com, p, q);
         Transform& t = b.object->transform;
-        t.SetPosition(p);
-        t.SetRotation(q);
+        const Transform* up = t.GetParent();
+        if (!up) {
+            t.localPosition = p;
+            t.localRotation = q;
+        } else {
+            if (up != parent) {
+                parent = up;
+                toParent = glm::inverse(up->LocalToWorld());
+                toParentRotation = glm::inverse(up->GetRotation());
+            }
+            t.localPosition = Vec3(toParent * Vec4(p, 1.0f));
+            t.localRotation = toParentRotation * q;
+        }
+        for (const Transform* x = parent; x; x = x->GetParent())
+            if (x == &t) {
+                parent = nullptr;
+                break;
+            }
         b.knownLocalPosition = t.localPosition;
         b.knownLocalRotation = t.localRotation;
     }
@@ -898,6 +934,7 @@ void PhysicsWorld::Impl::SetKinematic(RigidBody& rb, bool kinematic) {
     PhysBody& b = *pb;
     btRigidBody& body = *b.body;
     const bool wasInWorld = b.inWorld;
+    b.kinematicKnown = false;
     // Mass and the static/kinematic flags decide Bullet's lists: change them outside the world.
     RemoveFromWorld(b);
     const btVector3 zero(0, 0, 0);
