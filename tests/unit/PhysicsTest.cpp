@@ -434,6 +434,8 @@ struct RayScene {
     GameObject* shelf = nullptr;
     RigidBody* arm = nullptr;  // layer 4 at x = -5, with a "tip" collider (layer 6) 2 to its right
     GameObject* tip = nullptr;
+    GameObject* carrier = nullptr;  // at z = 3, carrying the kinematic "cart" (layer 5, top at y = 1.5)
+    RigidBody* cart = nullptr;
 };
 
 void PrintTo(const RayAfterChange& c, std::ostream* os) {
@@ -473,6 +475,14 @@ TEST_P(RayAfterChangeTest, TheNextRaySeesTheChange) {
     scene.tip->layer = 6;
     scene.tip->transform.localPosition = Vec3(2, 0, 0);
     AddBoxCollider(*scene.tip, Vec3(1.0f));
+    scene.carrier = &engine.CreateObject("carrier");
+    scene.carrier->transform.localPosition = Vec3(0, 0, 3);
+    GameObject& cart = engine.CreateObject("cart", &scene.carrier->transform);
+    cart.layer = 5;
+    cart.transform.localPosition = Vec3(0, 1, 0);
+    scene.cart = &cart.AddComponent<RigidBody>();
+    scene.cart->SetKinematic(true);
+    AddBoxCollider(cart, Vec3(1.0f));
 
     RaycastHit hit;
     const auto down = [&](const Vec3& from, uint32_t mask) {
@@ -542,6 +552,20 @@ INSTANTIATE_TEST_SUITE_P(
                            s.arm->GetTransform().localPosition = Vec3(-5, 6, 0);
                        },
                        Vec3(-3, 10, 0), 1u << 6, "tip", 1.5f},
+        RayAfterChange{"ParentOfAKinematicMoved",
+                       [](RayScene& s) { s.carrier->transform.localPosition = Vec3(0, 2, 3); },
+                       Vec3(0, 10, 3), 1u << 5, "cart", 3.5f},
+        RayAfterChange{"ParentOfAKinematicTurned",
+                       [](RayScene& s) { s.carrier->transform.SetLocalEulerAngles(Vec3(0, 0, 90)); },
+                       Vec3(-1, 10, 3), 1u << 5, "cart", 0.5f},
+        RayAfterChange{"KinematicMadeDynamicAndBack",
+                       [](RayScene& s) {
+                           s.cart->SetKinematic(false);
+                           s.cart->GetObject().GetEngine().Tick(kStep);
+                           s.cart->SetKinematic(true);
+                           s.cart->GetTransform().localPosition = Vec3(0, 4, 0);
+                       },
+                       Vec3(0, 10, 3), 1u << 5, "cart", 4.5f},
         RayAfterChange{"ChildOfABodyMoved",
                        [](RayScene& s) { s.tip->transform.localPosition = Vec3(0, 2, 0); }, Vec3(-5, 10, 0),
                        1u << 4, "tip", 3.5f}),
