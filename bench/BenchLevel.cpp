@@ -8,7 +8,7 @@
 
 namespace bench {
 
-bool BenchLevel::Prepare(int items, std::string& error) {
+bool BenchLevel::Prepare(int items, std::string& error, unsigned seed) {
     if (!GAME::LoadContent(GAME::DefaultContentDirectory(), content, error)) return false;
     GAME::LevelSettings entry;
     for (int t = 1; t <= 8; ++t) entry.itemTags.push_back(static_cast<GAME::EnumItemTag>(t));
@@ -16,7 +16,7 @@ bool BenchLevel::Prepare(int items, std::string& error) {
     content.levels.levels = {entry};
     content.timer.secondsPerItemPair = 1000.0f;  // the level must not end while measured
 
-    platform::Random::Seed(7);
+    platform::Random::Seed(seed);
     GAME::LocalData saved;
     saved.dataVersion = content.dev.dataVersion;
     saved.completeLevelsCount = 1;  // past the tutorial

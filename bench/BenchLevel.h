@@ -17,8 +17,9 @@ struct BenchLevel {
     platform::MemoryKeyValueStore store;
     platform::ManualClock clock{639159120000000000LL};
 
-    // False, with the loader's message in `error`, when the content cannot be read.
-    bool Prepare(int items, std::string& error);
+    // False, with the loader's message in `error`, when the content cannot be read. `seed` picks the
+    // pile (where each item spawns).
+    bool Prepare(int items, std::string& error, unsigned seed = 7);
     ~BenchLevel();
 };
 

@@ -9,9 +9,14 @@
 //                        moved kinematically along the finger's path the way the game moves it; no
 //                        game, no ray tests, no UI
 //
+// Both play the same five piles (seeds 1-5), 3000 frames each, from the moment the first item has been
+// held for half a second.
+//
 // Counters: allocs_per_frame, heap allocations during the timed frames divided by the frames, once the
 // level runs (after spawning and a short settling time, which are not timed); awake, the dynamic or
-// kinematic bodies Bullet keeps awake at the end (the held one always is).
+// kinematic bodies Bullet keeps awake at the end of a pile (the held one always is), the mean over the
+// piles; piles, how many were played; matches, the pairs the piles matched on their own while timed
+// (an item rolling into the hole beside one waiting there: its effects allocate).
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +28,7 @@
 
 #include "AllocCounter.h"
 #include "BenchLevel.h"
+#include "core/Datas.h"
 #include "core/Events.h"
 #include "core/GameServices.h"
 #include "core/Refs.h"
@@ -44,15 +50,28 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Each pile runs a fixed number of frames (50 simulated seconds): how many bodies are still awake
+// depends on how long the pile has been running, so the game and its floor are compared over the same
+// stretch. A pile is chaotic (a hair's difference in the path and other items stay awake), so each
+// benchmark plays several piles (seeds) and times them all.
+constexpr int64_t kFrames = 3000;
+constexpr int64_t kPiles = 5;
+constexpr unsigned kFirstSeed = 1;
 
 // Where the finger points at time t: a circle-ish path over the box, on the plane y = 0.
 platform::Vec3 FingerPoint(float t) {
     return platform::Vec3(1.8f * std::sin(t * 1.7f), 0.0f, 1.5f * std::cos(t * 1.3f));
 }
 
-// A level of about `items` items that has spawned, let its items fall for 20 frames and has its first
-// item held by the finger (for half a second, so that it has grown to its caught size). Both
-// benchmarks start from it.
+// Pairs the pile matches on its own (an item rolling into the hole beside one waiting there).
+int64_t g_matches = 0;
+void CountMatch() {
+    ++g_matches;
+}
+
+// A level of about `items` items that has spawned, let its items fall for 20 frames and has an item
+// held by the finger (for half a second, so that it has grown to its caught size). Both benchmarks
+// start from it.
 struct HeldLevel {
     bench::BenchLevel level;
     std::unique_ptr<platform::Engine> engine;
@@ -61,21 +80,40 @@ struct HeldLevel {
     GAME::ItemRefs* held = nullptr;
     platform::Vec3 start{0.0f};
 
-    bool Start(int items, std::string& error) {
-        if (!level.Prepare(items, error)) return false;
+    bool Start(int items, unsigned seed, std::string& error) {
+        if (!level.Prepare(items, error, seed)) return false;
         engine = std::make_unique<platform::Engine>();
         runtime = GAME::BootGame(*engine, level.content);
+        GAME::Events::Items.Matched.Subscribe(platform::Delegate<>::Of<&CountMatch>());
         for (int i = 0; i < 3; ++i) engine->Tick(kFrame);
         GAME::Events::Levels.StartLevel.Raise();
         for (int i = 0; i < 20; ++i) engine->Tick(kFrame);  // spawned items start to fall
         cam = platform::Camera::Main();
-        held = GAME::Refs::Items.empty() ? nullptr : GAME::Refs::Items.front();
-        if (!cam || !held) {
-            error = "no camera or no items";
+        // Press on the items from the highest down (the highest is the least covered) until one is
+        // caught: that one is held.
+        std::vector<const GAME::ItemRefs*> order(GAME::Refs::Items.begin(), GAME::Refs::Items.end());
+        std::erase(order, nullptr);
+        std::stable_sort(order.begin(), order.end(), [](const GAME::ItemRefs* a, const GAME::ItemRefs* b) {
+            return a->GetObject().transform.GetPosition().y > b->GetObject().transform.GetPosition().y;
+        });
+        if (!cam) {
+            error = "no camera";
             return false;
         }
-        start = cam->WorldToScreenPoint(held->GetObject().transform.GetPosition());
-        platform::Input::SetPointer({start.x, start.y}, true);
+        for (const GAME::ItemRefs* item : order) {
+            start = cam->WorldToScreenPoint(item->GetObject().transform.GetPosition());
+            platform::Input::SetPointer({start.x, start.y}, true);
+            engine->Tick(kFrame);
+            held = GAME::ItemRefs::Find(GAME::Datas::Temp().lastCatchedItemId);
+            if (held && held->body && held->body->IsKinematic()) break;
+            held = nullptr;
+            platform::Input::SetPointer({start.x, start.y}, false);
+            engine->Tick(kFrame);
+        }
+        if (!held) {
+            error = "no item could be caught";
+            return false;
+        }
         // Until the catch's scale tween has ended: the bare pile copies the held item's shapes as they
         // are, so both must start from the caught size.
         for (int i = 0; i < 30; ++i) engine->Tick(kFrame);
@@ -89,6 +127,7 @@ struct HeldLevel {
     HeldLevel(const HeldLevel&) = delete;
     HeldLevel& operator=(const HeldLevel&) = delete;
     ~HeldLevel() {
+        GAME::Events::Items.Matched.Unsubscribe(platform::Delegate<>::Of<&CountMatch>());
         if (engine) {
             platform::Input::SetPointer({start.x, start.y}, false);
             engine->UnloadAll();
@@ -100,34 +139,85 @@ struct HeldLevel {
     }
 };
 
-void Finish(benchmark::State& state, uint64_t allocs, int64_t frames, std::size_t awake) {
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0);
-    state.counters["items"] = static_cast<double>(GAME::Refs::Items.size());
-    state.counters["awake"] = static_cast<double>(awake);
-}
-
-void FrameItems(benchmark::State& state) {
-    HeldLevel run;
-    std::string error;
-    if (!run.Start(static_cast<int>(state.range(0)), error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    float t = 0.0f;
-    const uint64_t before = AllocCounter::Count();
+// How one benchmark runs its piles one after the other: the frames of a pile are timed, building the
+// next pile is not. Allocations are counted over the timed frames only; awake is the mean over the
+// piles at their ends.
+struct PileRuns {
+    benchmark::State& state;
+    uint64_t allocs = 0;
+    uint64_t segmentStart = 0;
+    int64_t matches = 0;
+    int64_t matchesStart = 0;
     int64_t frames = 0;
-    for (auto _ : state) {
-        t += kFrame;
-        run.Point(t);
-        run.engine->Tick(kFrame);
-        ++frames;
+    std::size_t awakeSum = 0;
+    int piles = 0;
+
+    explicit PileRuns(benchmark::State& s) : state(s) {}
+    // True when the frame about to run is the first of a new pile: timing is paused, the caller builds
+    // the pile and calls Resume.
+    bool NewPile() {
+        if (frames % kFrames != 0) return false;
+        if (frames > 0) EndSegment();
+        state.PauseTiming();
+        return true;
     }
-    const uint64_t allocs = AllocCounter::Count() - before;
+    void Resume() {
+        segmentStart = AllocCounter::Count();
+        matchesStart = g_matches;
+        state.ResumeTiming();
+    }
+    unsigned Seed() const { return kFirstSeed + static_cast<unsigned>(frames / kFrames); }
+    void EndPile(std::size_t awake) {
+        awakeSum += awake;
+        ++piles;
+    }
+    void EndSegment() {
+        allocs += AllocCounter::Count() - segmentStart;
+        matches += g_matches - matchesStart;
+    }
+    void Finish() {
+        EndSegment();
+        state.counters["allocs_per_frame"] =
+            benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0);
+        state.counters["items"] = static_cast<double>(GAME::Refs::Items.size());
+        state.counters["awake"] = piles ? static_cast<double>(awakeSum) / piles : 0.0;
+        state.counters["piles"] = static_cast<double>(piles);
+        state.counters["matches"] = static_cast<double>(matches);
+    }
+};
+
+std::size_t AwakeItems() {
     std::size_t awake = 0;
     for (const GAME::ItemRefs* item : GAME::Refs::Items)
         if (item && item->body && item->body->IsActiveAndEnabled() && !item->body->IsSleeping()) ++awake;
-    Finish(state, allocs, frames, awake);
+    return awake;
+}
+
+void FrameItems(benchmark::State& state) {
+    PileRuns runs(state);
+    std::unique_ptr<HeldLevel> run;
+    std::string error;
+    float t = 0.0f;
+    for (auto _ : state) {
+        if (runs.NewPile()) {
+            if (run) runs.EndPile(AwakeItems());
+            run.reset();
+            run = std::make_unique<HeldLevel>();
+            if (!run->Start(static_cast<int>(state.range(0)), runs.Seed(), error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+            t = 0.0f;
+            runs.Resume();
+        }
+        t += kFrame;
+        run->Point(t);
+        run->engine->Tick(kFrame);
+        ++runs.frames;
+    }
+    if (!error.empty()) return;
+    runs.EndPile(AwakeItems());
+    runs.Finish();
 }
 
 // The level's bodies copied into a Bullet world of their own: the same shapes (shared with the game's
@@ -192,7 +282,7 @@ struct BarePile {
     std::size_t Awake() const {
         std::size_t n = 0;
         for (const auto& b : bodies)
-            if (!b->isStaticObject() && b->isActive()) ++n;
+            if ((b->isKinematicObject() || !b->isStaticObject()) && b->isActive()) ++n;
         return n;
     }
 };
@@ -224,67 +314,84 @@ struct HeldMover {
     }
 };
 
-void FrameBareBullet(benchmark::State& state) {
+// One pile of the floor: the game's level, left unstepped, and its bodies copied into a world of their
+// own (which shares the level's shapes, so the level lives as long as the copy).
+struct BareRun {
     HeldLevel run;
-    std::string error;
-    if (!run.Start(static_cast<int>(state.range(0)), error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    platform::PhysicsWorld* game = platform::PhysicsWorld::Of(*run.engine);
-    if (!game || !run.held->body || !run.held->body->IsKinematic()) {
-        state.SkipWithError("no physics world or the item is not held");
-        return;
-    }
-    BarePile pile(*game, *run.held->body);
-    if (!pile.heldMotion) {
-        state.SkipWithError("the held item has no body");
-        return;
-    }
+    std::unique_ptr<BarePile> pile;
     HeldMover mover;
-    mover.eye = run.cam->GetTransform().GetPosition();
-    mover.floorY = GAME::Refs::Levels && GAME::Refs::Levels->holeCenter
-                       ? GAME::Refs::Levels->holeCenter->GetPosition().y
-                       : 0.0f;
-    mover.settings = GAME::Settings::Items;
-    mover.limitX = GAME::InterpolateByScreenShape(mover.settings->itemPosXOffsetFor18x39And3x4,
-                                                  GAME::CurrentScreenShapeFactor());
-    const float fixed = platform::Time::FixedDeltaTime();
 
+    bool Start(int items, unsigned seed, std::string& error) {
+        if (!run.Start(items, seed, error)) return false;
+        platform::PhysicsWorld* game = platform::PhysicsWorld::Of(*run.engine);
+        if (!game || !run.held->body || !run.held->body->IsKinematic()) {
+            error = "no physics world or the item is not held";
+            return false;
+        }
+        pile = std::make_unique<BarePile>(*game, *run.held->body);
+        if (!pile->heldMotion) {
+            error = "the held item has no body";
+            return false;
+        }
+        mover.eye = run.cam->GetTransform().GetPosition();
+        mover.floorY = GAME::Refs::Levels && GAME::Refs::Levels->holeCenter
+                           ? GAME::Refs::Levels->holeCenter->GetPosition().y
+                           : 0.0f;
+        mover.settings = GAME::Settings::Items;
+        mover.limitX = GAME::InterpolateByScreenShape(mover.settings->itemPosXOffsetFor18x39And3x4,
+                                                      GAME::CurrentScreenShapeFactor());
+        return true;
+    }
+    ~BareRun() { pile.reset(); }
+};
+
+void FrameBareBullet(benchmark::State& state) {
+    PileRuns runs(state);
+    std::unique_ptr<BareRun> bare;
+    std::string error;
+    const float fixed = platform::Time::FixedDeltaTime();
     float t = 0.0f;
     float accumulator = 0.0f;
-    const uint64_t before = AllocCounter::Count();
-    int64_t frames = 0;
     for (auto _ : state) {
+        if (runs.NewPile()) {
+            if (bare) runs.EndPile(bare->pile->Awake());
+            bare.reset();
+            bare = std::make_unique<BareRun>();
+            if (!bare->Start(static_cast<int>(state.range(0)), runs.Seed(), error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+            t = 0.0f;
+            accumulator = 0.0f;
+            runs.Resume();
+        }
         t += kFrame;
         accumulator += kFrame;
         while (accumulator >= fixed) {
             accumulator -= fixed;
-            mover.Move(pile, t, fixed);
-            pile.world.stepSimulation(fixed, 0);
+            bare->mover.Move(*bare->pile, t, fixed);
+            bare->pile->world.stepSimulation(fixed, 0);
         }
-        ++frames;
+        ++runs.frames;
     }
-    const uint64_t allocs = AllocCounter::Count() - before;
-    Finish(state, allocs, frames, pile.Awake());
+    if (!error.empty()) return;
+    runs.EndPile(bare->pile->Awake());
+    runs.Finish();
 }
 
-// A fixed number of frames (50 simulated seconds): how many bodies are still awake depends on how
-// long the pile has been running, so the game and its floor are compared over the same stretch.
-constexpr int64_t kFrames = 3000;
 BENCHMARK(FrameItems)
     ->Name("Frame/Items")
     ->Arg(20)
     ->Arg(60)
     ->Arg(120)
-    ->Iterations(kFrames)
+    ->Iterations(kFrames* kPiles)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrameBareBullet)
     ->Name("Frame/BareBullet")
     ->Arg(20)
     ->Arg(60)
     ->Arg(120)
-    ->Iterations(kFrames)
+    ->Iterations(kFrames* kPiles)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

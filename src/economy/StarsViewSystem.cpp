@@ -1,6 +1,8 @@
 #include "economy/StarsViewSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 #include "core/Datas.h"
@@ -75,17 +77,27 @@ platform::Routine StarsViewSystem::FlyStars(int count) {
     const StarsViewRefs& refs = *Refs::StarsView;
     const AddStarsEffectSettings& s = Settings::Stars->addStarsEffect;
     platform::Engine& engine = GetObject().GetEngine();
-    // The path's points are read once, when the batch starts; the star starts on the first one.
+    // The path's points are read once, when the batch starts; the star starts on the first one. They
+    // live in the routine's (pooled) frame; only a path longer than that holds needs the heap.
     const platform::Vec3 launch = refs.starsPath.front()->GetPosition();
-    std::vector<platform::Vec3> through;
-    through.reserve(refs.starsPath.size());
-    for (std::size_t i = 1; i < refs.starsPath.size(); ++i)
-        through.push_back(refs.starsPath[i]->GetPosition());
-    if (through.empty()) through.push_back(launch);
+    std::array<platform::Vec3, 8> held{};
+    std::vector<platform::Vec3> longer;
+    std::size_t n = 0;
+    for (std::size_t i = 1; i < refs.starsPath.size(); ++i) {
+        const platform::Vec3 p = refs.starsPath[i]->GetPosition();
+        if (n < held.size() && longer.empty()) {
+            held[n++] = p;
+            continue;
+        }
+        if (longer.empty()) longer.assign(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n));
+        longer.push_back(p);
+    }
+    if (n == 0) held[n++] = launch;
+    const std::span<const platform::Vec3> through = longer.empty()
+                                                        ? std::span<const platform::Vec3>(held.data(), n)
+                                                        : std::span<const platform::Vec3>(longer);
     for (int i = 0; i < count; ++i) {
-        platform::Image& star =
-            platform::UiBuilder::CreateIcon(*refs.starsParent, "FlyingStar", s.starTemplate);
-        platform::GameObject& object = star.GetObject();
+        platform::GameObject& object = TakeStar(*refs.starsParent, s.starTemplate);
         const uint64_t id = object.InstanceId();
         _stars.push_back(id);
         platform::Transform& t = object.transform;
@@ -96,6 +108,35 @@ platform::Routine StarsViewSystem::FlyStars(int count) {
         });
         engine.Tweens().Scale(t, platform::Vec3(1.0f), s.moveTime);
         co_await platform::Wait{s.delayBetweenStars};
+    }
+}
+
+platform::GameObject& StarsViewSystem::TakeStar(platform::RectTransform& parent,
+                                                const platform::UiIconTemplate& icon) {
+    platform::Engine& engine = GetObject().GetEngine();
+    // A star that landed waits hidden under the same parent: reused, a match's flight creates nothing.
+    while (!_idle.empty()) {
+        const uint64_t id = _idle.back();
+        _idle.pop_back();
+        platform::GameObject* star = engine.FindByInstanceId(id);
+        if (!star || star->transform.GetParent() != &parent.GetTransform()) continue;
+        engine.Tweens().Kill(&star->transform, false);
+        star->SetActive(true);
+        return *star;
+    }
+    return platform::UiBuilder::CreateIcon(parent, "FlyingStar", icon).GetObject();
+}
+
+void StarsViewSystem::PutAway(uint64_t starId) {
+    platform::Engine& engine = GetObject().GetEngine();
+    platform::GameObject* star = engine.FindByInstanceId(starId);
+    if (!star) return;
+    engine.Tweens().Kill(&star->transform, false);
+    if (_idle.size() < _idle.capacity()) {
+        star->SetActive(false);
+        _idle.push_back(starId);
+    } else {
+        engine.Destroy(*star);
     }
 }
 
@@ -119,21 +160,12 @@ void StarsViewSystem::Land(uint64_t starId) {
     AddVisibleStar();
     const auto it = std::find(_stars.begin(), _stars.end(), starId);
     if (it != _stars.end()) _stars.erase(it);
-    platform::Engine& engine = GetObject().GetEngine();
-    if (platform::GameObject* star = engine.FindByInstanceId(starId)) engine.Destroy(*star);
+    PutAway(starId);
 }
 
 void StarsViewSystem::RemoveAllAddStarsEffects() {
     StopAllRoutines();
-    if (!_stars.empty()) {
-        platform::Engine& engine = GetObject().GetEngine();
-        for (const uint64_t id : _stars) {
-            if (platform::GameObject* star = engine.FindByInstanceId(id)) {
-                engine.Tweens().Kill(&star->transform, false);
-                engine.Destroy(*star);
-            }
-        }
-    }
+    for (const uint64_t id : _stars) PutAway(id);
     _stars.clear();
 }
 

@@ -20,11 +20,12 @@
 //     samples per span) while growing to 1, and on landing adds 1 to starsVisibleCount, refreshes the
 //     counter, bounces the icon (up to iconMaxScale and back, iconBounceScaleTime in all; bounces are
 //     not stopped, so quick landings stack) and the counter's pill (to counterPopScale, the same
-//     timing) and is destroyed.
+//     timing) and is put away: hidden under its parent for the next flight to reuse (at most 64
+//     wait; more are destroyed), so a match's flight creates no objects once stars have flown.
 //   - An empty starsPath cannot fly a star: such a batch lands its stars at once (the count must
 //     still reach the stars earned).
 //   - Stars in flight survive the end of the level until the next StartLevel removes them (routines
-//     stopped, tweens killed without completing, objects destroyed): removed stars never land.
+//     stopped, tweens killed without completing, objects put away): removed stars never land.
 //   - Disabling the system removes the stars in flight (their landing calls back into it).
 //   - Redrawing allocates nothing once the labels have held texts of those lengths.
 //   - Refs::StarsView and Settings::Stars are filled before the system is enabled.
@@ -35,17 +36,28 @@
 #include "core/Views.h"
 #include "platform/time/Routine.h"
 
+namespace platform {
+class GameObject;
+class RectTransform;
+struct UiIconTemplate;
+}  // namespace platform
+
 namespace GAME {
 
 class StarsViewSystem : public ViewSystem {
 public:
-    StarsViewSystem() { _stars.reserve(64); }
+    StarsViewSystem() {
+        _stars.reserve(64);
+        _idle.reserve(64);
+    }
 
     void Init();
     void ShowAddStarsEffect(int count);
     void RemoveAllAddStarsEffects();
     // Stars created and not yet landed or removed.
     std::size_t StarsInFlight() const { return _stars.size(); }
+    // Stars that landed or were removed, hidden, waiting to fly again.
+    std::size_t StarsPutAway() const { return _idle.size(); }
 
     void OnDisable() override;
 
@@ -61,9 +73,12 @@ private:
     void TryDrawOnContinue() { TryDraw(); }
     platform::Routine FlyStars(int count);
     void Land(uint64_t starId);
+    platform::GameObject& TakeStar(platform::RectTransform& parent, const platform::UiIconTemplate& icon);
+    void PutAway(uint64_t starId);
     void AddVisibleStar();
 
     std::vector<uint64_t> _stars;  // instance ids of the stars in flight
+    std::vector<uint64_t> _idle;   // instance ids of the stars put away
 };
 
 }  // namespace GAME

@@ -218,19 +218,21 @@ platform::Routine ItemsMatchSystem::WaitAndShowMatchEffects(std::array<ItemHandl
         platform::TweenEngine& tweens = item->GetObject().GetEngine().Tweens();
         tweens.Kill(item->toScale);
         item->toScale->localScale = platform::Vec3(1.0f);
-        const platform::Tween punch = PunchScale(*item);
+        PunchScale(*item);
         tweens.Move(item->GetTransform(), mid, e.moveToMatchTime);
         tweens.Move(item->GetTransform(), mid + e.toHoleVector, e.moveToHoleTime).SetDelay(sinkDelay);
-        // The shrink ends the punch: a punch still running after the shrink would end on its start
-        // scale and leave the item full size in the hole. Keyed by toScale, so destroying the item
-        // ends the call too.
+        // The shrink ends the punch (and any other scale tween on it): one still running after the
+        // shrink would end on its start scale and leave the item full size in the hole. Keyed by
+        // toScale, so destroying the item ends the call too; by then the call itself is no longer
+        // among toScale's tweens. Two small captures, so the call is stored without the heap.
         platform::Transform* toScale = item->toScale;
         const float shrinkTime = e.scaleDownTime;
         tweens
             .DelayedCall(sinkDelay,
-                         [&tweens, punch, toScale, shrinkTime] {
-                             punch.Kill();
-                             tweens.Scale(*toScale, platform::Vec3(0.0f), shrinkTime);
+                         [toScale, shrinkTime] {
+                             platform::TweenEngine& own = toScale->GetObject().GetEngine().Tweens();
+                             own.Kill(toScale);
+                             own.Scale(*toScale, platform::Vec3(0.0f), shrinkTime);
                          })
             .SetTarget(toScale);
     }

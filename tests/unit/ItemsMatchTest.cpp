@@ -275,6 +275,22 @@ TEST_F(ItemsMatchTest, TheBouncePunchSkipsAnItemThatIsSinking) {
     EXPECT_EQ(w.Scale(2), 0.0f);
 }
 
+// A match's punch that outlasts the wait before the sink is ended by the shrink: both items end at
+// scale 0 in the hole, not back at full size when a long punch finishes after the shrink.
+TEST_F(ItemsMatchTest, TheShrinkEndsAPunchThatOutlastsTheSinkDelay) {
+    auto& s = w.content.items;
+    s.itemPunchDuration = 3.0f;
+    s.matchDelayAfterJumpToHole = 0.05f;
+    Standing(0, 2, w.AwayFromHole(-1.5f));
+    Standing(1, 2, w.AwayFromHole(1.5f));
+    Events::Items.JumpToHole.Raise(0);
+    Events::Items.JumpToHole.Raise(1);
+    w.Tick(5.0f);
+    EXPECT_TRUE(w.Has(0, S::Matched));
+    EXPECT_EQ(w.Scale(0), 0.0f);
+    EXPECT_EQ(w.Scale(1), 0.0f);
+}
+
 // Fault: door moves by deltas drifted when two match effects overlapped; they now end closed.
 TEST_F(ItemsMatchTest, OverlappingMatchEffectsLeaveTheDoorsClosed) {
     auto& e = w.content.items.matchEffect;

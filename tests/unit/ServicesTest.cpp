@@ -16,6 +16,7 @@
 
 #include "platform/services/Clock.h"
 #include "platform/services/DataDirectory.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "platform/services/PlatformInfo.h"
 #include "platform/services/Random.h"
@@ -122,6 +123,24 @@ TEST(ClockTest, ManualClockMovesOnlyWhenTold) {
 }
 
 // --------------------------------------------------------------------------------------------- Random
+
+// A long headless run plays pulses for hours: the recorder keeps only the newest, oldest first, and
+// never reallocates.
+TEST(RecordingHapticsTest, KeepsTheNewestPulsesInOrderWithoutGrowing) {
+    RecordingHaptics haptics;
+    const HapticPulse* storage = haptics.Played().data();
+    const std::size_t total = RecordingHaptics::kKept + 3;
+    for (std::size_t i = 0; i < total; ++i)
+        haptics.Play(i % 2 ? HapticPulse::HeavyImpact : HapticPulse::Selection);
+    ASSERT_EQ(haptics.Played().size(), RecordingHaptics::kKept);
+    EXPECT_EQ(haptics.Played().data(), storage);
+    // The first three are gone: the oldest kept is pulse 3 (odd: heavy), the newest pulse total-1.
+    EXPECT_EQ(haptics.Played().front(), HapticPulse::HeavyImpact);
+    EXPECT_EQ(haptics.Played()[1], HapticPulse::Selection);
+    EXPECT_EQ(haptics.Played().back(), (total - 1) % 2 ? HapticPulse::HeavyImpact : HapticPulse::Selection);
+    haptics.Clear();
+    EXPECT_TRUE(haptics.Played().empty());
+}
 
 TEST(RandomTest, SameSeedGivesTheSameMixedSequence) {
     auto draw = [] {

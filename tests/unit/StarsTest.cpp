@@ -35,6 +35,7 @@
 #include "platform/object/Transform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/Content.h"
 #include "scenes/GameUiStars.h"
 #include "scenes/Scenes.h"
@@ -321,6 +322,43 @@ TEST_F(StarsTest, StartingALevelRemovesTheStarsInFlightAndShowsTheRealCount) {
     EXPECT_EQ(stars().starsVisibleCount, 0);
     Seconds(2.0f);
     EXPECT_EQ(stars().starsVisibleCount, 0) << "removed stars never land";
+}
+
+// A landed star waits hidden and flies again: a match's flight creates no objects once stars have
+// flown, and a removed star is put away the same way.
+TEST_F(StarsTest, ALandedStarIsPutAwayAndFliesAgain) {
+    WithViews();
+    StartLevel(3);
+    platform::Transform& parent = GAME::Refs::StarsView->starsParent->GetTransform();
+    const std::size_t before = parent.Children().size();
+    Events::Items.Matched.Raise();  // one star
+    ASSERT_EQ(viewSystem->StarsInFlight(), 1u);
+    ASSERT_EQ(parent.Children().size(), before + 1);
+    Seconds(2.0f);
+    ASSERT_EQ(stars().starsVisibleCount, 1);
+    EXPECT_EQ(viewSystem->StarsPutAway(), 1u);
+    platform::GameObject& star = parent.Children().back()->GetObject();
+    EXPECT_FALSE(star.IsActiveSelf()) << "hidden while it waits";
+
+    Events::Items.Matched.Raise();  // two stars: the one put away and a new one
+    EXPECT_TRUE(star.IsActiveSelf()) << "the waiting star flies first";
+    EXPECT_EQ(viewSystem->StarsPutAway(), 0u);
+    Seconds(2.0f);
+    EXPECT_EQ(stars().starsVisibleCount, 3) << "both land";
+    EXPECT_EQ(parent.Children().size(), before + 2);
+    EXPECT_EQ(viewSystem->StarsPutAway(), 2u);
+
+    Events::Items.Matched
+        .Raise();  // three stars: two leave in 0.15 s, both reused; the next level removes them
+    Seconds(0.15f);
+    ASSERT_EQ(viewSystem->StarsInFlight(), 2u);
+    EXPECT_EQ(viewSystem->StarsPutAway(), 0u);
+    Events::Levels.StartLevel.Raise();
+    EXPECT_EQ(viewSystem->StarsInFlight(), 0u);
+    EXPECT_EQ(viewSystem->StarsPutAway(), 2u);
+    EXPECT_EQ(parent.Children().size(), before + 2) << "no star was created for that flight";
+    for (std::size_t i = before; i < parent.Children().size(); ++i)
+        EXPECT_FALSE(parent.Children()[i]->GetObject().IsActiveSelf());
 }
 
 TEST_F(StarsTest, WithoutAPathTheStarsLandAtOnce) {

@@ -36,6 +36,7 @@ void Haptics::SetCurrent(Haptics* haptics) {
 }
 
 void RecordingHaptics::Play(HapticPulse pulse) {
+    if (_played.size() == kKept) _played.erase(_played.begin());
     _played.push_back(pulse);
     Log::Debug("haptics: {}", ToString(pulse));
 }

@@ -47,7 +47,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -185,7 +187,10 @@ public:
                      float randomness = 90.0f, bool fadeOut = true);
     // Path: a Catmull-Rom spline through the world position at start and then each point, travelled at
     // even speed (the ease shapes time along the whole length); `resolution` samples per span measure it.
-    Tween Path(Transform& t, std::vector<Vec3> worldPoints, float duration, int resolution = 10);
+    Tween Path(Transform& t, std::span<const Vec3> worldPoints, float duration, int resolution = 10);
+    Tween Path(Transform& t, std::initializer_list<Vec3> worldPoints, float duration, int resolution = 10) {
+        return Path(t, std::span<const Vec3>(worldPoints.begin(), worldPoints.size()), duration, resolution);
+    }
 
     // --- graphics: any T with a public `Color color` / `float fillAmount`; the graphic is the target.
     template <class T>
@@ -305,7 +310,8 @@ private:
 
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
-    std::vector<Entry> _order;  // creation order; stale entries are dropped by Compact
+    std::vector<uint32_t> _freePath;  // free slots whose path storage has room from an earlier path
+    std::vector<Entry> _order;        // creation order; stale entries are dropped by Compact
     int _active = 0;
     int _walkDepth = 0;
     bool _updating = false;
