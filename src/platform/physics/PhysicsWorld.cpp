@@ -422,6 +422,8 @@ PhysBody& PhysicsWorld::Impl::NewBody(RigidBody* rb, GameObject& object) {
     else
         ++staticCount;
     bodies.push_back(std::move(owned));
+    // A ray gathers at most every body: room for them all now, so that a ray never allocates.
+    if (rayCandidates.capacity() < bodies.size()) rayCandidates.reserve(2 * bodies.size());
     return b;
 }
 
