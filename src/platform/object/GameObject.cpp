@@ -27,6 +27,7 @@ bool GameObject::IsActiveInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    Transform::TouchStructure();
     RefreshLiveness();
 }
 
@@ -40,6 +41,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_object = this;
     _components.push_back(std::move(component));
+    Transform::TouchStructure();
     _engine.Register(c);
     RefreshLiveness();
 }
@@ -58,10 +60,12 @@ void GameObject::RefreshLiveness() {
         const bool shouldBeLive = isActive() && c->_enabled && !_destroyed;
         if (shouldBeLive && !c->_live) {
             c->_live = true;
+            Transform::TouchStructure();
             _engine._startPending = true;
             c->OnEnable();
         } else if (!shouldBeLive && c->_live) {
             c->_live = false;
+            Transform::TouchStructure();
             c->OnDisable();
         }
     }
@@ -71,6 +75,7 @@ void GameObject::RefreshLiveness() {
         for (const auto& c : _components) {
             if (c->_live) {
                 c->_live = false;
+                Transform::TouchStructure();
                 c->OnDisable();
             }
             _engine.Routines().StopAll(c.get());
@@ -84,6 +89,7 @@ void GameObject::RefreshLiveness() {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    Transform::TouchStructure();
     if (_object) _object->RefreshLiveness();
 }
 
