@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScaleToFit.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiInput.h"
 
@@ -353,6 +354,55 @@ TEST_F(LayoutPassTest, TheDrawOrderAndTheHitTestFollowEveryChangeAsAFreshWalk) {
         EXPECT_EQ(Drawn(), DrawnAfresh());
         for (const Vec2& p : points)
             EXPECT_EQ(UiInput::HitTest(p), HitAfresh(p)) << "at " << p.x << ", " << p.y;
+    }
+}
+
+// ------------------------------------------------------------------------------------------ fit
+
+TEST_F(LayoutPassTest, AFitFollowsEveryChangeOfWhatItReads) {
+    // A pop-up taller than the window: the holder fills the canvas, the panel sits under it.
+    RectTransform& holder = UiBuilder::CreateRect(*kept.rects.front(), "Holder", UiRect::Fill());
+    RectTransform& popup =
+        UiBuilder::CreateRect(holder, "Popup", UiRect::At({0.5f, 0.5f}, {0, 0}, {900, 2000}));
+    platform::ScaleToFit& fit = holder.GetObject().AddComponent<platform::ScaleToFit>();
+    fit.content = &popup;
+    fit.margin = 40.0f;
+    using Step = std::pair<const char*, std::function<void()>>;
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"the pop-up grows", [&] { popup.sizeDelta.y = 2300.0f; }},
+        {"it is moved up", [&] { popup.GetTransform().localPosition.y += 120.0f; }},
+        {"its anchored position is set",
+         [&] {
+             popup.SetAnchoredPosition({0, -60});
+         }},
+        {"the margin widens", [&] { fit.margin = 90.0f; }},
+        {"the holder is inset", [&] { holder.sizeDelta = Vec2(-200, -300); }},
+        {"the canvas matches height", [&] { kept.canvas->matchWidthOrHeight = 1.0f; }},
+        {"the window gets short",
+         [&] {
+             Screen::width = 1080;
+             Screen::height = 1400;
+         }},
+        {"the window gets tall",
+         [&] {
+             Screen::width = 1080;
+             Screen::height = 2600;
+         }},
+        {"the pop-up shrinks to fit", [&] { popup.sizeDelta.y = 600.0f; }},
+        {"someone else scales the holder", [&] { holder.GetTransform().localScale = Vec3(0.3f); }},
+        {"the content is another rectangle", [&] { fit.content = kept.panel; }},
+        {"the holder moves under another parent",
+         [&] { holder.GetTransform().SetParent(&kept.bar->GetTransform(), false); }},
+    };
+    for (const auto& [what, make] : steps) {
+        SCOPED_TRACE(what);
+        make();
+        engine.Tick(kFrame);  // Update fits
+        const float fresh = fit.FitScale();
+        EXPECT_FLOAT_EQ(holder.GetTransform().localScale.x, fresh);
+        EXPECT_FLOAT_EQ(holder.GetTransform().localScale.y, fresh);
+        Frame();
     }
 }
 
