@@ -57,8 +57,12 @@ float Canvas::ComputeScaleFactor() const {
 }
 
 bool Canvas::IsRoot() const {
+    // Asked for every canvas in every frame; only the hierarchy and the components decide it.
+    if (_rootVersion == Transform::StructureVersion()) return _root;
     const RectTransform* rt = GetObject().GetComponent<RectTransform>();
-    return rt ? rt->ParentRect() == nullptr : GetTransform().GetParent() == nullptr;
+    _root = rt ? rt->ParentRect() == nullptr : GetTransform().GetParent() == nullptr;
+    _rootVersion = Transform::StructureVersion();
+    return _root;
 }
 
 bool Canvas::IsSortingRoot() const {

@@ -84,6 +84,8 @@ private:
     };
     mutable ScaleInputs _scaleInputs;  // what the kept scale factor was computed from
     mutable float _scale = 1.0f;
+    mutable bool _root = false;
+    mutable uint64_t _rootVersion = 0;  // Transform::StructureVersion when _root was found
     // What the layout pass keeps of this root canvas's tree between frames (see UiInput.cpp): every
     // RectTransform in the order the pass visits them, with what each had when last laid out.
     struct LayoutNode {

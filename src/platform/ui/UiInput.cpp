@@ -122,10 +122,17 @@ void UiInput::LayoutCanvas(Canvas& canvas) {
         }
         first = 1;
     }
-    for (std::size_t i = first; i < nodes.size(); ++i) {
-        Canvas::LayoutNode& n = nodes[i];
+    // Laying out changes no list: the loop keeps its pointer and count.
+    Canvas::LayoutNode* const data = nodes.data();
+    const std::size_t count = nodes.size();
+    if (all) {
+        for (std::size_t i = first; i < count; ++i) layOut(data[i]);
+        return;
+    }
+    for (std::size_t i = first; i < count; ++i) {
+        Canvas::LayoutNode& n = data[i];
         // A rectangle with no parent rectangle inside the tree is rare: always laid out.
-        if (!all && n.parent >= 0 && !nodes[static_cast<std::size_t>(n.parent)].changed && unchanged(n)) {
+        if (n.parent >= 0 && !data[n.parent].changed && unchanged(n)) {
             n.changed = false;
             continue;
         }
