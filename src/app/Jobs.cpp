@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +39,34 @@ struct Run {
     pid_t pid = -1;
     int exitCode = 1;
     std::string problem;  // why there is no report, "" when there is one
+};
+
+// Set by Ctrl+C (or a kill) while the runs play: the sweep ends its runs and removes its temporary
+// directories instead of dying with them left behind.
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int signal) {
+    g_stopSignal = signal;
+}
+
+// Installs OnStopSignal for the sweep's lifetime, without SA_RESTART so a wait returns at once.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &_old[i]);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &_old[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction _old[std::size(kSignals)]{};
 };
 
 std::string ReadAll(const fs::path& file) {
@@ -108,8 +137,16 @@ bool Start(const Options& opt, const fs::path& program, Run& run, std::string& e
 
 void Wait(Run& run) {
     int status = 0;
-    while (::waitpid(run.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    bool ended = false;
+    // Only a run not yet waited for is signalled: its pid is still its own.
+    const auto endIfStopped = [&] {
+        if (g_stopSignal && !ended) {
+            ::kill(run.pid, SIGTERM);
+            ended = true;
+        }
+    };
+    endIfStopped();  // a stop that came while an earlier run was waited for
+    while (::waitpid(run.pid, &status, 0) < 0 && errno == EINTR) endIfStopped();
     if (WIFEXITED(status)) {
         run.exitCode = WEXITSTATUS(status);
     } else {
@@ -156,6 +193,7 @@ int PlayJobs(const Options& opt, std::ostream& out) {
     }
     const fs::path dataRoot = keepData ? fs::path(opt.dataDir) : temporaryData;
 
+    const StopSignals stopSignals;
     std::vector<Run> runs(static_cast<std::size_t>(jobs));
     int result = 0;
     for (int i = 0; i < jobs; ++i) {
@@ -179,6 +217,7 @@ int PlayJobs(const Options& opt, std::ostream& out) {
     std::string text;
     for (Run& run : runs) {
         if (run.pid > 0) Wait(run);
+        if (g_stopSignal) continue;
         PassOnErrors(run);
         nlohmann::ordered_json report = nlohmann::ordered_json::parse(ReadAll(run.out), nullptr, false);
         const bool hasReport = run.problem.empty() && report.is_object() && report.contains("levels") &&
@@ -208,6 +247,13 @@ int PlayJobs(const Options& opt, std::ostream& out) {
         reports.push_back(entry);
     }
     summary["stopped"] = stopped;
+    if (const int signal = g_stopSignal) {
+        // Every run has been ended and waited for: nothing writes into the directories any more.
+        fs::remove_all(outputs, ec);
+        if (!keepData) fs::remove_all(temporaryData, ec);
+        std::cerr << "pairdrop: stopped by signal " << signal << ": the runs were ended\n";
+        return 128 + signal;
+    }
 
     if (opt.json) {
         out << nlohmann::ordered_json{{"runs", reports}, {"summary", summary}}.dump() << "\n";

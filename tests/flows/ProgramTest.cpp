@@ -1,10 +1,13 @@
 // The pairdrop program as a player or a script runs it: sessions counted across runs on one data
 // directory, bad options refused with one line, a broken save survived.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +23,8 @@
 #include "platform/services/Clock.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "scenes/Content.h"
+
+extern char** environ;
 
 namespace {
 
@@ -231,6 +236,58 @@ TEST_F(ProgramTest, JobsWithoutADataDirectoryLeaveNothingBehindAndReportInText) 
     EXPECT_NE(sweep.out.find("seed 2:\n" + alone.out), std::string::npos) << sweep.out << alone.out;
     EXPECT_NE(sweep.out.find("\n2 runs (seeds 1 to 2): won "), std::string::npos) << sweep.out;
     EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    EXPECT_FALSE(fs::exists(dir / "xdg")) << "no run fell back to the default save";
+}
+
+// Ctrl+C (or a kill) during a sweep ends its runs and removes its temporary directories; the exit code
+// says which signal stopped it.
+TEST_F(ProgramTest, AStoppedSweepEndsItsRunsAndLeavesNothingBehind) {
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    const std::string tmpEnv = "TMPDIR=" + tmp.string();
+    const std::string xdgEnv = "XDG_DATA_HOME=" + (dir / "xdg").string();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("TMPDIR=", 0) != 0) env.push_back(*e);
+    env.push_back(const_cast<char*>(tmpEnv.c_str()));
+    env.push_back(const_cast<char*>(xdgEnv.c_str()));
+    env.push_back(nullptr);
+    const std::string err = (dir / "stderr.txt").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) ::dup2(fd, STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) ::dup2(null, STDOUT_FILENO);
+        char* argv[] = {const_cast<char*>(PAIRDROP_BINARY),
+                        const_cast<char*>("--headless"),
+                        const_cast<char*>("--autoplay"),
+                        const_cast<char*>("200"),
+                        const_cast<char*>("--jobs"),
+                        const_cast<char*>("2"),
+                        nullptr};
+        ::execve(PAIRDROP_BINARY, argv, env.data());
+        ::_exit(127);
+    }
+    // Once both runs have their data directories, they are playing.
+    const auto runsStarted = [&] {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(tmp, ec))
+            if (entry.path().filename().string().rfind("pairdrop-jobs-data", 0) == 0)
+                return fs::exists(entry.path() / "seed-2", ec);
+        return false;
+    };
+    for (int i = 0; i < 600 && !runsStarted(); ++i) ::usleep(50 * 1000);
+    ASSERT_TRUE(runsStarted()) << ReadFile(err);
+    ::usleep(300 * 1000);
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "it ended its runs and exited, not died by the signal";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    EXPECT_NE(ReadFile(err).find("stopped by signal"), std::string::npos) << ReadFile(err);
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary directories are gone";
     EXPECT_FALSE(fs::exists(dir / "xdg")) << "no run fell back to the default save";
 }
 

@@ -1,5 +1,8 @@
 #include "platform/object/GameObject.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/engine/Engine.h"
 
 namespace platform {
@@ -81,9 +84,21 @@ void GameObject::RefreshLiveness() {
             _engine.Routines().StopAll(c.get());
         }
     }
-    // Copy: a hook may reparent.
-    const std::vector<Transform*> children = transform.Children();
-    for (Transform* child : children) child->GetObject().RefreshLiveness();
+    // A copy, as a hook may reparent; on the stack for the usual few children, so showing a panel or
+    // an effect allocates nothing.
+    const std::vector<Transform*>& live = transform.Children();
+    const std::size_t n = live.size();
+    if (n == 0) return;
+    Transform* few[16];
+    std::vector<Transform*> many;
+    Transform* const* children = few;
+    if (n <= std::size(few)) {
+        std::copy(live.begin(), live.end(), few);
+    } else {
+        many = live;
+        children = many.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) children[i]->GetObject().RefreshLiveness();
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -203,6 +203,7 @@ bool Tween::IsActive() const {
 TweenEngine::TweenEngine(std::size_t capacity) {
     _slots.reserve(capacity);
     _free.reserve(capacity);
+    _freePath.reserve(capacity);
     _order.reserve(capacity);
 }
 
@@ -222,9 +223,15 @@ Tween TweenEngine::Create(Kind kind, Transform* transform, const void* subject, 
     // Drop stale run-order entries before the vector would grow (not while someone walks it).
     if (_walkDepth == 0 && _order.size() == _order.capacity()) Compact();
     uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
+    // A path takes a slot that already held one, so its points and lengths fit without the heap.
+    std::vector<uint32_t>& first = kind == Kind::Path ? _freePath : _free;
+    std::vector<uint32_t>& second = kind == Kind::Path ? _free : _freePath;
+    if (!first.empty()) {
+        index = first.back();
+        first.pop_back();
+    } else if (!second.empty()) {
+        index = second.back();
+        second.pop_back();
     } else {
         index = static_cast<uint32_t>(_slots.size());
         _slots.emplace_back();
@@ -663,7 +670,7 @@ void TweenEngine::Free(uint32_t index) {
     s.call = nullptr;
     s.setter = FloatSetter();
     s.pathPoints.clear();
-    _free.push_back(index);
+    (s.pathPoints.capacity() > 0 ? _freePath : _free).push_back(index);
     --_active;
 }
 

@@ -310,7 +310,8 @@ private:
 
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
-    std::vector<Entry> _order;  // creation order; stale entries are dropped by Compact
+    std::vector<uint32_t> _freePath;  // free slots whose path storage has room from an earlier path
+    std::vector<Entry> _order;        // creation order; stale entries are dropped by Compact
     int _active = 0;
     int _walkDepth = 0;
     bool _updating = false;
