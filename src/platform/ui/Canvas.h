@@ -123,9 +123,9 @@ private:
     // canvas; the others are left out, their children hanging from the nearest kept ancestor.
     struct DrawNode {
         Graphic* graphic = nullptr;  // visited (the object's first Graphic, live when gathered)
-        const Canvas* nested =
-            nullptr;      // an enabled nested canvas: its subtree is left out while it overrides sorting
-        int parent = -1;  // the nearest kept ancestor; -1: the layer's top
+        // An enabled nested canvas: its subtree is left out while it overrides sorting.
+        const Canvas* nested = nullptr;
+        int parent = -1;           // the nearest kept ancestor; -1: the layer's top
         uint32_t groupsBegin = 0;  // the object's enabled groups, in _drawGroups
         uint32_t groupsEnd = 0;
         uint32_t end = 0;  // one past the last node of its subtree
