@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -410,6 +413,220 @@ TEST_F(PhysicsTest, AColliderMovedOutFromUnderItsBodyBecomesStatic) {
     EXPECT_EQ(hit.collider, &collider);
     EXPECT_EQ(world.StaticColliderCount(), 1u);
     EXPECT_FALSE(CastDown(Vec3(5, 10, 0), hit));
+}
+
+// Whatever changed since the last ray or step, the next ray sees it: each case primes the world with
+// rays on every layer and on the floor's alone, changes one thing, casts a floor ray (which must not
+// leave the change behind for the other layers) and then the ray of the case.
+struct RayAfterChange {
+    const char* name;
+    std::function<void(struct RayScene&)> change;
+    Vec3 from;
+    uint32_t mask;
+    const char* hitName;  // the object of the collider hit; null: no hit
+    float y;              // the hit's height
+};
+
+struct RayScene {
+    GameObject* floor = nullptr;  // layer 9, top at y = 0
+    RigidBody* crate = nullptr;   // layer 2, kinematic, top at y = 1 over x = 0
+    GameObject* rack = nullptr;   // at x = 5, holding the static "shelf" (layer 3, top at y = 2.1)
+    GameObject* shelf = nullptr;
+    RigidBody* arm = nullptr;  // layer 4 at x = -5, with a "tip" collider (layer 6) 2 to its right
+    GameObject* tip = nullptr;
+    GameObject* carrier = nullptr;  // at z = 3, carrying the kinematic "cart" (layer 5, top at y = 1.5)
+    RigidBody* cart = nullptr;
+};
+
+void PrintTo(const RayAfterChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RayAfterChangeTest : public ::testing::TestWithParam<RayAfterChange> {};
+
+TEST_P(RayAfterChangeTest, TheNextRaySeesTheChange) {
+    const RayAfterChange& c = GetParam();
+    Engine engine;
+    PhysicsWorld world(engine, CollisionMatrix{});
+    RayScene scene;
+    scene.floor = &engine.CreateObject("floor");
+    scene.floor->layer = 9;
+    scene.floor->transform.localPosition = Vec3(0, -0.5f, 0);
+    AddBoxCollider(*scene.floor, Vec3(20, 1, 20));
+    GameObject& crate = engine.CreateObject("crate");
+    crate.layer = 2;
+    crate.transform.localPosition = Vec3(0, 0.5f, 0);
+    scene.crate = &crate.AddComponent<RigidBody>();
+    scene.crate->SetKinematic(true);
+    AddBoxCollider(crate, Vec3(1.0f));
+    scene.rack = &engine.CreateObject("rack");
+    scene.rack->transform.localPosition = Vec3(5, 0, 0);
+    scene.shelf = &engine.CreateObject("shelf", &scene.rack->transform);
+    scene.shelf->layer = 3;
+    scene.shelf->transform.localPosition = Vec3(0, 2, 0);
+    AddBoxCollider(*scene.shelf, Vec3(1, 0.2f, 1));
+    GameObject& arm = engine.CreateObject("arm");
+    arm.layer = 4;
+    arm.transform.localPosition = Vec3(-5, 1, 0);
+    scene.arm = &arm.AddComponent<RigidBody>();
+    scene.arm->SetKinematic(true);
+    AddBoxCollider(arm, Vec3(1.0f));
+    scene.tip = &engine.CreateObject("tip", &arm.transform);
+    scene.tip->layer = 6;
+    scene.tip->transform.localPosition = Vec3(2, 0, 0);
+    AddBoxCollider(*scene.tip, Vec3(1.0f));
+    scene.carrier = &engine.CreateObject("carrier");
+    scene.carrier->transform.localPosition = Vec3(0, 0, 3);
+    GameObject& cart = engine.CreateObject("cart", &scene.carrier->transform);
+    cart.layer = 5;
+    cart.transform.localPosition = Vec3(0, 1, 0);
+    scene.cart = &cart.AddComponent<RigidBody>();
+    scene.cart->SetKinematic(true);
+    AddBoxCollider(cart, Vec3(1.0f));
+
+    RaycastHit hit;
+    const auto down = [&](const Vec3& from, uint32_t mask) {
+        return world.Raycast(Ray{from, Vec3(0, -1, 0)}, 100.0f, mask, hit);
+    };
+    engine.Tick(kStep);
+    for (float x : {-5.0f, -3.0f, 0.0f, 3.0f, 5.0f}) {
+        down(Vec3(x, 10, 0), ~0u);
+        down(Vec3(x, 10, 0), 1u << 9);
+    }
+    c.change(scene);
+    ASSERT_TRUE(down(Vec3(c.from.x, 10, c.from.z), 1u << 9)) << "the floor";
+    const bool found = down(c.from, c.mask);
+    if (!c.hitName) {
+        EXPECT_FALSE(found) << (found && hit.collider ? hit.collider->GetObject().name : std::string("?"));
+        return;
+    }
+    ASSERT_TRUE(found);
+    ASSERT_NE(hit.collider, nullptr);
+    EXPECT_EQ(hit.collider->GetObject().name, c.hitName);
+    EXPECT_NEAR(hit.point.y, c.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RayAfterChangeTest,
+    ::testing::Values(
+        RayAfterChange{"KinematicTransformWritten",
+                       [](RayScene& s) { s.crate->GetTransform().SetPosition(Vec3(3, 2, 0)); },
+                       Vec3(3, 10, 0), 1u << 2, "crate", 2.5f},
+        RayAfterChange{"KinematicTransformLeftBehind",
+                       [](RayScene& s) { s.crate->GetTransform().SetPosition(Vec3(3, 2, 0)); },
+                       Vec3(0, 10, 0), 1u << 2, nullptr, 0.0f},
+        RayAfterChange{"WrittenTwiceBetweenRays",
+                       [](RayScene& s) {
+                           s.crate->GetTransform().SetPosition(Vec3(3, 2, 0));
+                           RaycastHit h;
+                           PhysicsWorld::Of(s.crate->GetObject().GetEngine())
+                               ->Raycast(Ray{Vec3(3, 10, 0), Vec3(0, -1, 0)}, 100.0f, 1u << 2, h);
+                           s.crate->GetTransform().SetPosition(Vec3(3, 4, 0));
+                       },
+                       Vec3(3, 10, 0), 1u << 2, "crate", 4.5f},
+        RayAfterChange{"ParentOfAStaticMoved",
+                       [](RayScene& s) { s.rack->transform.localPosition = Vec3(5, 3, 0); }, Vec3(5, 10, 0),
+                       1u << 3, "shelf", 5.1f},
+        RayAfterChange{"ParentOfAStaticScaled",
+                       [](RayScene& s) { s.rack->transform.localScale = Vec3(1, 2, 1); }, Vec3(5, 10, 0),
+                       1u << 3, "shelf", 4.2f},
+        RayAfterChange{"StaticMoved",
+                       [](RayScene& s) { s.floor->transform.localPosition = Vec3(0, -2.5f, 0); },
+                       Vec3(8, 10, 0), 1u << 9, "floor", -2.0f},
+        RayAfterChange{"BodyDisabled", [](RayScene& s) { s.crate->GetObject().SetActive(false); },
+                       Vec3(0, 10, 0), 1u << 2, nullptr, 0.0f},
+        RayAfterChange{"BodyDisabledAndEnabledElsewhere",
+                       [](RayScene& s) {
+                           s.crate->GetObject().SetActive(false);
+                           s.crate->GetTransform().SetPosition(Vec3(2, 3, 0));
+                           s.crate->GetObject().SetActive(true);
+                       },
+                       Vec3(2, 10, 0), 1u << 2, "crate", 3.5f},
+        RayAfterChange{"LayerChangedIntoTheRays", [](RayScene& s) { s.shelf->layer = 2; }, Vec3(5, 10, 0),
+                       1u << 2, "shelf", 2.1f},
+        RayAfterChange{"LayerChangedOutOfTheRays", [](RayScene& s) { s.crate->GetObject().layer = 5; },
+                       Vec3(0, 10, 0), 1u << 2, nullptr, 0.0f},
+        RayAfterChange{"ColliderLeftItsBodyOnAnotherLayer",
+                       [](RayScene& s) {
+                           s.tip->transform.SetParent(nullptr);
+                           s.arm->GetTransform().localPosition = Vec3(-5, 6, 0);
+                       },
+                       Vec3(-3, 10, 0), 1u << 6, "tip", 1.5f},
+        RayAfterChange{"ParentOfAKinematicMoved",
+                       [](RayScene& s) { s.carrier->transform.localPosition = Vec3(0, 2, 3); },
+                       Vec3(0, 10, 3), 1u << 5, "cart", 3.5f},
+        RayAfterChange{"ParentOfAKinematicTurned",
+                       [](RayScene& s) { s.carrier->transform.SetLocalEulerAngles(Vec3(0, 0, 90)); },
+                       Vec3(-1, 10, 3), 1u << 5, "cart", 0.5f},
+        RayAfterChange{"KinematicMadeDynamicAndBack",
+                       [](RayScene& s) {
+                           s.cart->SetKinematic(false);
+                           s.cart->GetObject().GetEngine().Tick(kStep);
+                           s.cart->SetKinematic(true);
+                           s.cart->GetTransform().localPosition = Vec3(0, 4, 0);
+                       },
+                       Vec3(0, 10, 3), 1u << 5, "cart", 4.5f},
+        RayAfterChange{"ChildOfABodyMoved",
+                       [](RayScene& s) { s.tip->transform.localPosition = Vec3(0, 2, 0); }, Vec3(-5, 10, 0),
+                       1u << 4, "tip", 3.5f}),
+    [](const ::testing::TestParamInfo<RayAfterChange>& param) { return std::string(param.param.name); });
+
+// The nearest hit wins whatever order the bodies were made in and however many share the ray's
+// layers: a few are tested one by one, many through the broadphase; a compound's children too.
+TEST(RaycastOrderTest, TheNearestOfManyBodiesAndChildrenIsHit) {
+    struct Case {
+        int boxes;     // stacked at x = 0, the lowest made first, each 1 higher than the last
+        int children;  // parts of one kinematic column at x = 3, the lowest first
+        uint32_t mask;
+    };
+    const Case cases[] = {{3, 3, 1u << 7}, {12, 24, 1u << 7}, {12, 24, ~0u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.boxes << " boxes, " << c.children << " children");
+        Engine engine;
+        PhysicsWorld world(engine, CollisionMatrix{});
+        for (int i = 0; i < c.boxes; ++i) {
+            GameObject& o = engine.CreateObject("box" + std::to_string(i));
+            o.layer = 7;
+            o.transform.localPosition = Vec3(0, 2.0f * static_cast<float>(i), 0);
+            AddBoxCollider(o, Vec3(1.0f));
+        }
+        GameObject& column = engine.CreateObject("column");
+        column.layer = 7;
+        auto& body = column.AddComponent<RigidBody>();
+        body.SetKinematic(true);
+        column.transform.localPosition = Vec3(3, 0, 0);
+        auto& parts = column.AddComponent<Collider>();
+        for (int i = 0; i < c.children; ++i)
+            parts.shapes.push_back(
+                Shape(ShapeType::Box, Vec3(1.0f), Vec3(0, 2.0f * static_cast<float>(i), 0)));
+        RaycastHit hit;
+        constexpr float kNear = 0.01f;  // Bullet's ray test is this close over tens of units
+        const float top = 2.0f * static_cast<float>(c.boxes - 1) + 0.5f;
+        ASSERT_TRUE(world.Raycast(Ray{Vec3(0, 50, 0), Vec3(0, -1, 0)}, 100.0f, c.mask, hit));
+        ASSERT_NE(hit.collider, nullptr);
+        EXPECT_EQ(hit.collider->GetObject().name, "box" + std::to_string(c.boxes - 1));
+        EXPECT_NEAR(hit.point.y, top, kNear);
+        // From below, the lowest is nearest.
+        ASSERT_TRUE(world.Raycast(Ray{Vec3(0, -10, 0), Vec3(0, 1, 0)}, 100.0f, c.mask, hit));
+        EXPECT_EQ(hit.collider->GetObject().name, "box0");
+        EXPECT_NEAR(hit.point.y, -0.5f, kNear);
+        // The column: its highest part from above, its lowest from below.
+        const float columnTop = 2.0f * static_cast<float>(c.children - 1) + 0.5f;
+        ASSERT_TRUE(world.Raycast(Ray{Vec3(3, 50, 0), Vec3(0, -1, 0)}, 100.0f, c.mask, hit));
+        EXPECT_EQ(hit.body, &body);
+        EXPECT_NEAR(hit.point.y, columnTop, kNear);
+        ASSERT_TRUE(world.Raycast(Ray{Vec3(3, -10, 0), Vec3(0, 1, 0)}, 100.0f, c.mask, hit));
+        EXPECT_NEAR(hit.point.y, -0.5f, kNear);
+        // Sideways through the boxes' column at the height of the third one from the top (or the
+        // lowest): it is the only one on that line.
+        const int k = std::max(0, c.boxes - 3);
+        ASSERT_TRUE(world.Raycast(Ray{Vec3(-10, 2.0f * static_cast<float>(k), 0.2f), Vec3(1, 0, 0)}, 100.0f,
+                                  c.mask, hit));
+        EXPECT_EQ(hit.collider->GetObject().name, "box" + std::to_string(k));
+        EXPECT_NEAR(hit.point.x, -0.5f, kNear);
+        // And beyond the ray's length nothing is hit.
+        EXPECT_FALSE(world.Raycast(Ray{Vec3(0, 50, 0), Vec3(0, -1, 0)}, 50.0f - top - 0.05f, c.mask, hit));
+    }
 }
 
 // A static collider follows every Transform above it, seen by the next ray cast without a step: an

@@ -154,11 +154,13 @@ void Engine::DestroyNow(GameObject& object) {
     const std::vector<Transform*> children = object.transform.Children();
     for (Transform* child : children) Destroy(child->GetObject());
     object._destroyed = true;
+    Transform::TouchStructure();
     _byId.erase(object._instanceId);
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         Component* c = object._components[i].get();
         if (c->_live) {
             c->_live = false;
+            Transform::TouchStructure();
             c->OnDisable();
         }
     }
@@ -199,6 +201,7 @@ void Engine::UnloadScene(std::unique_ptr<Scene>& scene) {
             Component* c = o->_components[k].get();
             if (c->_live) {
                 c->_live = false;
+                Transform::TouchStructure();
                 c->OnDisable();
             }
         }

@@ -30,6 +30,7 @@ bool GameObject::IsActiveInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    Transform::TouchStructure();
     RefreshLiveness();
 }
 
@@ -43,6 +44,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_object = this;
     _components.push_back(std::move(component));
+    Transform::TouchStructure();
     _engine.Register(c);
     RefreshLiveness();
 }
@@ -61,10 +63,12 @@ void GameObject::RefreshLiveness() {
         const bool shouldBeLive = isActive() && c->_enabled && !_destroyed;
         if (shouldBeLive && !c->_live) {
             c->_live = true;
+            Transform::TouchStructure();
             _engine._startPending = true;
             c->OnEnable();
         } else if (!shouldBeLive && c->_live) {
             c->_live = false;
+            Transform::TouchStructure();
             c->OnDisable();
         }
     }
@@ -74,6 +78,7 @@ void GameObject::RefreshLiveness() {
         for (const auto& c : _components) {
             if (c->_live) {
                 c->_live = false;
+                Transform::TouchStructure();
                 c->OnDisable();
             }
             _engine.Routines().StopAll(c.get());
@@ -99,6 +104,7 @@ void GameObject::RefreshLiveness() {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    Transform::TouchStructure();
     if (_object) _object->RefreshLiveness();
 }
 

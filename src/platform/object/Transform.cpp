@@ -7,6 +7,7 @@
 namespace platform {
 
 Transform::~Transform() {
+    TouchStructure();
     if (_parent) {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -50,6 +51,7 @@ Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == _parent || parent == this) return;
+    TouchStructure();
     const Vec3 pos = GetPosition();
     const Quat rot = GetRotation();
     const Vec3 scale = GetLossyScale();

@@ -3,6 +3,7 @@
 // Contract: a Transform lives inside its GameObject; parent and child pointers are cleared when
 // either is destroyed, so they are never left dangling.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -46,7 +47,16 @@ public:
     Transform* GetParent() const { return _parent; }
     const std::vector<Transform*>& Children() const { return _children; }
 
+    // Changes with everything that can alter what a walk over the objects finds: a reparenting, a
+    // Transform freed, a component added, an object activated, deactivated or destroyed, a component
+    // enabled, disabled, coming alive or going. Walks that keep what they found (the UI's layout and
+    // draw lists) compare it to know when to walk again. Spans engines, like the canvas registry.
+    static uint64_t StructureVersion() { return _structureVersion; }
+    static void TouchStructure() { ++_structureVersion; }
+
 private:
+    static inline uint64_t _structureVersion = 1;
+
     GameObject* _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;

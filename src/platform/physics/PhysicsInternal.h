@@ -15,6 +15,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -116,6 +117,13 @@ struct PhysBody {
     // Dynamic bodies: the Transform's local values as last written or seen, to notice outside moves.
     Vec3 knownLocalPosition{0.0f};
     Quat knownLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Kinematic bodies: the pose last computed from the Transform, with the local values and centre
+    // of mass it came from (while kinematicKnown: the body has stayed kinematic since).
+    btTransform kinematicPose = btTransform::getIdentity();
+    Vec3 kinematicLocalPosition{0.0f};
+    Quat kinematicLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 kinematicCom{0.0f};
+    bool kinematicKnown = false;
     // Static bodies: the object's world pose as last applied.
     Vec3 knownWorldPosition{0.0f};
     Quat knownWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -124,9 +132,12 @@ struct PhysBody {
     // sync has nothing to do for them (see Impl::Unchanged).
     std::vector<PoseLink> links;
     bool linksKnown = false;
-    // Per compound child, a sphere around its bounds (margin included) in the body's frame: a ray
-    // that passes outside it cannot hit the child (see PhysicsWorld::Raycast).
-    std::vector<btVector4> childBounds;
+    // Per compound child, its bounds (margin included) in the body's frame: a ray that passes
+    // outside them cannot hit the child (see PhysicsWorld::Raycast).
+    struct ChildBox {
+        btVector3 min, max;
+    };
+    std::vector<ChildBox> childBounds;
     std::unique_ptr<btRigidBody> body;  // last: destroyed before the shapes it points to
 };
 
@@ -148,6 +159,15 @@ struct PhysicsWorld::Impl {
     // Collision groups of the bodies the last step moved: the broadphase still holds their bounds from
     // before it (a ray test on other layers, such as the floor's, need not update them).
     uint32_t staleGroups = 0;
+    // Bodies in Bullet's world per collision layer: a ray whose layers hold only a few bodies (the
+    // floor's) tests those instead of walking the broadphase.
+    std::array<int, 32> layerBodies{};
+    // A ray's bodies whose bounds it crosses, nearest entry first (kept to reuse its capacity).
+    struct RayCandidate {
+        float enter = 0.0f;  // fraction of the ray at which it enters the bounds
+        btCollisionObject* object = nullptr;
+    };
+    std::vector<RayCandidate> rayCandidates;
 
     // Registration (from the components' OnEnable / OnDisable).
     void AddBody(RigidBody& rb);
@@ -173,7 +193,7 @@ private:
     bool UpdateChildren(PhysBody& b, bool force);
     void UpdateMassAndCcd(PhysBody& b);
     void UpdateLayer(PhysBody& b);
-    void UpdatePose(PhysBody& b, bool forStep, bool& staticMoved);
+    void UpdatePose(PhysBody& b, bool forStep, bool unchanged, bool& staticMoved);
     static bool Unchanged(const PhysBody& b);
     static void RecordLinks(PhysBody& b);
     void SweepBack(PhysBody& b);

@@ -1,8 +1,10 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -173,10 +175,32 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* me;
 };
 
+// The fraction of the ray from `from` along `delta` at which it enters the box, or a negative value
+// when it misses it (or the box lies beyond the ray's end).
+float EnterFraction(const btVector3& from, const btVector3& inverse, const btVector3& mn,
+                    const btVector3& mx) {
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        float a = (mn[i] - from[i]) * inverse[i];
+        float b = (mx[i] - from[i]) * inverse[i];
+        if (a > b) std::swap(a, b);
+        if (a > enter) enter = a;
+        if (b < leave) leave = b;
+    }
+    return enter <= leave ? enter : -1.0f;
+}
+
+// How far outside a child's bounds a ray may pass and still be tested (Bullet's ray test reports
+// a hit to within about 0.01 of a surface), and how far past the nearest hit so far the bounds of a
+// body or child may begin and still be tested.
+constexpr float kBoundsPad = 0.02f;
+constexpr float kEnterSlack = 0.05f;
+
 // What btCollisionWorld::rayTest does, with one more test: a compound's child is ray tested only
-// when the ray passes through the sphere around its bounds. Bullet tests every child of a compound
-// without a tree (several thousand instructions each); the hits are the same, as a child lies
-// inside its bounds.
+// when the ray passes through its bounds (a box in the body's frame) before the nearest hit so far,
+// nearest child first. Bullet tests every child of a compound without a tree (several thousand
+// instructions each); the hits are the same, as a child lies inside its bounds.
 struct CulledRay : btBroadphaseRayCallback {
     CulledRay(const btVector3& rayFrom, const btVector3& rayTo, btCollisionWorld::RayResultCallback& user)
         : from(rayFrom), to(rayTo), result(user) {
@@ -213,17 +237,6 @@ struct CulledRay : btBroadphaseRayCallback {
         int index;
     };
 
-    bool Passes(const btTransform& world, const btVector4& sphere) const {
-        const btVector3 centre = world * btVector3(sphere.x(), sphere.y(), sphere.z());
-        // Only a hit nearer than the nearest so far counts: the ray up to there.
-        const btVector3 seg = (to - from) * result.m_closestHitFraction;
-        const btScalar len2 = seg.length2();
-        btScalar t = len2 > 0.0f ? (centre - from).dot(seg) / len2 : 0.0f;
-        t = std::clamp(t, btScalar(0), btScalar(1));
-        const btScalar r = sphere.w() * 1.001f + 1e-4f;  // a hair wide: rounding never drops a hit
-        return (from + seg * t - centre).length2() <= r * r;
-    }
-
     bool process(const btBroadphaseProxy* proxy) override {
         if (result.m_closestHitFraction == 0.0f) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -236,21 +249,87 @@ struct CulledRay : btBroadphaseRayCallback {
             btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, shape, world, result);
             return true;
         }
+        // The ray in the body's frame, where the children's bounds are boxes; the fractions along it
+        // are the same as in the world.
+        const btTransform inv = world.inverse();
+        const btVector3 localFrom = inv * from;
+        const btVector3 delta = inv * to - localFrom;
+        btVector3 inverse;
+        for (int i = 0; i < 3; ++i)
+            inverse[i] = delta[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / delta[i];
+        const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
+        const float slack = kEnterSlack / (to - from).length();
+        // The children the ray passes through, nearest entry first (a body has a few).
+        constexpr int kSorted = 16;
+        std::array<std::pair<float, int>, kSorted> order;
+        int count = 0;
         const btCompoundShape& compound = *b->compound;
-        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-            if (!Passes(world, b->childBounds[static_cast<std::size_t>(i)])) continue;
-            const btTransform childWorld = world * compound.getChildTransform(i);
-            btCollisionObjectWrapper child(nullptr, compound.getChildShape(i), object, childWorld, -1, i);
-            ChildResult childResult(i, result);
-            btCollisionWorld::rayTestSingleInternal(fromTrans, toTrans, &child, childResult);
+        const int n = compound.getNumChildShapes();
+        for (int i = 0; i < n; ++i) {
+            const PhysBody::ChildBox& box = b->childBounds[static_cast<std::size_t>(i)];
+            const float enter = EnterFraction(localFrom, inverse, box.min - pad, box.max + pad);
+            if (enter < 0.0f || enter > result.m_closestHitFraction + slack) continue;
+            if (n > kSorted) {
+                TestChild(object, world, i);
+                continue;
+            }
+            int j = count++;
+            for (; j > 0 && order[static_cast<std::size_t>(j - 1)].first > enter; --j)
+                order[static_cast<std::size_t>(j)] = order[static_cast<std::size_t>(j - 1)];
+            order[static_cast<std::size_t>(j)] = {enter, i};
+        }
+        for (int k = 0; k < count; ++k) {
+            const auto [enter, i] = order[static_cast<std::size_t>(k)];
+            if (enter > result.m_closestHitFraction + slack) break;
+            TestChild(object, world, i);
         }
         return true;
+    }
+
+    void TestChild(const btCollisionObject* object, const btTransform& world, int i) {
+        const btCompoundShape& compound = *static_cast<const btCompoundShape*>(object->getCollisionShape());
+        const btTransform childWorld = world * compound.getChildTransform(i);
+        btCollisionObjectWrapper child(nullptr, compound.getChildShape(i), object, childWorld, -1, i);
+        ChildResult childResult(i, result);
+        btCollisionWorld::rayTestSingleInternal(fromTrans, toTrans, &child, childResult);
     }
 
     btVector3 from, to;
     btTransform fromTrans, toTrans;
     btCollisionWorld::RayResultCallback& result;
 };
+
+// Collects, from the broadphase's walk, the bodies on the ray's layers whose bounds the ray crosses.
+struct CandidateRay : btBroadphaseRayCallback {
+    CandidateRay(const btVector3& rayFrom, const btVector3& rayTo, uint32_t mask,
+                 std::vector<PhysicsWorld::Impl::RayCandidate>& out)
+        : from(rayFrom), layerMask(mask), candidates(out) {
+        const btVector3 delta = rayTo - rayFrom;
+        btVector3 dir = delta;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+            inverse[i] = delta[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / delta[i];
+        }
+        m_lambda_max = dir.dot(delta);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return true;
+        const float enter = EnterFraction(from, inverse, proxy->m_aabbMin, proxy->m_aabbMax);
+        if (enter >= 0.0f)
+            candidates.push_back({enter, static_cast<btCollisionObject*>(proxy->m_clientObject)});
+        return true;
+    }
+    btVector3 from;
+    btVector3 inverse;
+    uint32_t layerMask;
+    std::vector<PhysicsWorld::Impl::RayCandidate>& candidates;
+};
+
+// A ray on layers holding at most this many bodies tests them one by one instead of walking the
+// broadphase's trees.
+constexpr int kFewBodies = 8;
 
 }  // namespace
 
@@ -263,6 +342,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o)
     world.setForceUpdateAllAabbs(false);
     bodies.reserve(128);
     pending.reserve(64);
+    rayCandidates.reserve(128);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -292,6 +372,7 @@ int PhysicsWorld::Impl::CurrentLayer(const PhysBody& b) const {
 void PhysicsWorld::Impl::AddToWorld(PhysBody& b) {
     b.layer = CurrentLayer(b);
     world.addRigidBody(b.body.get(), GroupOf(b.layer), static_cast<int>(owner.Matrix().MaskOf(b.layer)));
+    ++layerBodies[static_cast<std::size_t>(b.layer)];
     b.inWorld = true;
     b.everInWorld = true;
     if (b.rigid) {
@@ -305,6 +386,7 @@ void PhysicsWorld::Impl::AddToWorld(PhysBody& b) {
 void PhysicsWorld::Impl::RemoveFromWorld(PhysBody& b) {
     if (!b.inWorld) return;
     world.removeRigidBody(b.body.get());
+    --layerBodies[static_cast<std::size_t>(b.layer)];
     b.inWorld = false;
 }
 
@@ -340,6 +422,8 @@ PhysBody& PhysicsWorld::Impl::NewBody(RigidBody* rb, GameObject& object) {
     else
         ++staticCount;
     bodies.push_back(std::move(owned));
+    // A ray gathers at most every body: room for them all now, so that a ray never allocates.
+    if (rayCandidates.capacity() < bodies.size()) rayCandidates.reserve(2 * bodies.size());
     return b;
 }
 
@@ -555,11 +639,8 @@ bool PhysicsWorld::Impl::UpdateChildren(PhysBody& b, bool force) {
     compound.recalculateLocalAabb();
     b.childBounds.resize(static_cast<std::size_t>(compound.getNumChildShapes()));
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-        btVector3 mn, mx;
-        compound.getChildShape(i)->getAabb(compound.getChildTransform(i), mn, mx);
-        const btVector3 centre = (mn + mx) * 0.5f;
-        b.childBounds[static_cast<std::size_t>(i)] =
-            btVector4(centre.x(), centre.y(), centre.z(), 0.5f * (mx - mn).length());
+        PhysBody::ChildBox& box = b.childBounds[static_cast<std::size_t>(i)];
+        compound.getChildShape(i)->getAabb(compound.getChildTransform(i), box.min, box.max);
     }
     // Keep the object where it is while the centre of mass moves inside it.
     const btVector3 shift = ToBt(com - b.com);
@@ -646,7 +727,7 @@ void PhysicsWorld::Impl::UpdateLayer(PhysBody& b) {
     AddToWorld(b);
 }
 
-void PhysicsWorld::Impl::UpdatePose(PhysBody& b, bool forStep, bool& staticMoved) {
+void PhysicsWorld::Impl::UpdatePose(PhysBody& b, bool forStep, bool unchanged, bool& staticMoved) {
     Transform& t = b.object->transform;
     btRigidBody& body = *b.body;
     if (!b.rigid) {
@@ -675,13 +756,27 @@ void PhysicsWorld::Impl::UpdatePose(PhysBody& b, bool forStep, bool& staticMoved
         t.SetRotation(q);
     }
     if (rb._kinematic) {
+        // The pose below derives from the object's local values, its ancestors' (the links) and the
+        // centre of mass: with all of them as at the last pass, and the body still at that pass's
+        // pose, it would come out the same.
+        auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+        if (!hasMove && unchanged && b.kinematicKnown && same(t.localPosition, b.kinematicLocalPosition) &&
+            same(t.localRotation, b.kinematicLocalRotation) && same(b.com, b.kinematicCom) &&
+            b.motion.pose == b.kinematicPose && body.getWorldTransform() == b.kinematicPose)
+            return;
         const btTransform tr = ObjectToBody(t.GetPosition(), t.GetRotation(), b.com);
         b.motion.pose = tr;  // read by Bullet at the start of the step: it derives the push velocity
+        b.kinematicKnown = true;
+        b.kinematicPose = tr;
+        b.kinematicCom = b.com;
+        b.kinematicLocalPosition = t.localPosition;
+        b.kinematicLocalRotation = t.localRotation;
         if (tr == body.getWorldTransform()) return;
         body.setWorldTransform(tr);
         if (b.inWorld) world.updateSingleAabb(&body);
         return;
     }
+    b.kinematicKnown = false;  // known only while the body stays kinematic, synced every pass
     if (!hasMove && t.localPosition == b.knownLocalPosition && t.localRotation == b.knownLocalRotation)
         return;
     // A dynamic body moved from outside the simulation: teleport, keeping its velocity.
@@ -746,7 +841,7 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
             if (!unchanged) UpdateChildren(b, false);
             UpdateLayer(b);
         }
-        if (!unchanged || b.rigid) UpdatePose(b, forStep, staticMoved);
+        if (!unchanged || b.rigid) UpdatePose(b, forStep, unchanged, staticMoved);
         if (b.dirty)
             b.linksKnown = false;
         else if (!unchanged)
@@ -776,6 +871,12 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     world.stepSimulation(dt, 0);
     staleGroups = 0;
+    // The items share a parent: its inverse world pose is computed once for all of them (what
+    // Transform::SetPosition / SetRotation compute for each), until a written Transform is that
+    // parent or above it.
+    const Transform* parent = nullptr;
+    Mat4 toParent(1.0f);
+    Quat toParentRotation(1.0f, 0.0f, 0.0f, 0.0f);
     for (auto& owned : bodies) {
         PhysBody& b = *owned;
         if (!b.rigid || b.rigid->_kinematic || !b.inWorld || !b.body->isActive()) continue;
@@ -785,8 +886,24 @@ void PhysicsWorld::Impl::Step(float dt) {
         Quat q;
         BodyToObject(b.body->getWorldTransform(), b.com, p, q);
         Transform& t = b.object->transform;
-        t.SetPosition(p);
-        t.SetRotation(q);
+        const Transform* up = t.GetParent();
+        if (!up) {
+            t.localPosition = p;
+            t.localRotation = q;
+        } else {
+            if (up != parent) {
+                parent = up;
+                toParent = glm::inverse(up->LocalToWorld());
+                toParentRotation = glm::inverse(up->GetRotation());
+            }
+            t.localPosition = Vec3(toParent * Vec4(p, 1.0f));
+            t.localRotation = toParentRotation * q;
+        }
+        for (const Transform* x = parent; x; x = x->GetParent())
+            if (x == &t) {
+                parent = nullptr;
+                break;
+            }
         b.knownLocalPosition = t.localPosition;
         b.knownLocalRotation = t.localRotation;
     }
@@ -819,6 +936,7 @@ void PhysicsWorld::Impl::SetKinematic(RigidBody& rb, bool kinematic) {
     PhysBody& b = *pb;
     btRigidBody& body = *b.body;
     const bool wasInWorld = b.inWorld;
+    b.kinematicKnown = false;
     // Mass and the static/kinematic flags decide Bullet's lists: change them outside the world.
     RemoveFromWorld(b);
     const btVector3 zero(0, 0, 0);
@@ -896,21 +1014,50 @@ void PhysicsWorld::Step(float dt) {
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit) {
-    _impl->Sync(false);
-    if (_impl->staleGroups & layerMask) {
-        _impl->world.updateAabbs();  // bodies moved in the last step: their bounds follow now
-        _impl->staleGroups = 0;
+    Impl& impl = *_impl;
+    impl.Sync(false);
+    if (impl.staleGroups & layerMask) {
+        impl.world.updateAabbs();  // bodies moved in the last step: their bounds follow now
+        impl.staleGroups = 0;
     }
     const float len = glm::length(ray.direction);
     if (!(maxDistance > 0.0f) || !(len > 1e-12f) || layerMask == 0) return false;
     const Vec3 dir = ray.direction / len;
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + dir * maxDistance);
+
+    // The bodies whose bounds the ray crosses, tested nearest first: once one is hit, a body whose
+    // bounds begin past that hit cannot be nearer, and is not tested at all.
+    auto& candidates = impl.rayCandidates;
+    candidates.clear();
+    CandidateRay collect(from, to, layerMask, candidates);
+    int onLayers = 0;
+    for (uint32_t m = layerMask; m != 0; m &= m - 1) onLayers += impl.layerBodies[std::countr_zero(m)];
+    if (onLayers <= kFewBodies) {
+        for (const auto& owned : impl.bodies) {
+            const PhysBody& b = *owned;
+            if (b.inWorld && (layerMask >> b.layer & 1u) != 0) collect.process(b.body->getBroadphaseHandle());
+        }
+    } else {
+        impl.world.getBroadphase()->rayTest(from, to, collect);
+    }
+    // A few candidates: an insertion sort (stable, and it allocates nothing).
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        const Impl::RayCandidate c = candidates[i];
+        std::size_t j = i;
+        for (; j > 0 && candidates[j - 1].enter > c.enter; --j) candidates[j] = candidates[j - 1];
+        candidates[j] = c;
+    }
+
     // Bullet's default ray test (sub-simplex): a GJK convex cast is several times dearer per shape and
     // finds the same hit for a ray.
     MaskedClosestRay cb(from, to, layerMask);
     CulledRay culled(from, to, cb);
-    _impl->world.getBroadphase()->rayTest(from, to, culled);
+    const float slack = kEnterSlack / maxDistance;
+    for (const Impl::RayCandidate& c : candidates) {
+        if (c.enter > cb.m_closestHitFraction + slack) break;
+        if (!culled.process(c.object->getBroadphaseHandle())) break;
+    }
     if (!cb.hasHit()) return false;
     const auto* b = static_cast<const PhysBody*>(cb.m_collisionObject->getUserPointer());
     hit.point = FromBt(cb.m_hitPointWorld);

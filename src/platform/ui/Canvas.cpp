@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/input/Camera.h"
 #include "platform/object/GameObject.h"
@@ -17,51 +18,6 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 uint64_t g_nextEnableSeq = 1;
-
-struct WalkState {
-    float alpha = 1.0f;
-    bool blocks = true;
-    bool interactable = true;
-};
-
-// One pass over the object's components: the first Canvas and Graphic, and every enabled group
-// folded into the state.
-struct Parts {
-    Canvas* canvas = nullptr;
-    Graphic* graphic = nullptr;
-};
-
-Parts FindParts(const GameObject& o, WalkState& state) {
-    Parts p;
-    for (const auto& c : o.Components()) {
-        Component* raw = c.get();
-        if (auto* g = ComponentAs<Graphic>(raw)) {
-            if (!p.graphic) p.graphic = g;
-        } else if (auto* group = ComponentAs<CanvasGroup>(raw)) {
-            if (group->IsEnabled()) {
-                state.alpha *= group->alpha;
-                state.blocks = state.blocks && group->blocksRaycasts;
-                state.interactable = state.interactable && group->interactable;
-            }
-        } else if (auto* cv = ComponentAs<Canvas>(raw)) {
-            if (!p.canvas) p.canvas = cv;
-        }
-    }
-    return p;
-}
-
-void Walk(const Transform& t, WalkState state, bool layerRoot, Canvas::Visitor visit, void* context) {
-    const GameObject& o = t.GetObject();
-    if (!o.IsActiveSelf() || o.IsDestroyed()) return;
-    const Parts parts = FindParts(o, state);
-    if (!layerRoot && parts.canvas) {
-        if (!parts.canvas->IsEnabled()) return;     // a disabled nested canvas draws nothing
-        if (parts.canvas->overrideSorting) return;  // its own layer, walked on its own
-    }
-    if (parts.graphic && parts.graphic->IsActiveAndEnabled())
-        visit(context, UiVisit{parts.graphic, state.alpha, state.blocks, state.interactable});
-    for (const Transform* child : t.Children()) Walk(*child, state, false, visit, context);
-}
 
 }  // namespace
 
@@ -81,6 +37,16 @@ void Canvas::OnDisable() {
 }
 
 float Canvas::ScaleFactor() const {
+    // Asked for by every size under the canvas: the last answer is kept while its inputs stay the
+    // same bit for bit (the logarithms are most of the cost).
+    ScaleInputs now{Screen::width, Screen::height, referenceResolution, matchWidthOrHeight};
+    if (std::memcmp(&now, &_scaleInputs, sizeof now) == 0) return _scale;
+    _scaleInputs = now;
+    _scale = ComputeScaleFactor();
+    return _scale;
+}
+
+float Canvas::ComputeScaleFactor() const {
     if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) return 1.0f;
     const float w = static_cast<float>(std::max(Screen::width, 1));
     const float h = static_cast<float>(std::max(Screen::height, 1));
@@ -91,8 +57,12 @@ float Canvas::ScaleFactor() const {
 }
 
 bool Canvas::IsRoot() const {
+    // Asked for every canvas in every frame; only the hierarchy and the components decide it.
+    if (_rootVersion == Transform::StructureVersion()) return _root;
     const RectTransform* rt = GetObject().GetComponent<RectTransform>();
-    return rt ? rt->ParentRect() == nullptr : GetTransform().GetParent() == nullptr;
+    _root = rt ? rt->ParentRect() == nullptr : GetTransform().GetParent() == nullptr;
+    _rootVersion = Transform::StructureVersion();
+    return _root;
 }
 
 bool Canvas::IsSortingRoot() const {
@@ -122,18 +92,104 @@ std::vector<Canvas*> Canvas::Sorted() {
     return Enabled();
 }
 
-void Canvas::VisitDrawOrder(Visitor visit, void* context) {
-    for (Canvas* canvas : Enabled()) {
-        if (!canvas->IsSortingRoot()) continue;
-        // A nested layer inherits the groups above it.
-        WalkState state;
-        if (const Transform* parent = canvas->GetTransform().GetParent()) {
-            state.alpha = CanvasGroup::GroupAlpha(*parent);
-            state.blocks = CanvasGroup::GroupsBlockRaycasts(*parent);
-            state.interactable = CanvasGroup::GroupsInteractable(*parent);
+// The same decisions as Walk, minus those that can change without Transform::StructureVersion
+// changing: the groups' values and a nested canvas's overrideSorting are only referenced.
+void Canvas::GatherDraw() {
+    _drawNodes.clear();  // capacities kept: gathering again allocates only when the tree grew
+    _drawGroups.clear();
+    for (const Transform* at = GetTransform().GetParent(); at; at = at->GetParent())
+        for (const auto& c : at->GetObject().Components())
+            if (const auto* g = ComponentAs<CanvasGroup>(c.get()); g && g->IsEnabled())
+                _drawGroups.push_back(g);
+    _drawAbove = static_cast<uint32_t>(_drawGroups.size());
+    auto gather = [this](auto& self, const Transform& t, int parent, bool layerRoot) -> void {
+        const GameObject& o = t.GetObject();
+        if (!o.IsActiveSelf() || o.IsDestroyed()) return;
+        DrawNode n;
+        n.parent = parent;
+        n.groupsBegin = static_cast<uint32_t>(_drawGroups.size());
+        const Canvas* canvas = nullptr;
+        Graphic* graphic = nullptr;
+        for (const auto& c : o.Components()) {
+            Component* raw = c.get();
+            if (auto* g = ComponentAs<Graphic>(raw)) {
+                if (!graphic) graphic = g;
+            } else if (auto* group = ComponentAs<CanvasGroup>(raw)) {
+                if (group->IsEnabled()) _drawGroups.push_back(group);
+            } else if (auto* cv = ComponentAs<Canvas>(raw)) {
+                if (!canvas) canvas = cv;
+            }
         }
-        Walk(canvas->GetTransform(), state, true, visit, context);
+        n.groupsEnd = static_cast<uint32_t>(_drawGroups.size());
+        if (!layerRoot && canvas) {
+            if (!canvas->IsEnabled()) {  // a disabled nested canvas draws nothing
+                _drawGroups.resize(n.groupsBegin);
+                return;
+            }
+            n.nested = canvas;
+        }
+        if (graphic && graphic->IsActiveAndEnabled()) n.graphic = graphic;
+        int mine = parent;
+        std::size_t at = _drawNodes.size();
+        const bool keep = n.graphic || n.nested || n.groupsEnd != n.groupsBegin;
+        if (keep) {
+            mine = static_cast<int>(at);
+            _drawNodes.push_back(n);
+        }
+        for (const Transform* child : t.Children()) self(self, *child, mine, false);
+        if (keep) _drawNodes[at].end = static_cast<uint32_t>(_drawNodes.size());
+    };
+    gather(gather, GetTransform(), -1, true);
+    _drawStates.resize(_drawNodes.size());
+    ReserveRoom(_drawNodes);
+    ReserveRoom(_drawGroups);
+    ReserveRoom(_drawStates);
+    _drawVersion = Transform::StructureVersion();
+}
+
+template <bool kRaycasts>
+void Canvas::VisitLayer(Visitor visit, void* context) {
+    if (_drawVersion != Transform::StructureVersion()) GatherDraw();
+    // A nested layer inherits the groups above it; the products run in the walk's order, so the
+    // alphas come out bit for bit as a walk would give them.
+    DrawState top;
+    for (uint32_t g = 0; g < _drawAbove; ++g) top.alpha *= _drawGroups[g]->alpha;
+    for (uint32_t g = 0; g < _drawAbove; ++g) top.blocks = top.blocks && _drawGroups[g]->blocksRaycasts;
+    for (uint32_t g = 0; g < _drawAbove; ++g)
+        top.interactable = top.interactable && _drawGroups[g]->interactable;
+    const std::size_t count = _drawNodes.size();
+    for (std::size_t i = 0; i < count;) {
+        const DrawNode& n = _drawNodes[i];
+        if (n.nested && n.nested->overrideSorting) {  // its own layer, visited on its own
+            i = n.end;
+            continue;
+        }
+        DrawState state = n.parent >= 0 ? _drawStates[static_cast<std::size_t>(n.parent)] : top;
+        for (uint32_t g = n.groupsBegin; g < n.groupsEnd; ++g) {
+            const CanvasGroup& group = *_drawGroups[g];
+            state.alpha *= group.alpha;
+            state.blocks = state.blocks && group.blocksRaycasts;
+            state.interactable = state.interactable && group.interactable;
+        }
+        if (kRaycasts && (!state.blocks || state.alpha == 0.0f || std::isnan(state.alpha))) {
+            // Nothing below can take a touch: blocking stays off, and the alpha stays 0 or NaN.
+            i = n.end;
+            continue;
+        }
+        _drawStates[i] = state;
+        if (n.graphic) visit(context, UiVisit{n.graphic, state.alpha, state.blocks, state.interactable});
+        ++i;
     }
+}
+
+void Canvas::VisitDrawOrder(Visitor visit, void* context) {
+    for (Canvas* canvas : Enabled())
+        if (canvas->IsSortingRoot()) canvas->VisitLayer<false>(visit, context);
+}
+
+void Canvas::VisitRaycastOrder(Visitor visit, void* context) {
+    for (Canvas* canvas : Enabled())
+        if (canvas->IsSortingRoot()) canvas->VisitLayer<true>(visit, context);
 }
 
 void Canvas::CollectDrawOrder(std::vector<Graphic*>& out) {

@@ -61,6 +61,7 @@ void RectTransform::Record(const RectTransform* parent, const Vec2& reference) {
     _appliedRef = reference;
     _appliedParent = parent;
     _laidOut = true;
+    ++_stamp;
 }
 
 Vec2 RectTransform::GetAnchoredPosition() const {

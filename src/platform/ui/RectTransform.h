@@ -24,6 +24,7 @@
 //   - Only the Transform's x and y are laid out; z, rotation and scale stay the caller's.
 
 #include <array>
+#include <cstdint>
 
 #include "platform/math/Math.h"
 #include "platform/object/Component.h"
@@ -78,6 +79,10 @@ public:
     // The Canvas on this object when it is a root canvas (no parent rectangle), else null.
     const Canvas* RootCanvas() const;
 
+    // Changes whenever this element's own records of its last layout change (a layout that placed it,
+    // SetAnchoredPosition, Layout): the layout pass may skip an element only while it has not.
+    uint32_t LayoutStamp() const { return _stamp; }
+
 private:
     Vec2 AnchorReference(const RectTransform& parent) const;
     // Lays out an element with a parent rectangle, given its anchor reference point there.
@@ -89,6 +94,7 @@ private:
     bool _laidOut = false;
     Vec2 _appliedRef{0.0f};                         // anchor reference point used by the last layout
     const RectTransform* _appliedParent = nullptr;  // compared only, never dereferenced
+    uint32_t _stamp = 0;
 };
 
 }  // namespace platform

@@ -7,7 +7,8 @@
 //
 // Contracts
 //   - LayoutAll: every root canvas tree of Canvas::Enabled(), top-down, inactive objects included
-//     (a panel shown later in the frame is already in place).
+//     (a panel shown later in the frame is already in place). The result is that of laying out every
+//     element; only those whose inputs changed since the last pass are touched (docs/architecture.md).
 //   - HitTest: the last drawn match in Canvas drawing order (highest sortingOrder, then later in the
 //     hierarchy), skipping subtrees under a CanvasGroup with blocksRaycasts off or group alpha 0.
 //   - Process (called once per frame by the InputRouter, before anything else sees the pointer):
@@ -28,6 +29,7 @@
 namespace platform {
 
 class Button;
+class Canvas;
 class Graphic;
 
 struct UiInput {
@@ -45,6 +47,8 @@ struct UiInput {
 
 private:
     friend class Button;
+    static void GatherLayout(Canvas& canvas);
+    static void LayoutCanvas(Canvas& canvas);
     static void Forget(const Button& button);
     static void Press(const Vec2& screen);
     static void Release(const Vec2& screen, bool click);
