@@ -40,7 +40,21 @@ void StarsViewSystem::OnDisable() {
 void StarsViewSystem::Init() {
     Datas::Temp().stars.starsVisibleCount = Datas::Local().starsCount;
     RemoveAllAddStarsEffects();
+    PrepareStars();
     TryDraw();
+}
+
+void StarsViewSystem::PrepareStars() {
+    // Made while the level starts, so the level's first matches fly stars that are already there.
+    const StarsViewRefs& refs = *Refs::StarsView;
+    if (!refs.starsParent || refs.starsPath.empty()) return;
+    const AddStarsEffectSettings& s = Settings::Stars->addStarsEffect;
+    while (_idle.size() < kReadyStars) {
+        platform::GameObject& star =
+            platform::UiBuilder::CreateIcon(*refs.starsParent, "FlyingStar", s.starTemplate).GetObject();
+        star.SetActive(false);
+        _idle.push_back(star.InstanceId());
+    }
 }
 
 void StarsViewSystem::TryDraw() {

@@ -4,7 +4,7 @@
 //
 // Handles
 //   Levels.StartLevel              Init: starsVisibleCount = starsCount, removes the stars in flight,
-//                                  then TryDraw
+//                                  tops the stars put away up to kReadyStars, then TryDraw
 //   Levels.ContinueLevel           TryDraw (the visible count is left as it was)
 //   Stars.Add(count)               ShowAddStarsEffect: one flight batch of count stars
 //   Views.Show / Views.Hide of Lobby   TryDraw: Views.Draw(Stars, Lobby not active)
@@ -46,6 +46,8 @@ namespace GAME {
 
 class StarsViewSystem : public ViewSystem {
 public:
+    static constexpr std::size_t kReadyStars = 4;
+
     StarsViewSystem() {
         _stars.reserve(64);
         _idle.reserve(64);
@@ -73,6 +75,7 @@ private:
     void TryDrawOnContinue() { TryDraw(); }
     platform::Routine FlyStars(int count);
     void Land(uint64_t starId);
+    void PrepareStars();
     platform::GameObject& TakeStar(platform::RectTransform& parent, const platform::UiIconTemplate& icon);
     void PutAway(uint64_t starId);
     void AddVisibleStar();

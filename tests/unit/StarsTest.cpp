@@ -324,39 +324,41 @@ TEST_F(StarsTest, StartingALevelRemovesTheStarsInFlightAndShowsTheRealCount) {
     EXPECT_EQ(stars().starsVisibleCount, 0) << "removed stars never land";
 }
 
-// A landed star waits hidden and flies again: a match's flight creates no objects once stars have
-// flown, and a removed star is put away the same way.
-TEST_F(StarsTest, ALandedStarIsPutAwayAndFliesAgain) {
+// A level starts with stars made and hidden; a landed star waits hidden and flies again, so a match's
+// flight creates no objects; a removed star is put away the same way.
+TEST_F(StarsTest, StarsAreMadeAtTheStartPutAwayAfterLandingAndFlyAgain) {
+    using GAME::StarsViewSystem;
     WithViews();
-    StartLevel(3);
     platform::Transform& parent = GAME::Refs::StarsView->starsParent->GetTransform();
     const std::size_t before = parent.Children().size();
-    Events::Items.Matched.Raise();  // one star
-    ASSERT_EQ(viewSystem->StarsInFlight(), 1u);
-    ASSERT_EQ(parent.Children().size(), before + 1);
+    StartLevel(3);
+    const std::size_t ready = StarsViewSystem::kReadyStars;
+    ASSERT_EQ(viewSystem->StarsPutAway(), ready);
+    ASSERT_EQ(parent.Children().size(), before + ready);
+    for (std::size_t i = before; i < parent.Children().size(); ++i)
+        EXPECT_FALSE(parent.Children()[i]->GetObject().IsActiveSelf()) << "hidden until they fly";
+
+    Events::Items.Matched.Raise();  // one star, one of those made
+    EXPECT_EQ(viewSystem->StarsInFlight(), 1u);
+    EXPECT_EQ(viewSystem->StarsPutAway(), ready - 1);
     Seconds(2.0f);
     ASSERT_EQ(stars().starsVisibleCount, 1);
-    EXPECT_EQ(viewSystem->StarsPutAway(), 1u);
-    platform::GameObject& star = parent.Children().back()->GetObject();
-    EXPECT_FALSE(star.IsActiveSelf()) << "hidden while it waits";
+    EXPECT_EQ(viewSystem->StarsPutAway(), ready) << "the landed star waits again";
 
-    Events::Items.Matched.Raise();  // two stars: the one put away and a new one
-    EXPECT_TRUE(star.IsActiveSelf()) << "the waiting star flies first";
-    EXPECT_EQ(viewSystem->StarsPutAway(), 0u);
-    Seconds(2.0f);
-    EXPECT_EQ(stars().starsVisibleCount, 3) << "both land";
-    EXPECT_EQ(parent.Children().size(), before + 2);
-    EXPECT_EQ(viewSystem->StarsPutAway(), 2u);
+    Events::Items.Matched.Raise();  // two
+    Events::Items.Matched.Raise();  // three: five in all, one more than are ready
+    Seconds(3.0f);
+    EXPECT_EQ(stars().starsVisibleCount, 6) << "all land";
+    EXPECT_EQ(parent.Children().size(), before + ready + 1) << "only the fifth was made";
+    EXPECT_EQ(viewSystem->StarsPutAway(), ready + 1);
 
-    Events::Items.Matched
-        .Raise();  // three stars: two leave in 0.15 s, both reused; the next level removes them
+    Events::Items.Matched.Raise();  // four stars, removed in flight by the next level
     Seconds(0.15f);
-    ASSERT_EQ(viewSystem->StarsInFlight(), 2u);
-    EXPECT_EQ(viewSystem->StarsPutAway(), 0u);
+    ASSERT_GT(viewSystem->StarsInFlight(), 0u);
     Events::Levels.StartLevel.Raise();
     EXPECT_EQ(viewSystem->StarsInFlight(), 0u);
-    EXPECT_EQ(viewSystem->StarsPutAway(), 2u);
-    EXPECT_EQ(parent.Children().size(), before + 2) << "no star was created for that flight";
+    EXPECT_EQ(viewSystem->StarsPutAway(), ready + 1);
+    EXPECT_EQ(parent.Children().size(), before + ready + 1) << "no star was made for those flights";
     for (std::size_t i = before; i < parent.Children().size(); ++i)
         EXPECT_FALSE(parent.Children()[i]->GetObject().IsActiveSelf());
 }

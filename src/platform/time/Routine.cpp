@@ -61,6 +61,28 @@ std::size_t FrameClass(std::size_t size) {
     return c;
 }
 
+// Frames of every size kept, made when a scheduler is (about 160 KB): sixteen of each size up to
+// 512 bytes, where most routines are and several run at once, four of the larger ones. The first
+// routines of a kind started during play take frames that are already there.
+constexpr std::size_t kSmallFrameClasses = 8;
+constexpr int kSmallFramesKept = 16;
+constexpr int kLargeFramesKept = 4;
+void PrewarmFrames() {
+    if (t_frames.closed) return;
+    t_framePoolOwner.armed = true;
+    for (std::size_t c = 1; c <= kFrameClasses; ++c) {
+        void*& head = t_frames.head[c - 1];
+        if (head) continue;
+        const int kept = c <= kSmallFrameClasses ? kSmallFramesKept : kLargeFramesKept;
+        for (int k = 0; k < kept; ++k) {
+            void* frame = ::operator new(c* kFrameGrain);
+            *static_cast<void**>(frame) = head;
+            head = frame;
+            FRAME_POISON(frame, c * kFrameGrain);
+        }
+    }
+}
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -116,6 +138,7 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 
 Scheduler::Scheduler() {
     _entries.reserve(64);
+    PrewarmFrames();
 }
 
 Scheduler::~Scheduler() {

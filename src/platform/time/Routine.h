@@ -32,8 +32,9 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
-        // Frames come from a per-thread free list by size (up to 2 KiB): a routine started on a match
-        // or a kick reuses the frame of one that ended, so play allocates nothing once warmed up. Under
+        // Frames come from a per-thread free list by size (up to 2 KiB), which a Scheduler fills with
+        // frames of each size when made (sixteen of each small size): a routine started on a match or
+        // a kick takes one of those or the frame of one that ended, so play allocates nothing. Under
         // AddressSanitizer a frame waiting in the list is poisoned, so a use after its end still trips.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;

@@ -45,6 +45,9 @@ public:
 
     float Evaluate(float t) const;
     void AddKey(const Keyframe& key);  // after any keys of the same time
+    void Reserve(std::size_t keys) {
+        _keys.reserve(keys);
+    }  // room, so a later copy into it allocates nothing
     const std::vector<Keyframe>& Keys() const { return _keys; }
     bool IsEmpty() const { return _keys.empty(); }
     float StartTime() const { return _keys.empty() ? 0.0f : _keys.front().time; }

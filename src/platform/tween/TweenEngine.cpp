@@ -205,6 +205,15 @@ TweenEngine::TweenEngine(std::size_t capacity) {
     _free.reserve(capacity);
     _freePath.reserve(capacity);
     _order.reserve(capacity);
+    // A few slots with room for a short path and a curve, so the first paths of play (a match's flying
+    // stars) allocate nothing.
+    for (std::size_t i = 0; i < std::min(capacity, kPathReadySlots); ++i) {
+        Slot& s = _slots.emplace_back();
+        s.pathPoints.reserve(kPathReadyPoints + 1);
+        s.pathLengths.reserve(kPathReadyPoints * kPathReadyResolution + 1);
+        s.curve.Reserve(kPathReadyCurveKeys);
+        _freePath.push_back(static_cast<uint32_t>(_slots.size() - 1));
+    }
 }
 
 TweenEngine::~TweenEngine() = default;
@@ -223,16 +232,18 @@ Tween TweenEngine::Create(Kind kind, Transform* transform, const void* subject, 
     // Drop stale run-order entries before the vector would grow (not while someone walks it).
     if (_walkDepth == 0 && _order.size() == _order.capacity()) Compact();
     uint32_t index;
-    // A path takes a slot that already held one, so its points and lengths fit without the heap.
-    std::vector<uint32_t>& first = kind == Kind::Path ? _freePath : _free;
-    std::vector<uint32_t>& second = kind == Kind::Path ? _free : _freePath;
-    if (!first.empty()) {
-        index = first.back();
-        first.pop_back();
-    } else if (!second.empty()) {
-        index = second.back();
-        second.pop_back();
-    } else {
+    // A path takes a slot with room for one, so its points and lengths fit without the heap; other
+    // tweens leave those slots to paths while a plain one, or room for a new one, is there.
+    const auto take = [&index](std::vector<uint32_t>& list) {
+        if (list.empty()) return false;
+        index = list.back();
+        list.pop_back();
+        return true;
+    };
+    const bool room = _slots.size() < _slots.capacity();
+    const bool taken =
+        kind == Kind::Path ? take(_freePath) || take(_free) : take(_free) || (!room && take(_freePath));
+    if (!taken) {
         index = static_cast<uint32_t>(_slots.size());
         _slots.emplace_back();
     }

@@ -308,6 +308,11 @@ private:
     void Compact();
     uint32_t NextRandom();
 
+    static constexpr std::size_t kPathReadySlots = 8;
+    static constexpr std::size_t kPathReadyPoints = 8;
+    static constexpr std::size_t kPathReadyResolution = 10;
+    static constexpr std::size_t kPathReadyCurveKeys = 8;
+
     std::vector<Slot> _slots;
     std::vector<uint32_t> _free;
     std::vector<uint32_t> _freePath;  // free slots whose path storage has room from an earlier path
