@@ -167,6 +167,24 @@ struct PileRuns {
         state.ResumeTiming();
     }
     unsigned Seed() const { return kFirstSeed + static_cast<unsigned>(frames / kFrames); }
+    // Before a frame: when a new pile is due, ends the last one (awakeOf tells its awake bodies) and
+    // builds the next, untimed; `started` says a pile was just built. False, the benchmark skipped with
+    // the reason, when a pile cannot be built.
+    template <class R, class AwakeOf>
+    bool NextPile(std::unique_ptr<R>& run, std::string& error, bool& started, AwakeOf awakeOf) {
+        started = false;
+        if (!NewPile()) return true;
+        if (run) EndPile(awakeOf(*run));
+        run.reset();
+        run = std::make_unique<R>();
+        if (!run->Start(static_cast<int>(state.range(0)), Seed(), error)) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        started = true;
+        Resume();
+        return true;
+    }
     void EndPile(std::size_t awake) {
         awakeSum += awake;
         ++piles;
@@ -198,18 +216,10 @@ void FrameItems(benchmark::State& state) {
     std::unique_ptr<HeldLevel> run;
     std::string error;
     float t = 0.0f;
+    bool started = false;
     for (auto _ : state) {
-        if (runs.NewPile()) {
-            if (run) runs.EndPile(AwakeItems());
-            run.reset();
-            run = std::make_unique<HeldLevel>();
-            if (!run->Start(static_cast<int>(state.range(0)), runs.Seed(), error)) {
-                state.SkipWithError(error.c_str());
-                break;
-            }
-            t = 0.0f;
-            runs.Resume();
-        }
+        if (!runs.NextPile(run, error, started, [](HeldLevel&) { return AwakeItems(); })) break;
+        if (started) t = 0.0f;
         t += kFrame;
         run->Point(t);
         run->engine->Tick(kFrame);
@@ -352,18 +362,12 @@ void FrameBareBullet(benchmark::State& state) {
     const float fixed = platform::Time::FixedDeltaTime();
     float t = 0.0f;
     float accumulator = 0.0f;
+    bool started = false;
     for (auto _ : state) {
-        if (runs.NewPile()) {
-            if (bare) runs.EndPile(bare->pile->Awake());
-            bare.reset();
-            bare = std::make_unique<BareRun>();
-            if (!bare->Start(static_cast<int>(state.range(0)), runs.Seed(), error)) {
-                state.SkipWithError(error.c_str());
-                break;
-            }
+        if (!runs.NextPile(bare, error, started, [](BareRun& b) { return b.pile->Awake(); })) break;
+        if (started) {
             t = 0.0f;
             accumulator = 0.0f;
-            runs.Resume();
         }
         t += kFrame;
         accumulator += kFrame;
