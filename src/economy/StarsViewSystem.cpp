@@ -50,8 +50,7 @@ void StarsViewSystem::PrepareStars() {
     if (!refs.starsParent || refs.starsPath.empty()) return;
     const AddStarsEffectSettings& s = Settings::Stars->addStarsEffect;
     while (_idle.size() < kReadyStars) {
-        platform::GameObject& star =
-            platform::UiBuilder::CreateIcon(*refs.starsParent, "FlyingStar", s.starTemplate).GetObject();
+        platform::GameObject& star = MakeStar(*refs.starsParent, s.starTemplate);
         star.SetActive(false);
         _idle.push_back(star.InstanceId());
     }
@@ -95,21 +94,13 @@ platform::Routine StarsViewSystem::FlyStars(int count) {
     // live in the routine's (pooled) frame; only a path longer than that holds needs the heap.
     const platform::Vec3 launch = refs.starsPath.front()->GetPosition();
     std::array<platform::Vec3, 8> held{};
-    std::vector<platform::Vec3> longer;
-    std::size_t n = 0;
-    for (std::size_t i = 1; i < refs.starsPath.size(); ++i) {
-        const platform::Vec3 p = refs.starsPath[i]->GetPosition();
-        if (n < held.size() && longer.empty()) {
-            held[n++] = p;
-            continue;
-        }
-        if (longer.empty()) longer.assign(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n));
-        longer.push_back(p);
-    }
-    if (n == 0) held[n++] = launch;
-    const std::span<const platform::Vec3> through = longer.empty()
-                                                        ? std::span<const platform::Vec3>(held.data(), n)
-                                                        : std::span<const platform::Vec3>(longer);
+    std::vector<platform::Vec3> longer;  // only for a path of more points than `held` has room for
+    const std::size_t n = std::max<std::size_t>(refs.starsPath.size(), 2) - 1;
+    if (n > held.size()) longer.resize(n);
+    const std::span<platform::Vec3> through =
+        longer.empty() ? std::span<platform::Vec3>(held.data(), n) : std::span<platform::Vec3>(longer);
+    through[0] = launch;  // a path of one point flies to where it starts
+    for (std::size_t i = 1; i < refs.starsPath.size(); ++i) through[i - 1] = refs.starsPath[i]->GetPosition();
     for (int i = 0; i < count; ++i) {
         platform::GameObject& object = TakeStar(*refs.starsParent, s.starTemplate);
         const uint64_t id = object.InstanceId();
@@ -138,6 +129,11 @@ platform::GameObject& StarsViewSystem::TakeStar(platform::RectTransform& parent,
         star->SetActive(true);
         return *star;
     }
+    return MakeStar(parent, icon);
+}
+
+platform::GameObject& StarsViewSystem::MakeStar(platform::RectTransform& parent,
+                                                const platform::UiIconTemplate& icon) {
     return platform::UiBuilder::CreateIcon(parent, "FlyingStar", icon).GetObject();
 }
 
@@ -146,7 +142,7 @@ void StarsViewSystem::PutAway(uint64_t starId) {
     platform::GameObject* star = engine.FindByInstanceId(starId);
     if (!star) return;
     engine.Tweens().Kill(&star->transform, false);
-    if (_idle.size() < _idle.capacity()) {
+    if (_idle.size() < kMaxPutAway) {
         star->SetActive(false);
         _idle.push_back(starId);
     } else {

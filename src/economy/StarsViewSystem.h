@@ -20,8 +20,8 @@
 //     samples per span) while growing to 1, and on landing adds 1 to starsVisibleCount, refreshes the
 //     counter, bounces the icon (up to iconMaxScale and back, iconBounceScaleTime in all; bounces are
 //     not stopped, so quick landings stack) and the counter's pill (to counterPopScale, the same
-//     timing) and is put away: hidden under its parent for the next flight to reuse (at most 64
-//     wait; more are destroyed), so a match's flight creates no objects once stars have flown.
+//     timing) and is put away: hidden under its parent for the next flight to reuse (at most
+//     kMaxPutAway wait; more are destroyed), so a match's flight creates no objects.
 //   - An empty starsPath cannot fly a star: such a batch lands its stars at once (the count must
 //     still reach the stars earned).
 //   - Stars in flight survive the end of the level until the next StartLevel removes them (routines
@@ -47,10 +47,11 @@ namespace GAME {
 class StarsViewSystem : public ViewSystem {
 public:
     static constexpr std::size_t kReadyStars = 4;
+    static constexpr std::size_t kMaxPutAway = 64;
 
     StarsViewSystem() {
         _stars.reserve(64);
-        _idle.reserve(64);
+        _idle.reserve(kMaxPutAway);
     }
 
     void Init();
@@ -77,6 +78,7 @@ private:
     void Land(uint64_t starId);
     void PrepareStars();
     platform::GameObject& TakeStar(platform::RectTransform& parent, const platform::UiIconTemplate& icon);
+    platform::GameObject& MakeStar(platform::RectTransform& parent, const platform::UiIconTemplate& icon);
     void PutAway(uint64_t starId);
     void AddVisibleStar();
 

@@ -45,9 +45,8 @@ public:
 
     float Evaluate(float t) const;
     void AddKey(const Keyframe& key);  // after any keys of the same time
-    void Reserve(std::size_t keys) {
-        _keys.reserve(keys);
-    }  // room, so a later copy into it allocates nothing
+    // Room for `keys` keys, so that a later copy of a curve that small into this one allocates nothing.
+    void Reserve(std::size_t keys) { _keys.reserve(keys); }
     const std::vector<Keyframe>& Keys() const { return _keys; }
     bool IsEmpty() const { return _keys.empty(); }
     float StartTime() const { return _keys.empty() ? 0.0f : _keys.front().time; }
