@@ -9,59 +9,28 @@
 #ifdef PAIRDROP_DESKTOP
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "ChildRun.h"
 
 namespace {
 
 // The seconds from spawning `argv` to the line of its stderr that holds "first frame drawn"; negative
 // when it never came (the program failed or has no display).
 double SecondsToFirstFrame(const std::vector<std::string>& args) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1.0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
     double seconds = -1.0;
     std::string seen;
-    char buffer[4096];
-    ssize_t n = 0;
-    while (spawned == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        if (seconds >= 0.0) continue;  // drained so the program never blocks on a full pipe
-        seen.append(buffer, static_cast<size_t>(n));
-        if (seen.find("first frame drawn") != std::string::npos)
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    if (spawned == 0) waitpid(pid, &status, 0);
-    return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1.0;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
+    const bench::ChildResult run = bench::RunChild(args, [&](std::string_view chunk, double now) {
+        if (seconds >= 0.0) return;
+        seen.append(chunk);
+        if (seen.find("first frame drawn") != std::string::npos) seconds = now;
+    });
+    return run.ok ? seconds : -1.0;
 }
 
 void StartupFirstFrame(benchmark::State& state) {
@@ -90,7 +59,7 @@ void StartupFirstFrame(benchmark::State& state) {
         games.push_back(g * 1e3);
         floors.push_back(f * 1e3);
     }
-    const double gm = Median(games), fm = Median(floors);
+    const double gm = bench::Median(games), fm = bench::Median(floors);
     state.counters["game_ms"] = gm;
     state.counters["floor_ms"] = fm;
     state.counters["ratio"] = fm > 0.0 ? gm / fm : 0.0;
