@@ -203,7 +203,9 @@ int main(int argc, char** argv) {
         audioDevice = platform::OpenAudioDevice();
         if (!audioDevice->IsSilent()) {
             GAME::RenderAudioClips(content.audio);
-            for (const auto& clip : content.audio.clips) audioDevice->Load(*clip);
+            // The device keeps its own copy; ours would only double the sound's memory.
+            for (const auto& clip : content.audio.clips)
+                if (audioDevice->Load(*clip)) std::vector<int16_t>().swap(clip->samples);
         }
         platform::AudioDevice::SetCurrent(audioDevice.get());
         if (timings) timings->Mark("sound device and clips");

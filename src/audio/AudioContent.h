@@ -13,8 +13,9 @@
 //   pitch     a note name: C4, F#5, Bb3 (A4 = 440 Hz)
 //
 // Loading checks everything (one message naming the file and the field) and knows each clip's length;
-// RenderAudioClips makes the samples. The program renders them when it has a sound output; without
-// one nothing needs the samples, and the silent device plays the lengths alone.
+// RenderAudioClips makes the samples. The program renders them when it has a sound output and
+// releases them once the device holds its copy; without one nothing needs the samples, and the silent
+// device plays the lengths alone.
 //
 // Ownership: the clips are heap objects, so moving an AudioContent keeps the settings' audioClip
 // pointers valid.

@@ -33,7 +33,9 @@ public:
     virtual void SetVolume(int voice, float volume) = 0;
     virtual void SetPitch(int voice, float pitch) = 0;
     // Copies the clip's samples to the device ahead of its first Start (nothing on the silent device).
-    virtual void Load(const AudioClip& clip) = 0;
+    // True when the device now holds its own copy: it never reads the clip's samples again, and the
+    // caller may release them (45 seconds of sound would otherwise be kept twice).
+    virtual bool Load(const AudioClip& clip) = 0;
 
     // Real seconds since the device was made: where a recording of its output stands now.
     double Seconds() const {
@@ -56,7 +58,7 @@ public:
     void Stop(int) override {}
     void SetVolume(int, float) override {}
     void SetPitch(int, float) override {}
-    void Load(const AudioClip&) override {}
+    bool Load(const AudioClip&) override { return false; }
 
 private:
     int _nextVoice = 0;

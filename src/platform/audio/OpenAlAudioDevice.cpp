@@ -74,7 +74,7 @@ public:
     void SetPitch(int voice, float pitch) override {
         if (ALuint* source = Source(voice)) alSourcef(*source, AL_PITCH, pitch);
     }
-    void Load(const AudioClip& clip) override { Buffer(clip); }
+    bool Load(const AudioClip& clip) override { return Buffer(clip) != 0; }
 
 private:
     ALuint* Source(int voice) {
@@ -83,10 +83,11 @@ private:
             return nullptr;
         return &_sources[static_cast<std::size_t>(voice)];
     }
+    // A clip loaded once is looked up first: its samples may have been released since.
     ALuint Buffer(const AudioClip& clip) {
-        if (clip.samples.empty() || clip.sampleRate <= 0) return 0;
         auto it = _buffers.find(&clip);
         if (it != _buffers.end()) return it->second;
+        if (clip.samples.empty() || clip.sampleRate <= 0) return 0;
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
         alBufferData(buffer, AL_FORMAT_MONO16, clip.samples.data(),
