@@ -120,7 +120,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& opt) {
     app.add_flag("--verbose", opt.verbose,
                  "Also log debug lines: each sound and track played, each haptic pulse");
     app.add_flag("--timings", opt.timings,
-                 "Print the milliseconds of each start-up phase, up to the first drawn frame, on stderr");
+                 "Print the milliseconds and resident memory of each start-up phase, up to the first drawn "
+                 "frame, on stderr");
     app.add_option("--jobs", opt.jobs,
                    "With --autoplay and --headless: play J runs at once, one process each, seeds S to S+J-1 "
                    "(S: --seed, default 1), each in its own data directory (seed-S, ... under --data-dir, "

@@ -9,6 +9,7 @@
 // destructors, so its objects live on), and the rest of a run (the quit, the bot's report) follows
 // when the loop ends.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -81,11 +82,26 @@ std::filesystem::path SecondaryReports(const std::filesystem::path& dataDir) {
     return dataDir / "analytics" / "secondary.jsonl";
 }
 
-// The start-up report of --timings: one line per phase and the total since main began.
+// The start-up report of --timings: one line per phase (its time, and the resident memory at its end
+// where the platform tells it) and the total since main began, with the peak so far.
 void PrintTimings(const platform::PhaseTimer& timings, const char* end) {
-    for (const platform::PhaseTimer::Phase& p : timings.Phases())
-        std::fprintf(stderr, "pairdrop: timing: %-24s %7.1f ms\n", p.name.c_str(), p.ms);
-    std::fprintf(stderr, "pairdrop: timing: %s %.1f ms after start\n", end, timings.TotalMs());
+    // MB of 1000 kB, as /usr/bin/time's kilobytes divided by 1000 and the memory benchmark count them.
+    const auto mb = [](std::size_t bytes) { return static_cast<double>(bytes) / 1024.0 / 1000.0; };
+    for (const platform::PhaseTimer::Phase& p : timings.Phases()) {
+        if (p.residentBytes > 0)
+            std::fprintf(stderr, "pairdrop: timing: %-24s %7.1f ms %7.1f MB resident\n", p.name.c_str(), p.ms,
+                         mb(p.residentBytes));
+        else
+            std::fprintf(stderr, "pairdrop: timing: %-24s %7.1f ms\n", p.name.c_str(), p.ms);
+    }
+    // The kernel's high-water mark is brought up to date lazily, so a phase's own reading can be higher.
+    std::size_t peak = platform::PeakResidentBytes();
+    for (const platform::PhaseTimer::Phase& p : timings.Phases()) peak = std::max(peak, p.residentBytes);
+    if (peak > 0)
+        std::fprintf(stderr, "pairdrop: timing: %s %.1f ms after start, peak %.1f MB resident\n", end,
+                     timings.TotalMs(), mb(peak));
+    else
+        std::fprintf(stderr, "pairdrop: timing: %s %.1f ms after start\n", end, timings.TotalMs());
 }
 
 int PrintReport(const std::filesystem::path& dataDir) {

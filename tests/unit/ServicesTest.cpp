@@ -7,8 +7,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,7 +20,9 @@
 #include "platform/services/DataDirectory.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
+#include "platform/services/PhaseTimer.h"
 #include "platform/services/PlatformInfo.h"
+#include "platform/services/ProcessMemory.h"
 #include "platform/services/Random.h"
 
 namespace {
@@ -458,6 +462,31 @@ TEST_F(ServicesLogTest, StderrGetsOnePrefixedLinePerMessage) {
     const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(out, "[info] first 1\n[warning] two\\nlines\\r\\nhere\n[error] \n");
     EXPECT_TRUE(lines.empty());
+}
+
+// The start-up report reads the resident memory in bytes: a wrong unit (pages, kilobytes) shows as a
+// buffer of 32 MB written through barely moving it, or moving it a thousandfold.
+TEST(ProcessMemoryTest, ResidentBytesFollowATouchedBufferAndThePeakCoversThem) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    constexpr std::size_t kBuffer = 32u << 20;
+    const std::size_t before = platform::ResidentBytes();
+    ASSERT_GT(before, 0u);
+    auto buffer = std::make_unique<unsigned char[]>(kBuffer);
+    std::memset(buffer.get(), 0x5a, kBuffer);
+    platform::PhaseTimer timer;
+    timer.Mark("touched");
+    const std::size_t after = platform::ResidentBytes();
+    EXPECT_GE(after, before + kBuffer * 3 / 4);
+    EXPECT_LT(after, before + kBuffer * 4);
+    EXPECT_GE(timer.Phases().at(0).residentBytes, before + kBuffer * 3 / 4);
+    EXPECT_EQ(timer.Phases().at(0).name, "touched");
+    // The kernel may bring its high-water mark up to date lazily, by a few pages per thread.
+    EXPECT_GE(platform::PeakResidentBytes() + (1u << 20), after);
+    EXPECT_EQ(buffer[kBuffer - 1], 0x5a);
+#else
+    EXPECT_EQ(platform::ResidentBytes(), 0u);
+    EXPECT_EQ(platform::PeakResidentBytes(), 0u);
+#endif
 }
 
 }  // namespace
