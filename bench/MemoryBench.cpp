@@ -4,7 +4,7 @@
 // 3.3 context and a Bullet world stepped once, one cleared frame) and `pairdrop-window-floor --draw`
 // (and one textured triangle drawn through a program of its own: the least any window that draws
 // costs, which under a software driver includes its shader JIT). Needs a display (run under
-// `xvfb-run -a`). N = 2 (about 6 s a run) and 30 (the whole target's run, about 16 minutes).
+// `xvfb-run -a`). N = 2 (about 6 s a run) and 30 (the whole target's run, about 12 minutes).
 //
 // Before the first timed run the game starts once and draws two frames, so Mesa's shader cache holds
 // its programs as it does on any run after the first; a cold cache adds a few MB.
