@@ -32,8 +32,12 @@ std::size_t PeakResidentBytes() {
 
 #else
 
-std::size_t ResidentBytes() { return 0; }
-std::size_t PeakResidentBytes() { return 0; }
+std::size_t ResidentBytes() {
+    return 0;
+}
+std::size_t PeakResidentBytes() {
+    return 0;
+}
 
 #endif
 
