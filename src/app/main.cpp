@@ -94,7 +94,8 @@ void PrintTimings(const platform::PhaseTimer& timings, const char* end) {
         else
             std::fprintf(stderr, "pairdrop: timing: %-24s %7.1f ms\n", p.name.c_str(), p.ms);
     }
-    // The kernel's high-water mark is brought up to date lazily, so a phase's own reading can be higher.
+    // The kernel counts resident pages per CPU and reads its high-water mark roughly, so a phase's own
+    // reading can be higher.
     std::size_t peak = platform::PeakResidentBytes();
     for (const platform::PhaseTimer::Phase& p : timings.Phases()) peak = std::max(peak, p.residentBytes);
     if (peak > 0)

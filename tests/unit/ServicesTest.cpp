@@ -480,8 +480,8 @@ TEST(ProcessMemoryTest, ResidentBytesFollowATouchedBufferAndThePeakCoversThem) {
     EXPECT_LT(after, before + kBuffer * 4);
     EXPECT_GE(timer.Phases().at(0).residentBytes, before + kBuffer * 3 / 4);
     EXPECT_EQ(timer.Phases().at(0).name, "touched");
-    // The kernel may bring its high-water mark up to date lazily, by a few pages per thread.
-    EXPECT_GE(platform::PeakResidentBytes() + (1u << 20), after);
+    // The kernel keeps these counts per CPU and reads them roughly, by up to a few pages per CPU.
+    EXPECT_GE(platform::PeakResidentBytes(), after - kBuffer / 4);
     EXPECT_EQ(buffer[kBuffer - 1], 0x5a);
 #else
     EXPECT_EQ(platform::ResidentBytes(), 0u);
