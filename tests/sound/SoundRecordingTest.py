@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the real program in a virtual display with OpenAL Soft's `wave` driver recording the output to a
-WAV file, and checks the recordings: sound is heard at every match, the music plays on, and with the
-sound switched off the output is silent. Run by CTest (label `sound`):
+WAV file, and checks the recordings: sound is heard at every match, the music plays on at a moderate
+level, and with the sound switched off the output is silent. Run by CTest (label `sound`):
 
     SoundRecordingTest.py PAIRDROP_BINARY XVFB_RUN
 
@@ -21,7 +21,11 @@ WINDOW = 0.05  # seconds per measured window
 SILENT = 0.002  # peak level (share of full scale) below which a window is silent
 MATCH_LINE = re.compile(r"\[debug\] audio: sound (Match\w*) at ([0-9.]+) s")
 TRACK_LINE = re.compile(r"\[debug\] audio: track (\w+) at ([0-9.]+) s")
+SOUND_LINE = re.compile(r"\[debug\] audio: sound (\w+) at ([0-9.]+) s")
 SETTLE = 0.5  # seconds after the first track starts: the --console commands have run by then
+SOUND_REACH = 1.0  # seconds a sound may be heard after it starts
+BOT = ["--autoplay", "2"]  # two levels by the bot
+IDLE = ["--frames", "400"]  # the game left alone for 400 frames
 
 
 def read_wav(path):
@@ -55,7 +59,9 @@ def window_peaks(rate, mono):
     return [max((abs(x) for x in mono[i:i + n]), default=0.0) for i in range(0, len(mono), n)]
 
 
-def play(binary, xvfb, workdir, name, data_dir, levels, commands):
+def play(binary, xvfb, workdir, name, data_dir, run, commands):
+    """Runs the program with `run` (["--autoplay", "2"] or ["--frames", "300"]) and the console commands;
+    returns the recording, the logged matches, the times of all logged sounds and the first settled window."""
     wav = os.path.join(workdir, name + ".wav")
     conf = os.path.join(workdir, name + ".conf")
     with open(conf, "w") as f:
@@ -64,7 +70,7 @@ def play(binary, xvfb, workdir, name, data_dir, levels, commands):
     # No leak detection in the windowed program: LeakSanitizer can fail at random on Mesa's threads at exit.
     asan = os.environ.get("ASAN_OPTIONS", "")
     env = dict(os.environ, ALSOFT_CONF=conf, ASAN_OPTIONS=(asan + ":" if asan else "") + "detect_leaks=0")
-    args = [xvfb, "-a", "-s", "-screen 0 640x1280x24", binary, "--autoplay", str(levels), "--seed", "3",
+    args = [xvfb, "-a", "-s", "-screen 0 640x1280x24", binary, *run, "--seed", "3",
             "--window", "270x585", "--data-dir", data_dir, "--verbose"]
     for c in commands:
         args += ["--console", c]
@@ -77,13 +83,14 @@ def play(binary, xvfb, workdir, name, data_dir, levels, commands):
         raise AssertionError(f"{name}: the sound output did not open:\n{run.stderr[-2000:]}")
     rate, mono = read_wav(wav)
     matches = [(m.group(1), float(m.group(2))) for m in MATCH_LINE.finditer(run.stderr)]
+    sounds = [float(m.group(2)) for m in SOUND_LINE.finditer(run.stderr)]
     tracks = [float(m.group(2)) for m in TRACK_LINE.finditer(run.stderr)]
     if not tracks:
         raise AssertionError(f"{name}: no music track was started:\n{run.stderr[-2000:]}")
     # Where the game had started (the first track) and the start-up commands had run; before it the
     # recording holds only the time the program took to start.
     settled = int((tracks[0] + SETTLE) / WINDOW)
-    return rate, mono, matches, settled
+    return rate, mono, matches, sounds, settled
 
 
 def main():
@@ -99,7 +106,7 @@ def main():
 
     try:
         # 1. Sounds only (music at 0): each match is heard, and between the sounds there is quiet.
-        rate, mono, matches, _ = play(binary, xvfb, workdir, "sounds", data_dir, 2, ["volume music 0"])
+        rate, mono, matches, _, _ = play(binary, xvfb, workdir, "sounds", data_dir, BOT, ["volume music 0"])
         peaks = window_peaks(rate, mono)
         seconds = len(mono) / rate
         # The bot plays faster than real time, so the length depends on the machine: what matters is that
@@ -117,14 +124,25 @@ def main():
         check(quiet > 0.05, f"sounds: {quiet:.0%} of the recording is quiet between the sounds (music off)")
 
         # 2. Music on again: it plays on through the lobby and the level.
-        rate, mono, matches, settled = play(binary, xvfb, workdir, "music", data_dir, 2, ["volume music 100"])
+        rate, mono, matches, _, settled = play(binary, xvfb, workdir, "music", data_dir, BOT, ["volume music 100"])
         peaks = window_peaks(rate, mono)[settled:]
         playing = sum(1 for p in peaks if p >= SILENT) / max(1, len(peaks))
         check(len(peaks) > 20 and playing > 0.9, f"music: sound in {playing:.0%} of {len(peaks)} windows once it began")
-        check(statistics.median(peaks) < 0.5, f"music: a moderate level (median peak {statistics.median(peaks):.2f})")
 
-        # 3. The sound switch off: music and sounds stop, though the matches go on.
-        rate, mono, matches, settled = play(binary, xvfb, workdir, "off", data_dir, 2, ["volume music 100", "sound off"])
+        # 3. The music's own level, with nobody playing: while the bot plays, a sound starts every few
+        # windows, so the mix's level there says how fast the machine ran the bot, not how loud the music is.
+        # Windows a logged sound may reach are left out, should the lobby play one.
+        rate, mono, _, sounds, settled = play(binary, xvfb, workdir, "idle", data_dir, IDLE, ["volume music 100"])
+        peaks = window_peaks(rate, mono)
+        reached = {w for at in sounds for w in range(int(at / WINDOW), int((at + SOUND_REACH) / WINDOW) + 1)}
+        alone = [p for w, p in enumerate(peaks) if w >= settled and w not in reached]
+        level = statistics.median(alone) if alone else 0.0
+        check(len(alone) >= 10 and 0.02 < level < 0.5,
+              f"idle: the music alone at a moderate level (median peak {level:.2f} over {len(alone)} windows)")
+
+        # 4. The sound switch off: music and sounds stop, though the matches go on.
+        rate, mono, matches, _, settled = play(binary, xvfb, workdir, "off", data_dir, BOT,
+                                               ["volume music 100", "sound off"])
         peaks = window_peaks(rate, mono)[settled:]
         loudest = max(peaks, default=0.0)
         check(len(matches) >= 2, f"off: {len(matches)} matches logged")
