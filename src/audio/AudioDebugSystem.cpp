@@ -25,11 +25,15 @@ void AudioDebugSystem::OnEnable() {
     _volume = console->Register(
         "volume", "volume music|sounds N: sets a volume from 0 to 100",
         [this](std::string_view args) { return VolumeCommand(args); }, "volume music 40");
+    _play = console->Register(
+        "play", "play NAME: plays a sound once (Match, LevelComplete, ...)",
+        [](std::string_view args) { return PlayCommand(args); }, "play Match");
 }
 
 void AudioDebugSystem::OnDisable() {
     _sound.Reset();
     _volume.Reset();
+    _play.Reset();
 }
 
 void AudioDebugSystem::Update() {
@@ -71,6 +75,16 @@ std::string AudioDebugSystem::VolumeCommand(std::string_view args) {
     else
         Events::Audio.ChangeSoundsVolume.Raise(percent);
     return fmt::format("The {} volume is {}", which, percent);
+}
+
+std::string AudioDebugSystem::PlayCommand(std::string_view args) {
+    for (int i = 1; i < kEnumSoundCount; ++i) {
+        const auto sound = static_cast<EnumSound>(i);
+        if (args != ToString(sound)) continue;
+        Events::Audio.PlaySound.Raise(sound, 0.0f);
+        return fmt::format("Playing {}", args);
+    }
+    return "usage: play NAME (a sound, e.g. Match or LevelComplete)";
 }
 
 }  // namespace GAME

@@ -6,6 +6,7 @@
 //   sound on|off              the sounds switch: off sets the sounds volume to 0 (the music goes quiet
 //                             with it); on brings back the volume it had, or 100
 //   volume music|sounds N     sets one volume, 0..100
+//   play NAME                 plays the sound NAME (Match, LevelComplete, ...) once, as the game would
 // Raises Audio.PlaySound, Audio.ChangeTrack, Audio.ChangeTracksVolume, Audio.ChangeSoundsVolume.
 
 #include <string>
@@ -25,9 +26,11 @@ public:
 private:
     std::string SoundCommand(std::string_view args);
     std::string VolumeCommand(std::string_view args);
+    static std::string PlayCommand(std::string_view args);
 
     platform::DevConsole::Registration _sound;
     platform::DevConsole::Registration _volume;
+    platform::DevConsole::Registration _play;
     float _soundsVolumeWhenOn = 100.0f;
 };
 

@@ -59,6 +59,16 @@ def window_peaks(rate, mono):
     return [max((abs(x) for x in mono[i:i + n]), default=0.0) for i in range(0, len(mono), n)]
 
 
+def heard_at(peaks, at):
+    """Whether a sound logged at `at` seconds is heard within 0.3 s."""
+    return max(peaks[int(at / WINDOW):int((at + 0.3) / WINDOW) + 1], default=0.0) > 0.02
+
+
+def reached_by(sounds):
+    """The windows the sounds logged at these times may be heard in."""
+    return {w for at in sounds for w in range(int(at / WINDOW), int((at + SOUND_REACH) / WINDOW) + 1)}
+
+
 def play(binary, xvfb, workdir, name, data_dir, run, commands):
     """Runs the program with `run` (["--autoplay", "2"] or ["--frames", "300"]) and the console commands;
     returns the recording, the logged matches, the times of all logged sounds and the first settled window."""
@@ -105,7 +115,7 @@ def main():
             failures.append(message)
 
     try:
-        # 1. Sounds only (music at 0): each match is heard, and between the sounds there is quiet.
+        # 1. Sounds only (music at 0): each match is heard.
         rate, mono, matches, _, _ = play(binary, xvfb, workdir, "sounds", data_dir, BOT, ["volume music 0"])
         peaks = window_peaks(rate, mono)
         seconds = len(mono) / rate
@@ -114,33 +124,35 @@ def main():
         last = max((at for _, at in matches), default=0.0)
         check(matches and seconds >= last, f"sounds: {seconds:.1f} s recorded, the last match at {last:.1f} s")
         check(len(matches) >= 4, f"sounds: {len(matches)} matches logged over two levels")
-        heard = 0
-        for _, at in matches:
-            first, last = int(at / WINDOW), int((at + 0.3) / WINDOW) + 1
-            if max(peaks[first:last], default=0.0) > 0.02:
-                heard += 1
+        heard = sum(1 for _, at in matches if heard_at(peaks, at))
         check(matches and heard == len(matches), f"sounds: {heard} of {len(matches)} matches heard within 0.3 s")
-        quiet = sum(1 for p in peaks if p < SILENT) / max(1, len(peaks))
-        check(quiet > 0.05, f"sounds: {quiet:.0%} of the recording is quiet between the sounds (music off)")
 
-        # 2. Music on again: it plays on through the lobby and the level.
+        # 2. One sound in the quiet lobby (music still at 0): it is heard, and it ends. While the bot plays
+        # a sound starts every few windows, so only here can a sound that never stops show.
+        rate, mono, _, sounds, settled = play(binary, xvfb, workdir, "quiet", data_dir, IDLE, ["play Match"])
+        peaks = window_peaks(rate, mono)
+        rest = [p for w, p in enumerate(peaks) if w >= settled and w not in reached_by(sounds)]
+        check(len(sounds) == 1 and heard_at(peaks, sounds[0]), f"quiet: {len(sounds)} sound logged, heard within 0.3 s")
+        check(len(rest) >= 10 and max(rest) < SILENT,
+              f"quiet: the loudest of {len(rest)} windows out of the sound's reach peaks at {max(rest, default=0):.4f}")
+
+        # 3. Music on again: it plays on through the lobby and the level.
         rate, mono, matches, _, settled = play(binary, xvfb, workdir, "music", data_dir, BOT, ["volume music 100"])
         peaks = window_peaks(rate, mono)[settled:]
         playing = sum(1 for p in peaks if p >= SILENT) / max(1, len(peaks))
         check(len(peaks) > 20 and playing > 0.9, f"music: sound in {playing:.0%} of {len(peaks)} windows once it began")
 
-        # 3. The music's own level, with nobody playing: while the bot plays, a sound starts every few
+        # 4. The music's own level, with nobody playing: while the bot plays, a sound starts every few
         # windows, so the mix's level there says how fast the machine ran the bot, not how loud the music is.
         # Windows a logged sound may reach are left out, should the lobby play one.
         rate, mono, _, sounds, settled = play(binary, xvfb, workdir, "idle", data_dir, IDLE, ["volume music 100"])
         peaks = window_peaks(rate, mono)
-        reached = {w for at in sounds for w in range(int(at / WINDOW), int((at + SOUND_REACH) / WINDOW) + 1)}
-        alone = [p for w, p in enumerate(peaks) if w >= settled and w not in reached]
+        alone = [p for w, p in enumerate(peaks) if w >= settled and w not in reached_by(sounds)]
         level = statistics.median(alone) if alone else 0.0
         check(len(alone) >= 10 and 0.02 < level < 0.5,
               f"idle: the music alone at a moderate level (median peak {level:.2f} over {len(alone)} windows)")
 
-        # 4. The sound switch off: music and sounds stop, though the matches go on.
+        # 5. The sound switch off: music and sounds stop, though the matches go on.
         rate, mono, matches, _, settled = play(binary, xvfb, workdir, "off", data_dir, BOT,
                                                ["volume music 100", "sound off"])
         peaks = window_peaks(rate, mono)[settled:]

@@ -309,6 +309,12 @@ TEST_F(AudioPlayerTest, ConsoleSwitchesTheSoundAndSetsVolumes) {
         EXPECT_EQ(console.Run(bad), "usage: volume music|sounds N (N from 0 to 100)") << bad;
     EXPECT_EQ(console.Run("sound maybe"), "usage: sound on|off");
     EXPECT_FLOAT_EQ(Datas::Local().audio.trackVolumeInPercent, 20.0f);
+
+    SoundLog log;
+    EXPECT_EQ(console.Run("play Match"), "Playing Match");
+    for (const char* bad : {"play", "play None", "play match", "play Match2"})
+        EXPECT_EQ(console.Run(bad), "usage: play NAME (a sound, e.g. Match or LevelComplete)") << bad;
+    EXPECT_EQ(log.sounds, std::vector<EnumSound>{EnumSound::Match}) << "only the named sound, once";
 }
 
 }  // namespace
