@@ -25,7 +25,7 @@ SOUND_LINE = re.compile(r"\[debug\] audio: sound (\w+) at ([0-9.]+) s")
 SETTLE = 0.5  # seconds after the first track starts: the --console commands have run by then
 SOUND_REACH = 1.0  # seconds a sound may be heard after it starts
 BOT = ["--autoplay", "2"]  # two levels by the bot
-IDLE = ["--frames", "400"]  # the game left alone for 400 frames
+IDLE = ["--frames", "900"]  # the game left alone for 900 frames (some seconds even where frames are quick)
 
 
 def read_wav(path):
