@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the real program in a virtual display with OpenAL Soft's `wave` driver recording the output to a
-WAV file, and checks the recordings: sound is heard at every match, the music plays on at a moderate
-level, and with the sound switched off the output is silent. Run by CTest (label `sound`):
+WAV file, and checks the recordings: sound is heard at every match, a sound played alone ends, the music
+plays on at a moderate level, and with the sound switched off the output is silent. Run by CTest (label `sound`):
 
     SoundRecordingTest.py PAIRDROP_BINARY XVFB_RUN
 
@@ -70,7 +70,7 @@ def reached_by(sounds):
 
 
 def play(binary, xvfb, workdir, name, data_dir, run, commands):
-    """Runs the program with `run` (["--autoplay", "2"] or ["--frames", "300"]) and the console commands;
+    """Runs the program with `run` (BOT or IDLE) and the console commands;
     returns the recording, the logged matches, the times of all logged sounds and the first settled window."""
     wav = os.path.join(workdir, name + ".wav")
     conf = os.path.join(workdir, name + ".conf")
@@ -131,7 +131,8 @@ def main():
         # a sound starts every few windows, so only here can a sound that never stops show.
         rate, mono, _, sounds, settled = play(binary, xvfb, workdir, "quiet", data_dir, IDLE, ["play Match"])
         peaks = window_peaks(rate, mono)
-        rest = [p for w, p in enumerate(peaks) if w >= settled and w not in reached_by(sounds)]
+        reached = reached_by(sounds)
+        rest = [p for w, p in enumerate(peaks) if w >= settled and w not in reached]
         check(len(sounds) == 1 and heard_at(peaks, sounds[0]), f"quiet: {len(sounds)} sound logged, heard within 0.3 s")
         check(len(rest) >= 10 and max(rest) < SILENT,
               f"quiet: the loudest of {len(rest)} windows out of the sound's reach peaks at {max(rest, default=0):.4f}")
@@ -147,7 +148,8 @@ def main():
         # Windows a logged sound may reach are left out, should the lobby play one.
         rate, mono, _, sounds, settled = play(binary, xvfb, workdir, "idle", data_dir, IDLE, ["volume music 100"])
         peaks = window_peaks(rate, mono)
-        alone = [p for w, p in enumerate(peaks) if w >= settled and w not in reached_by(sounds)]
+        reached = reached_by(sounds)
+        alone = [p for w, p in enumerate(peaks) if w >= settled and w not in reached]
         level = statistics.median(alone) if alone else 0.0
         check(len(alone) >= 10 and 0.02 < level < 0.5,
               f"idle: the music alone at a moderate level (median peak {level:.2f} over {len(alone)} windows)")
