@@ -175,6 +175,24 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* me;
 };
 
+// 1 / v per component, a very large number for a zero one: a ray's slopes for the slab tests.
+btVector3 InverseOf(const btVector3& v) {
+    const auto one = [](btScalar x) { return x == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / x; };
+    return btVector3(one(v.x()), one(v.y()), one(v.z()));
+}
+
+// Sorts a ray's few candidates (each with the fraction `enter` at which the ray meets it) nearest
+// first: an insertion sort, stable, and it allocates nothing.
+template <class T>
+void SortNearestFirst(T* items, std::size_t count) {
+    for (std::size_t i = 1; i < count; ++i) {
+        const T c = items[i];
+        std::size_t j = i;
+        for (; j > 0 && items[j - 1].enter > c.enter; --j) items[j] = items[j - 1];
+        items[j] = c;
+    }
+}
+
 // The fraction of the ray from `from` along `delta` at which it enters the box, or a negative value
 // when it misses it (or the box lies beyond the ray's end).
 float EnterFraction(const btVector3& from, const btVector3& inverse, const btVector3& mn,
@@ -197,24 +215,17 @@ float EnterFraction(const btVector3& from, const btVector3& inverse, const btVec
 constexpr float kBoundsPad = 0.02f;
 constexpr float kEnterSlack = 0.05f;
 
-// What btCollisionWorld::rayTest does, with one more test: a compound's child is ray tested only
-// when the ray passes through its bounds (a box in the body's frame) before the nearest hit so far,
-// nearest child first. Bullet tests every child of a compound without a tree (several thousand
-// instructions each); the hits are the same, as a child lies inside its bounds.
-struct CulledRay : btBroadphaseRayCallback {
+// Ray tests one body as btCollisionWorld::rayTest would, with one more test: a compound's child is
+// ray tested only when the ray passes through its bounds (a box in the body's frame) before the
+// nearest hit so far, nearest child first. Bullet tests every child of a compound without a tree
+// (several thousand instructions each); the hits are the same, as a child lies inside its bounds.
+struct CulledRay {
     CulledRay(const btVector3& rayFrom, const btVector3& rayTo, btCollisionWorld::RayResultCallback& user)
-        : from(rayFrom), to(rayTo), result(user) {
+        : from(rayFrom), to(rayTo), slack(kEnterSlack / (rayTo - rayFrom).length()), result(user) {
         fromTrans.setIdentity();
         fromTrans.setOrigin(from);
         toTrans.setIdentity();
         toTrans.setOrigin(to);
-        btVector3 dir = to - from;
-        dir.normalize();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-        }
-        m_lambda_max = dir.dot(to - from);
     }
 
     // Bullet's compound ray test reports the child index as the hit's triangle index.
@@ -237,9 +248,9 @@ struct CulledRay : btBroadphaseRayCallback {
         int index;
     };
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    // False once nothing can be nearer than the hit so far (it lies at the ray's start).
+    bool Test(btCollisionObject* object) {
         if (result.m_closestHitFraction == 0.0f) return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape* shape = object->getCollisionShape();
         const auto* b = static_cast<const PhysBody*>(object->getUserPointer());
@@ -253,35 +264,31 @@ struct CulledRay : btBroadphaseRayCallback {
         // are the same as in the world.
         const btTransform inv = world.inverse();
         const btVector3 localFrom = inv * from;
-        const btVector3 delta = inv * to - localFrom;
-        btVector3 inverse;
-        for (int i = 0; i < 3; ++i)
-            inverse[i] = delta[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / delta[i];
+        const btVector3 inverse = InverseOf(inv * to - localFrom);
         const btVector3 pad(kBoundsPad, kBoundsPad, kBoundsPad);
-        const float slack = kEnterSlack / (to - from).length();
         // The children the ray passes through, nearest entry first (a body has a few).
-        constexpr int kSorted = 16;
-        std::array<std::pair<float, int>, kSorted> order;
-        int count = 0;
+        struct Child {
+            float enter;
+            int index;
+        };
+        constexpr std::size_t kSorted = 16;
+        std::array<Child, kSorted> order;
+        std::size_t count = 0;
         const btCompoundShape& compound = *b->compound;
         const int n = compound.getNumChildShapes();
         for (int i = 0; i < n; ++i) {
             const PhysBody::ChildBox& box = b->childBounds[static_cast<std::size_t>(i)];
             const float enter = EnterFraction(localFrom, inverse, box.min - pad, box.max + pad);
             if (enter < 0.0f || enter > result.m_closestHitFraction + slack) continue;
-            if (n > kSorted) {
+            if (static_cast<std::size_t>(n) > kSorted)
                 TestChild(object, world, i);
-                continue;
-            }
-            int j = count++;
-            for (; j > 0 && order[static_cast<std::size_t>(j - 1)].first > enter; --j)
-                order[static_cast<std::size_t>(j)] = order[static_cast<std::size_t>(j - 1)];
-            order[static_cast<std::size_t>(j)] = {enter, i};
+            else
+                order[count++] = {enter, i};
         }
-        for (int k = 0; k < count; ++k) {
-            const auto [enter, i] = order[static_cast<std::size_t>(k)];
-            if (enter > result.m_closestHitFraction + slack) break;
-            TestChild(object, world, i);
+        SortNearestFirst(order.data(), count);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (order[k].enter > result.m_closestHitFraction + slack) break;
+            TestChild(object, world, order[k].index);
         }
         return true;
     }
@@ -295,6 +302,7 @@ struct CulledRay : btBroadphaseRayCallback {
     }
 
     btVector3 from, to;
+    float slack;  // how far past the nearest hit, as a fraction of the ray, bounds may begin and count
     btTransform fromTrans, toTrans;
     btCollisionWorld::RayResultCallback& result;
 };
@@ -307,12 +315,10 @@ struct CandidateRay : btBroadphaseRayCallback {
         const btVector3 delta = rayTo - rayFrom;
         btVector3 dir = delta;
         dir.normalize();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-            inverse[i] = delta[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / delta[i];
-        }
+        m_rayDirectionInverse = InverseOf(dir);
+        for (int i = 0; i < 3; ++i) m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         m_lambda_max = dir.dot(delta);
+        inverse = InverseOf(delta);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return true;
@@ -1041,22 +1047,15 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask
     } else {
         impl.world.getBroadphase()->rayTest(from, to, collect);
     }
-    // A few candidates: an insertion sort (stable, and it allocates nothing).
-    for (std::size_t i = 1; i < candidates.size(); ++i) {
-        const Impl::RayCandidate c = candidates[i];
-        std::size_t j = i;
-        for (; j > 0 && candidates[j - 1].enter > c.enter; --j) candidates[j] = candidates[j - 1];
-        candidates[j] = c;
-    }
+    SortNearestFirst(candidates.data(), candidates.size());
 
     // Bullet's default ray test (sub-simplex): a GJK convex cast is several times dearer per shape and
     // finds the same hit for a ray.
     MaskedClosestRay cb(from, to, layerMask);
     CulledRay culled(from, to, cb);
-    const float slack = kEnterSlack / maxDistance;
     for (const Impl::RayCandidate& c : candidates) {
-        if (c.enter > cb.m_closestHitFraction + slack) break;
-        if (!culled.process(c.object->getBroadphaseHandle())) break;
+        if (c.enter > cb.m_closestHitFraction + culled.slack) break;
+        if (!culled.Test(c.object)) break;
     }
     if (!cb.hasHit()) return false;
     const auto* b = static_cast<const PhysBody*>(cb.m_collisionObject->getUserPointer());
